@@ -1,0 +1,29 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+Component::~Component() = default;
+
+Transform* Component::transform() const { return _gameObject ? _gameObject->transform() : nullptr; }
+
+void Component::SetEnabled(bool enabled) {
+    if (_enabled == enabled) return;
+    _enabled = enabled;
+    if (_gameObject) Engine::Current().world().OnEnabledChanged(this);
+}
+
+bool Component::isActiveAndEnabled() const {
+    return _enabled && _gameObject && _gameObject->activeInHierarchy();
+}
+
+RoutineHandle Component::StartCoroutine(Routine routine) {
+    return Engine::Current().routines().Start(this, std::move(routine));
+}
+
+void Component::StopCoroutine(RoutineHandle handle) { Engine::Current().routines().Stop(handle); }
+
+void Component::StopAllCoroutines() { Engine::Current().routines().StopAll(this); }
+
+}  // namespace engine

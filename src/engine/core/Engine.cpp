@@ -1,0 +1,139 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/core/Log.h"
+#include "engine/core/PlayerPrefs.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+namespace {
+Engine* g_current = nullptr;
+}
+
+Engine::Engine(EngineOptions options)
+    : _options(options),
+      _clock(options.virtualClock ? std::unique_ptr<Clock>(std::make_unique<VirtualClock>())
+                                  : std::unique_ptr<Clock>(std::make_unique<RealClock>())),
+      _world(_routines),
+      _scenes(_world) {
+    if (g_current) throw std::logic_error("only one Engine may exist at a time");
+    g_current = this;
+    Time::s = TimeState{};
+}
+
+Engine::~Engine() {
+    _scenes.UnloadAll();
+    _world.FlushDestroys();
+    g_current = nullptr;
+}
+
+Engine& Engine::Current() {
+    if (!g_current) throw std::logic_error("no Engine is running");
+    return *g_current;
+}
+
+bool Engine::HasCurrent() { return g_current != nullptr; }
+
+std::uint64_t Engine::AddHook(Phase phase, std::function<void()> fn) {
+    _hooks[static_cast<int>(phase)].push_back({_nextHook, std::move(fn)});
+    return _nextHook++;
+}
+
+void Engine::RemoveHook(std::uint64_t id) {
+    for (auto& list : _hooks) std::erase_if(list, [id](const Hook& h) { return h.id == id; });
+}
+
+void Engine::RunHooks(Phase phase) {
+    auto& list = _hooks[static_cast<int>(phase)];
+    for (std::size_t i = 0; i < list.size(); ++i) World::Guard(nullptr, "engine hook", list[i].fn);
+}
+
+void Engine::Step() {
+    _clock->BeginFrame();
+    const double now = _clock->Now();
+    auto& t = Time::s;
+    float unscaled = _firstFrame ? 0.0f : static_cast<float>(now - _lastFrameStart);
+    _firstFrame = false;
+    _lastFrameStart = now;
+    unscaled = std::min(unscaled, t.maximumDeltaTime);
+    t.unscaledDeltaTime = unscaled;
+    t.frameDelta = unscaled * t.timeScale;
+    t.deltaTime = t.frameDelta;
+    t.unscaledTime += unscaled;
+    t.time += t.deltaTime;
+    ++t.frameCount;
+
+    // 1. Input: the window (or a test) feeds events, which become this frame's input.
+    RunHooks(Phase::Input);
+    _input.BeginFrame();
+
+    // 2. Fixed steps, as many as the scaled time calls for.
+    _world.RunStarts();
+    _fixedAccumulator += t.frameDelta;
+    while (_fixedAccumulator >= t.fixedDeltaTime && t.fixedDeltaTime > 0.0f) {
+        _fixedAccumulator -= t.fixedDeltaTime;
+        t.fixedTime += t.fixedDeltaTime;
+        t.inFixedStep = true;
+        t.deltaTime = t.fixedDeltaTime;
+        _world.FixedUpdate();
+        RunHooks(Phase::FixedStep);
+        t.inFixedStep = false;
+        t.deltaTime = t.frameDelta;
+    }
+
+    // 3-6. Update, routines, tweens, LateUpdate.
+    _world.RunStarts();
+    _world.Update();
+    _routines.Tick();
+    RunHooks(Phase::Tweens);
+    _world.LateUpdate();
+
+    // 7. Render.
+    if (!_options.headless) RunHooks(Phase::Render);
+
+    // 8. End of frame: routines, destroys, scene operations.
+    _routines.TickEndOfFrame();
+    _world.FlushDestroys();
+    _scenes.Update();
+    RunHooks(Phase::EndOfFrame);
+    _world.FlushDestroys();
+
+    // 9. Pacing.
+    _clock->Pace(now, _options.targetFrameRate);
+}
+
+void Engine::Run(std::uint64_t maxFrames, double maxSeconds) {
+    const std::uint64_t startFrame = Time::frameCount();
+    const double start = _clock->Now();
+    while (!_quitRequested) {
+        Step();
+        if (maxFrames && Time::frameCount() - startFrame >= maxFrames) break;
+        if (maxSeconds > 0.0 && _clock->Now() - start >= maxSeconds) break;
+    }
+    Quit();
+}
+
+void Engine::Quit() {
+    _quitRequested = true;
+    if (_quitDone) return;
+    _quitDone = true;
+    _world.BroadcastQuit();
+    World::Guard(nullptr, "quit listener", [this] { quitEvent.Invoke(); });
+    PlayerPrefs::Save();
+}
+
+void Engine::NotifyFocus(bool focused) {
+    _world.BroadcastFocus(focused);
+    World::Guard(nullptr, "focus listener", [&] { focusChanged.Invoke(focused); });
+    if (!focused) PlayerPrefs::Save();
+}
+
+void Engine::NotifyPause(bool paused) {
+    _world.BroadcastPause(paused);
+    World::Guard(nullptr, "pause listener", [&] { pauseChanged.Invoke(paused); });
+    if (paused) PlayerPrefs::Save();
+}
+
+}  // namespace engine

@@ -1,0 +1,89 @@
+#pragma once
+// The engine: owns the clock, the objects, routines and scenes, and runs the frame.
+//   1 input  2 fixed steps (FixedUpdate, physics hooks)  3 Update  4 routines  5 tweens
+//   6 LateUpdate  7 render  8 end-of-frame routines, destroys, scene activations  9 pacing
+// Exactly one Engine exists at a time; the static faces (Time, SceneManager, ...) read it.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Input.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+struct EngineOptions {
+    bool virtualClock = true;  // tests and fast runs; the game uses the real clock
+    bool headless = true;      // no window, render phase skipped
+    int targetFrameRate = 60;
+};
+
+class Engine {
+public:
+    enum class Phase { Input, FixedStep, Tweens, Render, EndOfFrame, Count };
+
+    explicit Engine(EngineOptions options = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static bool HasCurrent();
+
+    // One frame.
+    void Step();
+    // Frames until Quit() or a limit is reached (0 = none); then the quit broadcast.
+    void Run(std::uint64_t maxFrames = 0, double maxSeconds = 0.0);
+    // Ends the run: OnApplicationQuit to every component, hooks, preferences saved.
+    void Quit();
+    bool quitting() const { return _quitRequested; }
+    void RequestQuit() { _quitRequested = true; }
+
+    // App focus and pause, from the window or a test; components and listeners hear them.
+    void NotifyFocus(bool focused);
+    void NotifyPause(bool paused);
+    Event<bool> focusChanged;
+    Event<bool> pauseChanged;
+    Event<> quitEvent;  // raised by Quit() after the components heard OnApplicationQuit
+
+    std::uint64_t AddHook(Phase phase, std::function<void()> fn);
+    void RemoveHook(std::uint64_t id);
+
+    Clock& clock() { return *_clock; }
+    VirtualClock* virtualClock() { return dynamic_cast<VirtualClock*>(_clock.get()); }
+    World& world() { return _world; }
+    RoutineScheduler& routines() { return _routines; }
+    SceneManager& scenes() { return _scenes; }
+    Input& input() { return _input; }
+    bool headless() const { return _options.headless; }
+    const EngineOptions& options() const { return _options; }
+    void SetTargetFrameRate(int fps) { _options.targetFrameRate = fps; }
+
+private:
+    void RunHooks(Phase phase);
+    struct Hook {
+        std::uint64_t id;
+        std::function<void()> fn;
+    };
+
+    EngineOptions _options;
+    std::unique_ptr<Clock> _clock;
+    RoutineScheduler _routines;
+    World _world;
+    SceneManager _scenes;
+    Input _input;
+    std::vector<Hook> _hooks[static_cast<int>(Phase::Count)];
+    std::uint64_t _nextHook = 1;
+    double _lastFrameStart = 0.0;
+    double _fixedAccumulator = 0.0;
+    bool _firstFrame = true;
+    bool _quitRequested = false;
+    bool _quitDone = false;
+};
+
+}  // namespace engine

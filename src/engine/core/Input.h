@@ -1,0 +1,61 @@
+#pragma once
+// Input as the game reads it: one pointer stream for mouse and touch (window pixels, origin
+// top-left), keyboard state with this frame's presses, and typed text. The window feeds it
+// each frame; tests inject events the same way.
+
+#include <bitset>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+namespace engine {
+
+enum class PointerPhase : std::uint8_t { Down, Move, Up };
+
+struct PointerEvent {
+    PointerPhase phase;
+    glm::vec2 position;
+    int pointerId;  // 0 for the mouse, finger ids for touch
+};
+
+enum class Key : std::uint8_t {
+    Unknown, Left, Right, Up, Down, W, A, S, D, Space, Enter, Escape, Backspace, Delete, Tab,
+    Home, End, F1, F2, F3, F4, F5, F12, Shift, Ctrl, Count
+};
+
+class Input {
+public:
+    Input() { _events.reserve(64); _nextEvents.reserve(64); }
+
+    // --- game side ---
+    const std::vector<PointerEvent>& pointerEvents() const { return _events; }
+    bool pointerDown() const { return _pointerDown; }
+    glm::vec2 pointerPosition() const { return _pointerPosition; }
+    bool GetKey(Key k) const { return _keys[Index(k)]; }
+    bool GetKeyDown(Key k) const { return _pressed[Index(k)]; }
+    bool GetKeyUp(Key k) const { return _released[Index(k)]; }
+    const std::string& textInput() const { return _text; }
+
+    // --- feeding side (window, tests); takes effect at the next BeginFrame ---
+    void InjectPointer(PointerPhase phase, glm::vec2 position, int pointerId = 0);
+    void InjectKey(Key key, bool down);
+    void InjectText(const std::string& utf8) { _nextText += utf8; }
+
+    // Makes the injected events this frame's events.
+    void BeginFrame();
+
+    static Input& Current();
+
+private:
+    static std::size_t Index(Key k) { return static_cast<std::size_t>(k); }
+    std::vector<PointerEvent> _events, _nextEvents;
+    std::bitset<static_cast<std::size_t>(Key::Count)> _keys, _pressed, _released, _nextKeys;
+    std::bitset<static_cast<std::size_t>(Key::Count)> _nextPressed, _nextReleased;
+    std::string _text, _nextText;
+    glm::vec2 _pointerPosition{0.0f};
+    bool _pointerDown = false;
+};
+
+}  // namespace engine
