@@ -1,0 +1,81 @@
+#include "app/App.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <random>
+
+#include "app/AppScenes.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/core/PlayerPrefs.h"
+#include "engine/core/Random.h"
+#include "engine/core/Settings.h"
+#include "engine/core/Time.h"
+#include "engine/core/Window.h"
+
+namespace app {
+
+int RunApp(const Options& o) {
+    try {
+        engine::Settings::Load(engine::Paths::Asset("settings.json"), o.settingsFile);
+    } catch (const engine::SettingsError& e) {
+        std::fprintf(stderr, "hideandseek: settings: %s\n", e.what());
+        return 2;
+    }
+
+    const std::string dataDir = o.dataDir.empty() ? engine::Paths::DefaultDataDir() : o.dataDir;
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    if (ec) {
+        std::fprintf(stderr, "hideandseek: --data-dir: cannot create '%s': %s\n", dataDir.c_str(), ec.message().c_str());
+        return 2;
+    }
+    engine::Application::SetPersistentDataPath(dataDir);
+    engine::Log::OpenFile(dataDir);
+    engine::Random::InitState(o.seed ? *o.seed : std::random_device{}());
+
+    engine::EngineOptions eo;
+    eo.virtualClock = o.fast;
+    eo.headless = o.headless;
+    eo.targetFrameRate = o.fast ? 0 : 60;
+    engine::Engine engine(eo);
+    engine::Application::SetTargetFrameRate(eo.targetFrameRate);
+    engine::PlayerPrefs::Open(dataDir + "/prefs.sqlite");
+
+    std::unique_ptr<engine::Window> window;
+    if (!o.headless) {
+        try {
+            engine::WindowOptions wo;
+            wo.width = engine::Settings::GetInt("window.width", 540);
+            wo.height = engine::Settings::GetInt("window.height", 960);
+            window = std::make_unique<engine::Window>(wo);
+        } catch (const engine::WindowError& e) {
+            std::fprintf(stderr, "hideandseek: %s (try --headless)\n", e.what());
+            return 1;
+        }
+        window->Attach(engine);
+        if (!o.screenshot.empty()) {
+            const std::uint64_t shotFrame = o.frames;
+            engine::Window* w = window.get();
+            const std::string path = o.screenshot;
+            engine.AddHook(engine::Engine::Phase::Input, [w, shotFrame, path] {
+                if (engine::Time::frameCount() == shotFrame) w->RequestScreenshot(path);
+            });
+        }
+    }
+
+    RegisterAppScenes();
+    engine::SceneManager::LoadScene("Startup");
+    engine.Run(o.frames, o.seconds);
+
+    if (window) window->Detach();
+    window.reset();
+    engine::PlayerPrefs::Close();
+    engine::Log::CloseFile();
+    return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,39 @@
+#pragma once
+// The hideandseek command line.
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    bool fast = false;             // virtual clock, unpaced; implies headless
+    std::uint64_t frames = 0;      // 0 = until quit
+    double seconds = 0.0;          // 0 = until quit
+    std::string dataDir;
+    std::string settingsFile;
+    std::optional<std::uint64_t> seed;
+    std::string screenshot;
+    bool autoplay = false;
+    std::string mode;              // "hide" or "seek"
+    std::optional<int> level;
+    std::string demo;              // --demo NAME
+    std::string viewLevel;         // --view-level NAME
+    bool checkLevels = false;
+    bool help = false;
+};
+
+// A command line that cannot be used; the message is one line naming the argument.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+Options ParseCommandLine(const std::vector<std::string>& args);
+const char* Usage();
+
+}  // namespace app
