@@ -1,0 +1,45 @@
+#include "engine/render/RenderSystem.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Window.h"
+#include "engine/render/GLRenderer.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
+
+namespace engine {
+
+Renderer& RenderSystem::Install(Engine& engine, bool forceNull) {
+    Uninstall();
+    _engine = &engine;
+    if (!forceNull && Window::Current()) {
+        try {
+            _renderer = std::make_unique<GLRenderer>();
+        } catch (const std::exception& e) {
+            Log::Error(std::string("Renderer: ") + e.what() + "; drawing nothing");
+        }
+    }
+    if (!_renderer) _renderer = std::make_unique<NullRenderer>();
+    _hook = engine.AddHook(Engine::Phase::Render, [] { RenderNow(); });
+    return *_renderer;
+}
+
+void RenderSystem::Uninstall() {
+    if (_engine && _hook && Engine::HasCurrent()) _engine->RemoveHook(_hook);
+    _hook = 0;
+    _engine = nullptr;
+    _renderer.reset();
+}
+
+Renderer* RenderSystem::renderer() { return _renderer.get(); }
+
+void RenderSystem::RenderNow() {
+    if (!_renderer) return;
+    if (Window* w = Window::Current()) {
+        const glm::ivec2 px = w->drawableSize();
+        Screen::SetSize(px.x, px.y);
+    }
+    _renderer->RenderFrame();
+}
+
+}  // namespace engine

@@ -1,0 +1,205 @@
+#include "engine/render/Sprites.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <numbers>
+#include <string>
+
+#include "engine/render/Atlas.h"
+
+namespace engine {
+
+namespace {
+
+using glm::vec2;
+constexpr float kPi = std::numbers::pi_v<float>;
+
+float Circle(vec2 p, float r) { return glm::length(p) - r; }
+float Box(vec2 p, vec2 b, float r) {
+    const vec2 q = glm::abs(p) - b + vec2(r);
+    return glm::length(glm::max(q, vec2(0))) + std::min(std::max(q.x, q.y), 0.0f) - r;
+}
+float Segment(vec2 p, vec2 a, vec2 b, float r) {
+    const vec2 pa = p - a, ba = b - a;
+    const float h = std::clamp(glm::dot(pa, ba) / glm::dot(ba, ba), 0.0f, 1.0f);
+    return glm::length(pa - ba * h) - r;
+}
+float Triangle(vec2 p, vec2 p0, vec2 p1, vec2 p2) {
+    const vec2 e0 = p1 - p0, e1 = p2 - p1, e2 = p0 - p2;
+    const vec2 v0 = p - p0, v1 = p - p1, v2 = p - p2;
+    const vec2 pq0 = v0 - e0 * std::clamp(glm::dot(v0, e0) / glm::dot(e0, e0), 0.0f, 1.0f);
+    const vec2 pq1 = v1 - e1 * std::clamp(glm::dot(v1, e1) / glm::dot(e1, e1), 0.0f, 1.0f);
+    const vec2 pq2 = v2 - e2 * std::clamp(glm::dot(v2, e2) / glm::dot(e2, e2), 0.0f, 1.0f);
+    const float s = (e0.x * e2.y - e0.y * e2.x) > 0 ? 1.0f : -1.0f;
+    const vec2 d = glm::min(glm::min(vec2(glm::dot(pq0, pq0), s * (v0.x * e0.y - v0.y * e0.x)),
+                                     vec2(glm::dot(pq1, pq1), s * (v1.x * e1.y - v1.y * e1.x))),
+                            vec2(glm::dot(pq2, pq2), s * (v2.x * e2.y - v2.y * e2.x)));
+    return -std::sqrt(d.x) * (d.y > 0 ? 1.0f : -1.0f);
+}
+float Star(vec2 p, float r, float inner) {
+    // Distance to a five-pointed star as the union of ten triangles around the centre.
+    float d = 1e9f;
+    for (int i = 0; i < 5; ++i) {
+        const float a = kPi * 0.5f + 2.0f * kPi * static_cast<float>(i) / 5.0f;
+        const float b0 = a - kPi / 5.0f, b1 = a + kPi / 5.0f;
+        const vec2 tip{r * std::cos(a), r * std::sin(a)};
+        const vec2 l{inner * std::cos(b0), inner * std::sin(b0)};
+        const vec2 rr{inner * std::cos(b1), inner * std::sin(b1)};
+        d = std::min(d, Triangle(p, vec2(0), l, tip));
+        d = std::min(d, Triangle(p, vec2(0), tip, rr));
+    }
+    return d;
+}
+float Heart(vec2 p, float size) {
+    p /= size;
+    p.x = std::abs(p.x);
+    p.y += 0.55f;
+    float d;
+    if (p.y + p.x > 1.0f) {
+        d = std::sqrt(glm::dot(p - vec2(0.25f, 0.75f), p - vec2(0.25f, 0.75f))) - std::sqrt(2.0f) / 4.0f;
+    } else {
+        const vec2 a = p - vec2(0.0f, 1.0f);
+        const float m = 0.5f * std::max(p.x + p.y, 0.0f);
+        const vec2 b = p - vec2(m);
+        d = std::sqrt(std::min(glm::dot(a, a), glm::dot(b, b))) * ((p.x - p.y) < 0 ? -1.0f : 1.0f);
+    }
+    return d * size;
+}
+float Cov(float d) { return std::clamp(0.5f - d, 0.0f, 1.0f); }
+
+// A layer: shape distance and its colour; layers are composed over each other.
+struct Layer {
+    std::function<float(vec2)> sdf;
+    Color color;
+    float soft = 0.0f;  // > 0: alpha falls off over this many pixels outside the shape
+};
+
+SpritePtr Rasterise(const std::string& name, int w, int h, const std::vector<Layer>& layers, glm::vec4 border = {}) {
+    Atlas& atlas = Atlas::Ui();
+    const AtlasRegion r = atlas.Allocate(w, h);
+    auto sprite = std::make_shared<Sprite>();
+    sprite->name = name;
+    sprite->texture = atlas.texture();
+    sprite->size = {static_cast<float>(w), static_cast<float>(h)};
+    sprite->border = border;
+    if (!r.valid()) {
+        sprite->uvRect = glm::vec4(atlas.whiteUV(), 0, 0);
+        return sprite;
+    }
+    Texture& tex = *atlas.texture();
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const vec2 p{static_cast<float>(x) + 0.5f - static_cast<float>(w) * 0.5f,
+                         static_cast<float>(y) + 0.5f - static_cast<float>(h) * 0.5f};
+            Color out{1, 1, 1, 0};
+            for (const auto& l : layers) {
+                const float d = l.sdf(p);
+                const float a = (l.soft > 0 ? std::clamp(1.0f - d / l.soft, 0.0f, 1.0f) * Cov(d - l.soft) : Cov(d)) * l.color.a;
+                if (a <= 0) continue;
+                // Straight-alpha "over".
+                const float oa = a + out.a * (1 - a);
+                const glm::vec3 rgb = (glm::vec3(l.color) * a + glm::vec3(out) * out.a * (1 - a)) / std::max(oa, 1e-6f);
+                out = Color(rgb, oa);
+            }
+            tex.SetPixel(r.x + x, r.y + y, out);
+        }
+    }
+    tex.MarkDirty(r.x, r.y, r.w, r.h);
+    sprite->uvRect = atlas.UVRect(r);
+    return sprite;
+}
+
+SpritePtr Make(std::string_view name) {
+    const Color W{1, 1, 1, 1};
+    const std::string n(name);
+    if (n == "white") {
+        Atlas& atlas = Atlas::Ui();
+        auto s = std::make_shared<Sprite>();
+        s->name = n;
+        s->texture = atlas.texture();
+        const vec2 uv = atlas.whiteUV();
+        s->uvRect = {uv.x, uv.y, 0, 0};
+        s->size = {4, 4};
+        return s;
+    }
+    if (n == "circle") return Rasterise(n, 128, 128, {{[](vec2 p) { return Circle(p, 62); }, W}});
+    if (n == "ring") return Rasterise(n, 128, 128, {{[](vec2 p) { return std::abs(Circle(p, 54)) - 8; }, W}});
+    if (n == "dot") return Rasterise(n, 64, 64, {{[](vec2 p) { return Circle(p, 4); }, W, 27}});
+    if (n == "shadow") return Rasterise(n, 64, 64, {{[](vec2 p) { return Circle(p, 12); }, W, 19}});
+    if (n == "rounded")
+        return Rasterise(n, 96, 96, {{[](vec2 p) { return Box(p, {46, 46}, 30); }, W}}, {40, 40, 40, 40});
+    if (n == "roundedSmall")
+        return Rasterise(n, 48, 48, {{[](vec2 p) { return Box(p, {22, 22}, 12); }, W}}, {18, 18, 18, 18});
+    if (n == "pill") return Rasterise(n, 128, 64, {{[](vec2 p) { return Box(p, {62, 30}, 30); }, W}}, {40, 30, 40, 30});
+    if (n == "bar") return Rasterise(n, 64, 32, {{[](vec2 p) { return Box(p, {30, 14}, 14); }, W}}, {18, 15, 18, 15});
+    if (n == "star") return Rasterise(n, 128, 128, {{[](vec2 p) { return Star(p + vec2(0, 4), 62, 27) + 1.0f; }, W}});
+    if (n == "triangle") return Rasterise(n, 128, 128, {{[](vec2 p) { return Triangle(p, {-56, -48}, {56, -48}, {0, 56}); }, W}});
+    if (n == "arrow")
+        return Rasterise(n, 128, 128,
+                         {{[](vec2 p) {
+                               const float head = Triangle(p, {-52, 4}, {52, 4}, {0, 60}) - 2.0f;
+                               const float shaft = Box(p - vec2(0, -26), {17, 34}, 6);
+                               return std::min(head, shaft);
+                           },
+                           W}});
+    if (n == "play") return Rasterise(n, 128, 128, {{[](vec2 p) { return Triangle(p, {-36, -52}, {-36, 52}, {54, 0}) + 2.0f - 6.0f; }, W}});
+    if (n == "check")
+        return Rasterise(n, 128, 128, {{[](vec2 p) { return std::min(Segment(p, {-42, 2}, {-12, -30}, 12), Segment(p, {-12, -30}, {44, 36}, 12)); }, W}});
+    if (n == "cross")
+        return Rasterise(n, 128, 128, {{[](vec2 p) { return std::min(Segment(p, {-38, -38}, {38, 38}, 12), Segment(p, {-38, 38}, {38, -38}, 12)); }, W}});
+    if (n == "heart") return Rasterise(n, 128, 128, {{[](vec2 p) { return Heart(p, 92); }, W}});
+    if (n == "footprint")
+        return Rasterise(n, 64, 96,
+                         {{[](vec2 p) {
+                               float d = Box(p - vec2(0, -8), {14, 26}, 14);
+                               d = std::min(d, Circle(p - vec2(-11, 32), 6));
+                               d = std::min(d, Circle(p - vec2(1, 37), 6));
+                               d = std::min(d, Circle(p - vec2(13, 31), 5.5f));
+                               return d;
+                           },
+                           W}});
+    if (n == "lock")
+        return Rasterise(n, 128, 128,
+                         {{[](vec2 p) {
+                               const float body = Box(p - vec2(0, -20), {44, 36}, 10);
+                               const vec2 q = p - vec2(0, 16);
+                               float shackle = std::abs(Circle(q, 28)) - 8;
+                               if (q.y < 0) shackle = std::max(shackle, std::abs(std::abs(q.x) - 28) - 8) ;
+                               if (q.y < -20) shackle = 1e9f;
+                               const float hole = std::min(Circle(p - vec2(0, -14), 9), Box(p - vec2(0, -30), {4, 12}, 3));
+                               return std::max(std::min(body, shackle), -hole);
+                           },
+                           W}});
+    if (n == "gear")
+        return Rasterise(n, 128, 128,
+                         {{[](vec2 p) {
+                               const float a = std::atan2(p.y, p.x);
+                               const float teeth = std::clamp(std::cos(8.0f * a) * 3.0f, -1.0f, 1.0f);
+                               const float outer = glm::length(p) - (48 + 9 * teeth);
+                               return std::max(outer * 0.8f, -Circle(p, 18));
+                           },
+                           W}});
+    if (n == "coin")
+        return Rasterise(n, 128, 128,
+                         {{[](vec2 p) { return Circle(p, 62); }, ColorRGB(0xC9821A)},
+                          {[](vec2 p) { return Circle(p - vec2(0, 3), 58); }, ColorRGB(0xF5B431)},
+                          {[](vec2 p) { return Circle(p - vec2(0, 3), 45); }, ColorRGB(0xE59C1E)},
+                          {[](vec2 p) { return Circle(p - vec2(0, 1), 43); }, ColorRGB(0xFFCF45)},
+                          {[](vec2 p) { return Star(p - vec2(0, 0), 28, 12.5f); }, ColorRGB(0xE59C1E)},
+                          {[](vec2 p) { return Segment(p, {-30, 30}, {-14, 44}, 5); }, Color(1, 1, 1, 0.55f)}});
+    return Sprites::Get("white");
+}
+
+}  // namespace
+
+SpritePtr Sprites::Get(std::string_view name) {
+    static std::map<std::string, SpritePtr, std::less<>> cache;
+    if (auto it = cache.find(name); it != cache.end()) return it->second;
+    SpritePtr s = Make(name);
+    cache.emplace(std::string(name), s);
+    return s;
+}
+
+}  // namespace engine
