@@ -1,0 +1,64 @@
+#include "engine/physics/Physics.h"
+
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine {
+
+bool Physics::Linecast(const glm::vec3& start, const glm::vec3& end, int layerMask,
+                       QueryTriggerInteraction triggers) {
+    return PhysicsWorld::Default().Linecast(start, end, nullptr, layerMask, triggers);
+}
+
+bool Physics::Linecast(const glm::vec3& start, const glm::vec3& end, RaycastHit& hit, int layerMask,
+                       QueryTriggerInteraction triggers) {
+    return PhysicsWorld::Default().Linecast(start, end, &hit, layerMask, triggers);
+}
+
+bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
+                      int layerMask, QueryTriggerInteraction triggers) {
+    const float len = glm::length(direction);
+    if (len <= 0.0f || maxDistance <= 0.0f) {
+        hit = {};
+        return false;
+    }
+    return PhysicsWorld::Default().Linecast(origin, origin + direction / len * maxDistance, &hit, layerMask,
+                                            triggers);
+}
+
+std::vector<Collider*> Physics::OverlapSphere(const glm::vec3& center, float radius, int layerMask,
+                                              QueryTriggerInteraction triggers) {
+    std::vector<Collider*> out;
+    PhysicsWorld::Default().OverlapSphere(center, radius, out, layerMask, triggers);
+    return out;
+}
+
+int Physics::OverlapSphere(const glm::vec3& center, float radius, std::vector<Collider*>& results, int layerMask,
+                           QueryTriggerInteraction triggers) {
+    return PhysicsWorld::Default().OverlapSphere(center, radius, results, layerMask, triggers);
+}
+
+std::vector<Collider*> Physics::OverlapBox(const glm::vec3& center, const glm::vec3& halfExtents,
+                                           const glm::quat& orientation, int layerMask,
+                                           QueryTriggerInteraction triggers) {
+    std::vector<Collider*> out;
+    PhysicsWorld::Default().OverlapBox(center, halfExtents, orientation, out, layerMask, triggers);
+    return out;
+}
+
+int Physics::OverlapBox(const glm::vec3& center, const glm::vec3& halfExtents, const glm::quat& orientation,
+                        std::vector<Collider*>& results, int layerMask, QueryTriggerInteraction triggers) {
+    return PhysicsWorld::Default().OverlapBox(center, halfExtents, orientation, results, layerMask, triggers);
+}
+
+bool Physics::CheckSphere(const glm::vec3& center, float radius, int layerMask, QueryTriggerInteraction triggers) {
+    return PhysicsWorld::Default().CheckSphere(center, radius, layerMask, triggers);
+}
+
+bool Physics::CheckBox(const glm::vec3& center, const glm::vec3& halfExtents, const glm::quat& orientation,
+                       int layerMask, QueryTriggerInteraction triggers) {
+    return PhysicsWorld::Default().CheckBox(center, halfExtents, orientation, layerMask, triggers);
+}
+
+void Physics::SyncTransforms() { PhysicsWorld::Default().SyncTransforms(); }
+
+}  // namespace engine

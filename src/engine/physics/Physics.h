@@ -1,0 +1,51 @@
+#pragma once
+// Static face of the physics world for game code: line casts and overlaps against layer
+// masks. Triggers are left out unless a query asks for them. Overlap results are in
+// collider creation order; the forms taking a vector reuse its storage.
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <vector>
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/RaycastHit.h"
+
+namespace engine {
+
+class Physics {
+public:
+    static constexpr int AllLayers = -1;
+    static constexpr int DefaultRaycastLayers = ~(1 << 2);  // everything but "Ignore Raycast"
+
+    static bool Linecast(const glm::vec3& start, const glm::vec3& end, int layerMask = DefaultRaycastLayers,
+                         QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
+    static bool Linecast(const glm::vec3& start, const glm::vec3& end, RaycastHit& hit,
+                         int layerMask = DefaultRaycastLayers,
+                         QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
+    static bool Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
+                        int layerMask = DefaultRaycastLayers,
+                        QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
+
+    static std::vector<Collider*> OverlapSphere(const glm::vec3& center, float radius, int layerMask = AllLayers,
+                                                QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
+    static int OverlapSphere(const glm::vec3& center, float radius, std::vector<Collider*>& results,
+                             int layerMask = AllLayers,
+                             QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
+    static std::vector<Collider*> OverlapBox(const glm::vec3& center, const glm::vec3& halfExtents,
+                                             const glm::quat& orientation = glm::quat(1, 0, 0, 0),
+                                             int layerMask = AllLayers,
+                                             QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
+    static int OverlapBox(const glm::vec3& center, const glm::vec3& halfExtents, const glm::quat& orientation,
+                          std::vector<Collider*>& results, int layerMask = AllLayers,
+                          QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
+    static bool CheckSphere(const glm::vec3& center, float radius, int layerMask = DefaultRaycastLayers,
+                            QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
+    static bool CheckBox(const glm::vec3& center, const glm::vec3& halfExtents,
+                         const glm::quat& orientation = glm::quat(1, 0, 0, 0), int layerMask = DefaultRaycastLayers,
+                         QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
+
+    // Moves colliders to their objects' transforms now (queries do this themselves).
+    static void SyncTransforms();
+};
+
+}  // namespace engine

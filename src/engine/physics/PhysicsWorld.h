@@ -1,0 +1,62 @@
+#pragma once
+// The collision world every collider of the running game lives in (Bullet's collision world,
+// no dynamics). It answers line casts and overlap queries filtered by layer masks and, once
+// per fixed step, raises trigger enter / stay / exit for pairs of a trigger and a solid.
+// Colliders join and leave it by themselves; the fixed-step hook is installed on the running
+// engine the first time a collider joins.
+
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <memory>
+#include <vector>
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/RaycastHit.h"
+
+namespace engine {
+
+class PhysicsWorld {
+public:
+    static PhysicsWorld& Default();
+
+    PhysicsWorld();
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    void Add(Collider* collider);
+    // Leaves the world; the contacts it had with triggers end with exit callbacks (unless
+    // the collider is being freed, when nobody may look at it any more).
+    void Remove(Collider* collider, bool notify = true);
+    void MarkShapeDirty(Collider* collider);
+
+    // Moves every collider to its object's current transform.
+    void SyncTransforms();
+    // The physics step: sync, then trigger enter / stay / exit.
+    void Step();
+
+    bool Linecast(const glm::vec3& from, const glm::vec3& to, RaycastHit* hit, int layerMask,
+                  QueryTriggerInteraction triggers);
+    // Fill `out` (cleared first, its storage reused) and return the count.
+    int OverlapSphere(const glm::vec3& center, float radius, std::vector<Collider*>& out, int layerMask,
+                      QueryTriggerInteraction triggers);
+    int OverlapBox(const glm::vec3& center, const glm::vec3& halfExtents, const glm::quat& rotation,
+                   std::vector<Collider*>& out, int layerMask, QueryTriggerInteraction triggers);
+    bool CheckSphere(const glm::vec3& center, float radius, int layerMask, QueryTriggerInteraction triggers);
+    bool CheckBox(const glm::vec3& center, const glm::vec3& halfExtents, const glm::quat& rotation, int layerMask,
+                  QueryTriggerInteraction triggers);
+
+    std::size_t colliderCount() const;
+    // Trigger pairs in contact after the last step.
+    std::size_t contactCount() const;
+
+    // Installs the step as a fixed-step hook of the running engine, once per engine.
+    void EnsureHooked();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> _impl;
+};
+
+}  // namespace engine
