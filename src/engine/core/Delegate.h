@@ -37,7 +37,7 @@ public:
         _fn = function;
     }
     template <class F, class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, Delegate> &&
-                                                !std::is_convertible_v<F, R (*)(Args...)> &&
+                                                !std::is_pointer_v<std::decay_t<F>> &&
                                                 std::is_invocable_r_v<R, F&, Args...>>>
     Delegate(F&& lambda) : _kind(Kind::Lambda), _id(NextId()) {
         _fn = std::forward<F>(lambda);

@@ -35,10 +35,10 @@ Store& S() {
     return store;
 }
 
-bool Exec(sqlite3* db, const char* sql) {
+bool Exec(sqlite3* db, const char* sql, bool quiet = false) {
     char* err = nullptr;
     if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
-        Log::Error(std::string("PlayerPrefs: ") + (err ? err : "sqlite error"));
+        if (!quiet) Log::Error(std::string("PlayerPrefs: ") + (err ? err : "sqlite error"));
         sqlite3_free(err);
         return false;
     }
@@ -54,9 +54,10 @@ std::optional<std::map<std::string, Value, std::less<>>> OpenAndRead(const std::
     }
     sqlite3_busy_timeout(db, 2000);
     std::map<std::string, Value, std::less<>> values;
-    bool ok = Exec(db, "PRAGMA journal_mode=WAL;") && Exec(db, "PRAGMA synchronous=NORMAL;") &&
+    // Failures here are reported once, by the caller, as an unreadable store.
+    bool ok = Exec(db, "PRAGMA journal_mode=WAL;", true) && Exec(db, "PRAGMA synchronous=NORMAL;", true) &&
               Exec(db, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
-                       "ival INTEGER, fval REAL, sval TEXT);");
+                       "ival INTEGER, fval REAL, sval TEXT);", true);
     sqlite3_stmt* check = nullptr;
     if (ok && sqlite3_prepare_v2(db, "PRAGMA quick_check;", -1, &check, nullptr) == SQLITE_OK) {
         ok = sqlite3_step(check) == SQLITE_ROW &&

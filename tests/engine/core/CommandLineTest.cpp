@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+
+#include "app/CommandLine.h"
+
+using app::ParseCommandLine;
+
+TEST(CommandLine, ParsesTheGameFlags) {
+    const auto o = ParseCommandLine({"--fast", "--frames", "120", "--seed", "42", "--data-dir", "/tmp/x", "--mode",
+                                     "seek", "--level", "2", "--autoplay", "--settings", "s.json"});
+    EXPECT_TRUE(o.fast);
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.frames, 120u);
+    EXPECT_EQ(o.seed, 42u);
+    EXPECT_EQ(o.dataDir, "/tmp/x");
+    EXPECT_EQ(o.mode, "seek");
+    EXPECT_EQ(o.level, 2);
+    EXPECT_TRUE(o.autoplay);
+    EXPECT_EQ(o.settingsFile, "s.json");
+    EXPECT_DOUBLE_EQ(ParseCommandLine({"--headless", "--seconds", "2.5"}).seconds, 2.5);
+}
+
+TEST(CommandLine, BadArgumentsNameTheArgument) {
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"--bogus"}, "'--bogus'"},
+        {{"--frames"}, "--frames needs a value"},
+        {{"--frames", "ten"}, "--frames: 'ten'"},
+        {{"--frames", "0"}, "--frames"},
+        {{"--seconds", "-1"}, "--seconds"},
+        {{"--seed", "12x"}, "--seed"},
+        {{"--mode", "run"}, "--mode"},
+        {{"--level", "0"}, "--level"},
+        {{"--headless", "--frames", "3", "--screenshot", "a.png"}, "--screenshot"},
+        {{"--screenshot", "a.png"}, "--screenshot"},
+    };
+    for (const auto& [args, expected] : cases) {
+        try {
+            ParseCommandLine(args);
+            ADD_FAILURE() << "accepted " << args[0];
+        } catch (const app::UsageError& e) {
+            EXPECT_NE(std::string(e.what()).find(expected), std::string::npos) << e.what();
+        }
+    }
+}
