@@ -1,0 +1,64 @@
+#pragma once
+// The crowd every navigation agent walks in (Detour's crowd over the mesh in use). Updated
+// once per frame after the scripts' Update, so destinations set this frame are planned
+// before anything renders; the hook is installed on the running engine by the first agent.
+
+#include <cstddef>
+#include <glm/glm.hpp>
+#include <memory>
+#include <vector>
+
+class dtCrowd;
+
+namespace engine {
+
+class NavMeshAgent;
+class NavMeshData;
+
+class NavCrowd {
+public:
+    static constexpr int kMaxAgents = 32;
+    static NavCrowd& Default();
+
+    NavCrowd();
+    ~NavCrowd();
+
+    // The mesh in use changed: the crowd restarts on it and every agent re-attaches.
+    void SetMesh(NavMeshData* mesh);
+    NavMeshData* mesh() const { return _mesh; }
+
+    void Register(NavMeshAgent* agent);
+    void Unregister(NavMeshAgent* agent);
+    // One crowd step of `dt` seconds: steering, avoidance, then the objects follow.
+    void Update(float dt);
+    // Milliseconds the last Detour crowd update took (the library alone).
+    double lastCrowdMilliseconds() const { return _lastCrowdMs; }
+    std::size_t agentCount() const { return _agents.size(); }
+
+    // Agent operations (used by NavMeshAgent).
+    bool Attach(NavMeshAgent* agent);
+    void Detach(NavMeshAgent* agent);
+    bool RequestTarget(NavMeshAgent* agent, const glm::vec3& target);
+    void ClearTarget(NavMeshAgent* agent);
+    bool Place(NavMeshAgent* agent, const glm::vec3& position);
+    void MoveBy(NavMeshAgent* agent, const glm::vec3& delta);
+    void ApplyParams(NavMeshAgent* agent);
+    float RemainingDistance(const NavMeshAgent* agent) const;
+    bool PathPending(const NavMeshAgent* agent) const;
+    bool PathPartial(const NavMeshAgent* agent) const;
+    glm::vec3 Velocity(const NavMeshAgent* agent) const;
+
+    void EnsureHooked();
+
+private:
+    void WriteBack(NavMeshAgent* agent, float dt);
+    void UpdatePriorities();
+
+    NavMeshData* _mesh = nullptr;
+    dtCrowd* _crowd = nullptr;
+    std::vector<NavMeshAgent*> _agents;  // registration order
+    double _lastCrowdMs = 0.0;
+    std::weak_ptr<int> _hookToken;
+};
+
+}  // namespace engine

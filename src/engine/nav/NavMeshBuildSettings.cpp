@@ -1,0 +1,14 @@
+#include "engine/nav/NavMeshBuildSettings.h"
+
+#include "engine/core/Settings.h"
+
+namespace engine {
+
+NavMeshBuildSettings NavMeshBuildSettings::FromSettings() {
+    NavMeshBuildSettings s;
+    s.agentRadius = static_cast<float>(Settings::GetDouble("navigation.agentRadius", s.agentRadius));
+    s.agentHeight = static_cast<float>(Settings::GetDouble("navigation.agentHeight", s.agentHeight));
+    return s;
+}
+
+}  // namespace engine

@@ -1,0 +1,265 @@
+#include "engine/nav/NavMeshData.h"
+
+#include <DetourNavMesh.h>
+#include <DetourNavMeshBuilder.h>
+#include <DetourNavMeshQuery.h>
+#include <Recast.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+constexpr unsigned short kWalkFlag = 1;
+constexpr int kMaxNodes = 2048;
+constexpr int kMaxPathPolys = 256;
+
+// Frees Recast's intermediate results however the build ends.
+struct RecastScratch {
+    rcHeightfield* solid = nullptr;
+    rcCompactHeightfield* chf = nullptr;
+    rcContourSet* cset = nullptr;
+    rcPolyMesh* pmesh = nullptr;
+    rcPolyMeshDetail* dmesh = nullptr;
+    ~RecastScratch() {
+        rcFreeHeightField(solid);
+        rcFreeCompactHeightfield(chf);
+        rcFreeContourSet(cset);
+        rcFreePolyMesh(pmesh);
+        rcFreePolyMeshDetail(dmesh);
+    }
+};
+
+bool Fail(std::string* error, const char* what) {
+    if (error) *error = what;
+    return false;
+}
+
+}  // namespace
+
+float NavMeshPath::Length() const {
+    float len = 0.0f;
+    for (std::size_t i = 1; i < corners.size(); ++i) len += glm::length(corners[i] - corners[i - 1]);
+    return len;
+}
+
+NavMeshData::~NavMeshData() {
+    dtFreeNavMeshQuery(_query);
+    dtFreeNavMesh(_mesh);
+}
+
+std::unique_ptr<NavMeshData> NavMeshData::Build(const NavMeshSource& src, const NavMeshBuildSettings& s,
+                                                std::string* error) {
+    const auto start = std::chrono::steady_clock::now();
+    if (src.triangleCount() == 0 || src.indices.size() != src.triangleCount() * 3) {
+        Fail(error, "no input geometry");
+        return nullptr;
+    }
+    for (int idx : src.indices)
+        if (idx < 0 || static_cast<std::size_t>(idx) >= src.vertices.size()) {
+            Fail(error, "triangle index out of range");
+            return nullptr;
+        }
+
+    const float* verts = &src.vertices[0].x;
+    const int nverts = static_cast<int>(src.vertices.size());
+    const int ntris = static_cast<int>(src.triangleCount());
+
+    rcConfig cfg{};
+    cfg.cs = s.cellSize;
+    cfg.ch = s.cellHeight;
+    cfg.walkableSlopeAngle = s.agentMaxSlope;
+    cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.ch));
+    cfg.walkableClimb = static_cast<int>(std::floor(s.agentMaxClimb / cfg.ch));
+    cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs));
+    cfg.maxEdgeLen = static_cast<int>(12.0f / cfg.cs);
+    cfg.maxSimplificationError = s.edgeMaxError;
+    cfg.minRegionArea = static_cast<int>(s.minRegionSize * s.minRegionSize);
+    cfg.mergeRegionArea = 20 * 20;
+    cfg.maxVertsPerPoly = 6;
+    cfg.detailSampleDist = cfg.cs * 6.0f;
+    cfg.detailSampleMaxError = cfg.ch;
+    rcCalcBounds(verts, nverts, cfg.bmin, cfg.bmax);
+    // Headroom above the tallest input so agents standing on the floor fit under nothing.
+    cfg.bmax[1] += s.agentHeight;
+    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+
+    rcContext ctx(false);
+    RecastScratch rs;
+    rs.solid = rcAllocHeightfield();
+    if (!rs.solid || !rcCreateHeightfield(&ctx, *rs.solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
+        Fail(error, "could not create the height field");
+        return nullptr;
+    }
+    // Walkable triangles still have to pass the slope test; the rest never carry mesh.
+    std::vector<unsigned char> areas(static_cast<std::size_t>(ntris), RC_NULL_AREA);
+    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts, nverts, src.indices.data(), ntris, areas.data());
+    for (int i = 0; i < ntris; ++i)
+        if (!src.walkable[static_cast<std::size_t>(i)]) areas[static_cast<std::size_t>(i)] = RC_NULL_AREA;
+    if (!rcRasterizeTriangles(&ctx, verts, nverts, src.indices.data(), areas.data(), ntris, *rs.solid,
+                              cfg.walkableClimb)) {
+        Fail(error, "could not rasterise the geometry");
+        return nullptr;
+    }
+    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *rs.solid);
+    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *rs.solid);
+    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *rs.solid);
+
+    rs.chf = rcAllocCompactHeightfield();
+    if (!rs.chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *rs.solid, *rs.chf)) {
+        Fail(error, "could not build the compact height field");
+        return nullptr;
+    }
+    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *rs.chf) || !rcBuildDistanceField(&ctx, *rs.chf) ||
+        !rcBuildRegions(&ctx, *rs.chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
+        Fail(error, "could not build regions");
+        return nullptr;
+    }
+    rs.cset = rcAllocContourSet();
+    if (!rs.cset || !rcBuildContours(&ctx, *rs.chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *rs.cset)) {
+        Fail(error, "could not build contours");
+        return nullptr;
+    }
+    rs.pmesh = rcAllocPolyMesh();
+    if (!rs.pmesh || !rcBuildPolyMesh(&ctx, *rs.cset, cfg.maxVertsPerPoly, *rs.pmesh)) {
+        Fail(error, "could not build polygons");
+        return nullptr;
+    }
+    if (rs.pmesh->npolys == 0) {
+        Fail(error, "the geometry has no walkable area");
+        return nullptr;
+    }
+    rs.dmesh = rcAllocPolyMeshDetail();
+    if (!rs.dmesh ||
+        !rcBuildPolyMeshDetail(&ctx, *rs.pmesh, *rs.chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *rs.dmesh)) {
+        Fail(error, "could not build the detail mesh");
+        return nullptr;
+    }
+    for (int i = 0; i < rs.pmesh->npolys; ++i)
+        rs.pmesh->flags[i] = rs.pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
+
+    dtNavMeshCreateParams params{};
+    params.verts = rs.pmesh->verts;
+    params.vertCount = rs.pmesh->nverts;
+    params.polys = rs.pmesh->polys;
+    params.polyAreas = rs.pmesh->areas;
+    params.polyFlags = rs.pmesh->flags;
+    params.polyCount = rs.pmesh->npolys;
+    params.nvp = rs.pmesh->nvp;
+    params.detailMeshes = rs.dmesh->meshes;
+    params.detailVerts = rs.dmesh->verts;
+    params.detailVertsCount = rs.dmesh->nverts;
+    params.detailTris = rs.dmesh->tris;
+    params.detailTriCount = rs.dmesh->ntris;
+    params.walkableHeight = s.agentHeight;
+    params.walkableRadius = s.agentRadius;
+    params.walkableClimb = s.agentMaxClimb;
+    rcVcopy(params.bmin, rs.pmesh->bmin);
+    rcVcopy(params.bmax, rs.pmesh->bmax);
+    params.cs = cfg.cs;
+    params.ch = cfg.ch;
+    params.buildBvTree = true;
+
+    unsigned char* navData = nullptr;
+    int navDataSize = 0;
+    if (!dtCreateNavMeshData(&params, &navData, &navDataSize)) {
+        Fail(error, "could not create the navigation mesh data (too many vertices?)");
+        return nullptr;
+    }
+    std::unique_ptr<NavMeshData> out(new NavMeshData());
+    out->_settings = s;
+    out->_mesh = dtAllocNavMesh();
+    if (!out->_mesh || dtStatusFailed(out->_mesh->init(navData, navDataSize, DT_TILE_FREE_DATA))) {
+        dtFree(navData);
+        Fail(error, "could not initialise the navigation mesh");
+        return nullptr;
+    }
+    out->_query = dtAllocNavMeshQuery();
+    if (!out->_query || dtStatusFailed(out->_query->init(out->_mesh, kMaxNodes))) {
+        Fail(error, "could not initialise the navigation query");
+        return nullptr;
+    }
+    out->_filter = std::make_unique<dtQueryFilter>();
+    out->_filter->setIncludeFlags(kWalkFlag);
+    out->_filter->setExcludeFlags(0);
+    out->_polyCount = rs.pmesh->npolys;
+    out->_bmin = {rs.pmesh->bmin[0], rs.pmesh->bmin[1], rs.pmesh->bmin[2]};
+    out->_bmax = {rs.pmesh->bmax[0], rs.pmesh->bmax[1], rs.pmesh->bmax[2]};
+    out->_buildMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return out;
+}
+
+NavMeshTriangulation NavMeshData::CalculateTriangulation() const {
+    NavMeshTriangulation tri;
+    const dtNavMesh& mesh = *_mesh;
+    for (int t = 0; t < mesh.getMaxTiles(); ++t) {
+        const dtMeshTile* tile = mesh.getTile(t);
+        if (!tile || !tile->header) continue;
+        for (int p = 0; p < tile->header->polyCount; ++p) {
+            const dtPoly& poly = tile->polys[p];
+            if (poly.getType() == DT_POLYTYPE_OFFMESH_CONNECTION) continue;
+            const dtPolyDetail& pd = tile->detailMeshes[p];
+            for (int j = 0; j < pd.triCount; ++j) {
+                const unsigned char* dt = &tile->detailTris[(pd.triBase + static_cast<unsigned>(j)) * 4];
+                for (int k = 0; k < 3; ++k) {
+                    const float* v = dt[k] < poly.vertCount
+                                         ? &tile->verts[poly.verts[dt[k]] * 3]
+                                         : &tile->detailVerts[(pd.vertBase + dt[k] - poly.vertCount) * 3];
+                    tri.indices.push_back(static_cast<int>(tri.vertices.size()));
+                    tri.vertices.emplace_back(v[0], v[1], v[2]);
+                }
+                tri.areas.push_back(poly.getArea());
+            }
+        }
+    }
+    return tri;
+}
+
+std::uint64_t NavMeshData::FindNearestPoly(const glm::vec3& p, const glm::vec3& halfExtents, glm::vec3* nearest) const {
+    dtPolyRef ref = 0;
+    float out[3] = {p.x, p.y, p.z};
+    if (dtStatusFailed(_query->findNearestPoly(&p.x, &halfExtents.x, _filter.get(), &ref, out)) || !ref) return 0;
+    if (nearest) *nearest = {out[0], out[1], out[2]};
+    return ref;
+}
+
+bool NavMeshData::SamplePosition(const glm::vec3& source, NavMeshHit& hit, float maxDistance) const {
+    hit = {};
+    glm::vec3 nearest;
+    const glm::vec3 ext(maxDistance, std::max(maxDistance, _settings.agentHeight), maxDistance);
+    if (!FindNearestPoly(source, ext, &nearest)) return false;
+    const float d = glm::length(nearest - source);
+    if (d > maxDistance + _settings.agentHeight) return false;
+    hit.position = nearest;
+    hit.distance = d;
+    hit.hit = true;
+    return true;
+}
+
+bool NavMeshData::CalculatePath(const glm::vec3& from, const glm::vec3& to, NavMeshPath& path) const {
+    path.corners.clear();
+    path.status = NavMeshPathStatus::PathInvalid;
+    const glm::vec3 ext(2.0f, _settings.agentHeight, 2.0f);
+    glm::vec3 a, b;
+    const dtPolyRef ra = static_cast<dtPolyRef>(FindNearestPoly(from, ext, &a));
+    const dtPolyRef rb = static_cast<dtPolyRef>(FindNearestPoly(to, ext, &b));
+    if (!ra || !rb) return false;
+    dtPolyRef polys[kMaxPathPolys];
+    int npolys = 0;
+    const dtStatus st = _query->findPath(ra, rb, &a.x, &b.x, _filter.get(), polys, &npolys, kMaxPathPolys);
+    if (dtStatusFailed(st) || npolys == 0) return false;
+    glm::vec3 end = b;
+    const bool partial = polys[npolys - 1] != rb || dtStatusDetail(st, DT_PARTIAL_RESULT);
+    if (polys[npolys - 1] != rb) _query->closestPointOnPoly(polys[npolys - 1], &b.x, &end.x, nullptr);
+    float straight[kMaxPathPolys * 3];
+    int nstraight = 0;
+    _query->findStraightPath(&a.x, &end.x, polys, npolys, straight, nullptr, nullptr, &nstraight, kMaxPathPolys);
+    for (int i = 0; i < nstraight; ++i) path.corners.emplace_back(straight[i * 3], straight[i * 3 + 1], straight[i * 3 + 2]);
+    path.status = partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
+    return true;
+}
+
+}  // namespace engine
