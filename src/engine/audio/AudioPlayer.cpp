@@ -1,0 +1,18 @@
+#include "engine/audio/AudioPlayer.h"
+
+#include <algorithm>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioDevice.h"
+
+namespace engine {
+
+void AudioPlayer::PlayOneShot(const AudioClip* clip, float volumeScale) {
+    if (!clip || clip->empty()) return;
+    const float v = mute ? 0.0f : std::clamp(volume, 0.0f, 1.0f) * std::clamp(volumeScale, 0.0f, 1.0f);
+    device().Play(*clip, v);
+}
+
+AudioDevice& AudioPlayer::device() const { return _device ? *_device : AudioDevice::Default(); }
+
+}  // namespace engine

@@ -1,0 +1,437 @@
+#include "engine/audio/SoundBank.h"
+
+#include "engine/audio/AudioDevice.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+
+namespace engine {
+
+namespace {
+
+constexpr float kRate = static_cast<float>(AudioClip::kSampleRate);
+constexpr float kTau = 2.0f * std::numbers::pi_v<float>;
+
+// A small deterministic noise source, so every build makes the same sounds.
+class Noise {
+public:
+    explicit Noise(std::uint32_t seed) : _state(seed ? seed : 1u) {}
+    float Next() {  // -1..1
+        _state ^= _state << 13;
+        _state ^= _state >> 17;
+        _state ^= _state << 5;
+        return static_cast<float>(_state) / 2147483648.0f - 1.0f;
+    }
+    float Uniform(float lo, float hi) { return lo + (hi - lo) * (0.5f * Next() + 0.5f); }
+
+private:
+    std::uint32_t _state;
+};
+
+// Two-pole resonant band-pass (state variable filter).
+class BandPass {
+public:
+    BandPass(float centre, float q) { Set(centre, q); }
+    void Set(float centre, float q) {
+        _f = 2.0f * std::sin(std::numbers::pi_v<float> * std::min(centre, kRate * 0.2f) / kRate);
+        _q = 1.0f / std::max(q, 0.5f);
+    }
+    float operator()(float x) {
+        _low += _f * _band;
+        const float high = x - _low - _q * _band;
+        _band += _f * high;
+        return _band;
+    }
+    float low() const { return _low; }
+
+private:
+    float _f = 0.1f, _q = 1.0f, _low = 0.0f, _band = 0.0f;
+};
+
+class OnePoleLow {
+public:
+    explicit OnePoleLow(float cutoff) { Set(cutoff); }
+    void Set(float cutoff) { _a = 1.0f - std::exp(-kTau * cutoff / kRate); }
+    float operator()(float x) { return _y += _a * (x - _y); }
+
+private:
+    float _a = 0.1f, _y = 0.0f;
+};
+
+struct Buffer {
+    explicit Buffer(float seconds) : s(static_cast<std::size_t>(seconds * kRate), 0.0f) {}
+    std::vector<float> s;
+    std::size_t size() const { return s.size(); }
+    static float T(std::size_t i) { return static_cast<float>(i) / kRate; }
+    std::size_t At(float seconds) const { return std::min(s.size(), static_cast<std::size_t>(seconds * kRate)); }
+};
+
+// Percussive envelope: linear attack, exponential decay with time constant `decay`.
+float Perc(float t, float attack, float decay) {
+    if (t < 0.0f) return 0.0f;
+    if (t < attack) return t / attack;
+    return std::exp(-(t - attack) / decay);
+}
+
+// Attack, hold at 1, release to 0 over `release`, for notes of a given length.
+float Note(float t, float length, float attack, float release) {
+    if (t < 0.0f || t > length + release) return 0.0f;
+    float a = t < attack ? t / attack : 1.0f;
+    if (t > length) a *= 1.0f - (t - length) / release;
+    return a;
+}
+
+// A bell-like tone of a few partials, each with its own decay (higher ones die faster).
+void AddTone(Buffer& b, float start, float freq, float gain, float decay, const float* ratios, const float* amps,
+             int partials, float attack = 0.002f) {
+    for (std::size_t i = b.At(start); i < b.size(); ++i) {
+        const float t = Buffer::T(i) - start;
+        float v = 0.0f;
+        for (int p = 0; p < partials; ++p)
+            v += amps[p] * std::sin(kTau * freq * ratios[p] * t) * Perc(t, attack, decay / (1.0f + 0.6f * p));
+        b.s[i] += gain * v;
+        if (t > decay * 8.0f) break;
+    }
+}
+
+void AddChime(Buffer& b, float start, float freq, float gain, float decay) {
+    static const float ratios[] = {1.0f, 2.0f, 3.0f, 4.2f};
+    static const float amps[] = {1.0f, 0.35f, 0.12f, 0.05f};
+    AddTone(b, start, freq, gain, decay, ratios, amps, 4);
+}
+
+void AddBell(Buffer& b, float start, float freq, float gain, float decay) {
+    static const float ratios[] = {1.0f, 2.76f, 5.40f, 8.93f};
+    static const float amps[] = {1.0f, 0.5f, 0.25f, 0.12f};
+    AddTone(b, start, freq, gain, decay, ratios, amps, 4, 0.001f);
+}
+
+// A soft square-ish voice (odd harmonics rolled off), good for jingles.
+float SoftSquare(float phase) {
+    return std::sin(phase) + std::sin(3.0f * phase) / 5.0f + std::sin(5.0f * phase) / 14.0f;
+}
+
+void AddJingleNote(Buffer& b, float start, float length, float freq, float gain) {
+    float phase = 0.0f;
+    for (std::size_t i = b.At(start); i < b.At(start + length + 0.12f); ++i) {
+        const float t = Buffer::T(i) - start;
+        phase += kTau * freq * (1.0f + 0.003f * std::sin(kTau * 5.5f * t)) / kRate;
+        const float env = Note(t, length, 0.006f, 0.12f) * (0.75f + 0.25f * std::exp(-t / 0.08f));
+        b.s[i] += gain * env * (0.7f * SoftSquare(phase) + 0.3f * std::sin(2.0f * phase));
+    }
+}
+
+void AddNoiseBurst(Buffer& b, float start, float length, float centre, float q, float gain, float decay,
+                   std::uint32_t seed) {
+    Noise n(seed);
+    BandPass bp(centre, q);
+    for (std::size_t i = b.At(start); i < b.At(start + length); ++i) {
+        const float t = Buffer::T(i) - start;
+        b.s[i] += gain * bp(n.Next()) * Perc(t, 0.001f, decay);
+    }
+}
+
+// Peak-normalises to `peak` and softens the first and last milliseconds against clicks.
+AudioClip Finish(const char* name, Buffer&& b, float peak) {
+    float maxAbs = 0.0f;
+    for (float v : b.s) maxAbs = std::max(maxAbs, std::fabs(v));
+    const float g = maxAbs > 0.0f ? peak / maxAbs : 0.0f;
+    const std::size_t fadeIn = std::min<std::size_t>(b.size(), static_cast<std::size_t>(0.0015f * kRate));
+    const std::size_t fadeOut = std::min<std::size_t>(b.size(), static_cast<std::size_t>(0.012f * kRate));
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        float v = b.s[i] * g;
+        if (i < fadeIn) v *= static_cast<float>(i) / fadeIn;
+        if (i + fadeOut >= b.size()) v *= static_cast<float>(b.size() - 1 - i) / fadeOut;
+        b.s[i] = v;
+    }
+    AudioClip clip;
+    clip.name = name;
+    clip.samples = std::move(b.s);
+    return clip;
+}
+
+AudioClip MakeClick() {
+    Buffer b(0.05f);
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        const float t = Buffer::T(i);
+        b.s[i] = std::sin(kTau * 2100.0f * t) * Perc(t, 0.0005f, 0.006f);
+    }
+    AddNoiseBurst(b, 0.0f, 0.02f, 4500.0f, 2.0f, 0.6f, 0.003f, 11);
+    return Finish("ClickSound", std::move(b), 0.5f);
+}
+
+AudioClip MakeButtonClick() {
+    // A rounded "pop": a quick downward pitch glide.
+    Buffer b(0.09f);
+    float phase = 0.0f;
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        const float t = Buffer::T(i);
+        const float f = 480.0f + 800.0f * std::exp(-t / 0.012f);
+        phase += kTau * f / kRate;
+        b.s[i] = std::sin(phase) * Perc(t, 0.001f, 0.022f);
+    }
+    AddNoiseBurst(b, 0.0f, 0.01f, 3000.0f, 1.5f, 0.25f, 0.002f, 12);
+    return Finish("ButtonClick", std::move(b), 0.55f);
+}
+
+AudioClip MakeCoin() {
+    // Two bright notes, the second ringing on: B5 then E6.
+    Buffer b(0.5f);
+    AddChime(b, 0.0f, 987.77f, 0.6f, 0.05f);
+    AddChime(b, 0.075f, 1318.51f, 0.8f, 0.13f);
+    return Finish("CoinSound", std::move(b), 0.75f);
+}
+
+AudioClip MakeKaChing() {
+    // A register's mechanical "ka" followed by a shimmering double bell.
+    Buffer b(1.0f);
+    AddNoiseBurst(b, 0.0f, 0.05f, 2500.0f, 3.0f, 0.7f, 0.012f, 21);
+    AddNoiseBurst(b, 0.028f, 0.04f, 1200.0f, 4.0f, 0.5f, 0.010f, 22);
+    AddBell(b, 0.07f, 2093.0f, 0.6f, 0.22f);
+    AddBell(b, 0.075f, 2637.0f, 0.45f, 0.2f);
+    AddChime(b, 0.08f, 3136.0f, 0.25f, 0.15f);
+    // A light tremolo makes the ring shimmer like coins.
+    for (std::size_t i = b.At(0.07f); i < b.size(); ++i) b.s[i] *= 1.0f + 0.15f * std::sin(kTau * 14.0f * Buffer::T(i));
+    return Finish("Ka_ching", std::move(b), 0.8f);
+}
+
+AudioClip MakeCapture() {
+    // A cage dropping shut: a low thud, a metallic clang and a falling "whoop".
+    Buffer b(0.7f);
+    float phase = 0.0f;
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        const float t = Buffer::T(i);
+        const float f = 45.0f + 70.0f * std::exp(-t / 0.05f);
+        phase += kTau * f / kRate;
+        b.s[i] += 0.9f * std::sin(phase) * Perc(t, 0.002f, 0.09f);
+    }
+    static const float ratios[] = {1.0f, 2.56f, 4.09f, 6.32f};
+    static const float amps[] = {0.8f, 0.6f, 0.4f, 0.25f};
+    AddTone(b, 0.005f, 340.0f, 0.45f, 0.22f, ratios, amps, 4, 0.001f);
+    AddNoiseBurst(b, 0.0f, 0.06f, 1800.0f, 1.2f, 0.4f, 0.015f, 31);
+    float wp = 0.0f;
+    for (std::size_t i = b.At(0.05f); i < b.At(0.45f); ++i) {
+        const float t = Buffer::T(i) - 0.05f;
+        const float f = 620.0f - 900.0f * t;
+        wp += kTau * f / kRate;
+        b.s[i] += 0.22f * (2.0f / std::numbers::pi_v<float>) * std::asin(std::sin(wp)) * Note(t, 0.3f, 0.02f, 0.1f);
+    }
+    return Finish("Capture", std::move(b), 0.8f);
+}
+
+AudioClip MakeCheering() {
+    // A small crowd: band-passed noise voices that swell and wobble, a few rising "woo"s
+    // and scattered claps.
+    const float len = 2.0f;
+    Buffer b(len);
+    Noise rnd(41);
+    for (int v = 0; v < 10; ++v) {
+        Noise n(100 + v);
+        const float centre = rnd.Uniform(450.0f, 1400.0f);
+        BandPass bp(centre, 6.0f);
+        const float rate = rnd.Uniform(3.0f, 7.0f);
+        const float off = rnd.Uniform(0.0f, 6.0f);
+        const float gain = rnd.Uniform(0.5f, 1.0f);
+        for (std::size_t i = 0; i < b.size(); ++i) {
+            const float t = Buffer::T(i);
+            const float wob = 0.6f + 0.4f * std::sin(kTau * rate * t + off);
+            bp.Set(centre * (1.0f + 0.08f * std::sin(kTau * 0.7f * t + off)), 6.0f);
+            b.s[i] += gain * wob * bp(n.Next());
+        }
+    }
+    for (int w = 0; w < 4; ++w) {
+        const float start = rnd.Uniform(0.05f, 0.9f);
+        const float base = rnd.Uniform(330.0f, 520.0f);
+        const float dur = rnd.Uniform(0.45f, 0.8f);
+        float phase = 0.0f;
+        OnePoleLow lp(1800.0f);
+        for (std::size_t i = b.At(start); i < b.At(start + dur + 0.15f); ++i) {
+            const float t = Buffer::T(i) - start;
+            const float f = base * (1.0f + 0.45f * std::min(t / 0.25f, 1.0f)) * (1.0f + 0.02f * std::sin(kTau * 6.0f * t));
+            phase += kTau * f / kRate;
+            const float saw = std::fmod(phase / kTau, 1.0f) * 2.0f - 1.0f;
+            b.s[i] += 0.35f * lp(saw) * Note(t, dur, 0.06f, 0.15f);
+        }
+    }
+    for (int c = 0; c < 26; ++c) {
+        const float at = rnd.Uniform(0.08f, 1.6f);
+        AddNoiseBurst(b, at, 0.03f, rnd.Uniform(1400.0f, 2400.0f), 1.5f, rnd.Uniform(0.6f, 1.2f), 0.006f, 300 + c);
+    }
+    for (std::size_t i = 0; i < b.size(); ++i) b.s[i] *= Note(Buffer::T(i), len - 0.6f, 0.25f, 0.6f);
+    return Finish("Cheering", std::move(b), 0.7f);
+}
+
+AudioClip MakeWin() {
+    // C major run up and a held chord with a sparkle on top.
+    Buffer b(1.5f);
+    const float notes[] = {523.25f, 659.25f, 783.99f};
+    for (int i = 0; i < 3; ++i) AddJingleNote(b, 0.11f * i, 0.1f, notes[i], 0.5f);
+    AddJingleNote(b, 0.33f, 0.6f, 1046.5f, 0.55f);
+    AddJingleNote(b, 0.33f, 0.6f, 659.25f, 0.25f);
+    AddJingleNote(b, 0.33f, 0.6f, 783.99f, 0.25f);
+    const float sparkle[] = {2093.0f, 2637.0f, 3136.0f, 4186.0f};
+    for (int i = 0; i < 4; ++i) AddChime(b, 0.45f + 0.06f * i, sparkle[i], 0.12f, 0.12f);
+    return Finish("Win", std::move(b), 0.8f);
+}
+
+AudioClip MakeLose() {
+    // The sad trombone: three falling steps and a long wobbling last note, with a "wah"
+    // filter opening on each.
+    Buffer b(1.7f);
+    const float notes[] = {392.0f, 369.99f, 349.23f, 329.63f};
+    const float starts[] = {0.0f, 0.3f, 0.6f, 0.9f};
+    const float lengths[] = {0.24f, 0.24f, 0.24f, 0.55f};
+    for (int n = 0; n < 4; ++n) {
+        float phase = 0.0f;
+        OnePoleLow lp(400.0f);
+        for (std::size_t i = b.At(starts[n]); i < b.At(starts[n] + lengths[n] + 0.2f); ++i) {
+            const float t = Buffer::T(i) - starts[n];
+            const float vib = n == 3 ? 0.025f * std::sin(kTau * 5.0f * t) * std::min(t / 0.2f, 1.0f) : 0.0f;
+            phase += kTau * notes[n] * (1.0f + vib) / kRate;
+            const float saw = std::fmod(phase / kTau, 1.0f) * 2.0f - 1.0f;
+            lp.Set(300.0f + 1500.0f * std::min(t / 0.12f, 1.0f) * std::exp(-t / 0.5f));
+            b.s[i] += 0.6f * lp(saw) * Note(t, lengths[n], 0.02f, 0.2f);
+        }
+    }
+    return Finish("Lose", std::move(b), 0.6f);
+}
+
+AudioClip MakeBeep(const char* name, float freq, float length, float peak, float fifth) {
+    Buffer b(length + 0.08f);
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        const float t = Buffer::T(i);
+        const float env = Note(t, length, 0.004f, 0.07f) * (0.8f + 0.2f * std::exp(-t / 0.05f));
+        b.s[i] = env * (std::sin(kTau * freq * t) + 0.18f * std::sin(kTau * 2.0f * freq * t) +
+                        fifth * std::sin(kTau * 1.5f * freq * t));
+    }
+    return Finish(name, std::move(b), peak);
+}
+
+AudioClip MakeDryStep() {
+    // A soft scuff: low-passed noise with a little thump under it.
+    Buffer b(0.1f);
+    Noise n(91);
+    OnePoleLow lp(900.0f), lp2(900.0f);
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        const float t = Buffer::T(i);
+        b.s[i] = lp2(lp(n.Next())) * Perc(t, 0.003f, 0.022f) * 2.5f + 0.5f * std::sin(kTau * 110.0f * t) * Perc(t, 0.002f, 0.02f);
+    }
+    return Finish("DryFootStep", std::move(b), 0.4f);
+}
+
+AudioClip MakeWetStep() {
+    // A splash: bright noise, a bubble that rises in pitch, and a soft thud.
+    Buffer b(0.24f);
+    AddNoiseBurst(b, 0.0f, 0.2f, 3200.0f, 0.9f, 0.8f, 0.045f, 101);
+    AddNoiseBurst(b, 0.012f, 0.15f, 6000.0f, 1.2f, 0.4f, 0.03f, 102);
+    float phase = 0.0f;
+    for (std::size_t i = b.At(0.035f); i < b.At(0.11f); ++i) {
+        const float t = Buffer::T(i) - 0.035f;
+        phase += kTau * (600.0f + 14000.0f * t) / kRate;
+        b.s[i] += 0.35f * std::sin(phase) * Perc(t, 0.003f, 0.02f);
+    }
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        const float t = Buffer::T(i);
+        b.s[i] += 0.3f * std::sin(kTau * 95.0f * t) * Perc(t, 0.002f, 0.025f);
+    }
+    return Finish("WetFootStep", std::move(b), 0.42f);
+}
+
+AudioClip MakeFirework() {
+    // A whistling rise, a boom, then crackles that thin out.
+    Buffer b(1.9f);
+    Noise n(121);
+    float phase = 0.0f;
+    BandPass hiss(3000.0f, 2.0f);
+    for (std::size_t i = 0; i < b.At(0.5f); ++i) {
+        const float t = Buffer::T(i);
+        phase += kTau * (900.0f + 2600.0f * t * t * 4.0f) / kRate;
+        const float env = std::min(t / 0.1f, 1.0f) * (t > 0.42f ? std::max(0.0f, 1.0f - (t - 0.42f) / 0.08f) : 1.0f);
+        b.s[i] += env * (0.25f * std::sin(phase) + 0.12f * hiss(n.Next()));
+    }
+    OnePoleLow boomLp(260.0f), boomLp2(260.0f);
+    for (std::size_t i = b.At(0.5f); i < b.size(); ++i) {
+        const float t = Buffer::T(i) - 0.5f;
+        b.s[i] += 2.2f * boomLp2(boomLp(n.Next())) * Perc(t, 0.003f, 0.28f) +
+                  0.6f * std::sin(kTau * (55.0f + 30.0f * std::exp(-t / 0.05f)) * t) * Perc(t, 0.002f, 0.2f);
+    }
+    Noise r(122);
+    for (int c = 0; c < 70; ++c) {
+        const float u = r.Uniform(0.0f, 1.0f);
+        const float at = 0.6f + 1.15f * u * u;  // denser early, thinner late
+        AddNoiseBurst(b, at, 0.012f, r.Uniform(2500.0f, 7000.0f), 1.0f, r.Uniform(0.2f, 0.55f) * (1.2f - u),
+                      0.0025f, 400 + c);
+    }
+    return Finish("Firework", std::move(b), 0.8f);
+}
+
+}  // namespace
+
+SoundBank::SoundBank() {
+    for (int i = 0; i < kEffectCount; ++i) _clips[i] = Synthesize(static_cast<SoundEffect>(i));
+    _tick = SynthesizeTick();
+}
+
+SoundBank::~SoundBank() {
+    for (const AudioClip& clip : _clips) AudioDevice::Release(clip);
+    AudioDevice::Release(_tick);
+}
+
+const AudioClip* SoundBank::Get(SoundEffect effect) const { return Get(static_cast<int>(effect)); }
+
+const AudioClip* SoundBank::Get(int effect) const {
+    if (effect < 0 || effect >= kEffectCount) return nullptr;
+    return &_clips[effect];
+}
+
+const char* SoundBank::Name(SoundEffect effect) {
+    switch (effect) {
+        case SoundEffect::ClickSound: return "ClickSound";
+        case SoundEffect::CoinSound: return "CoinSound";
+        case SoundEffect::Ka_ching: return "Ka_ching";
+        case SoundEffect::Capture: return "Capture";
+        case SoundEffect::Cheering: return "Cheering";
+        case SoundEffect::Win: return "Win";
+        case SoundEffect::Lose: return "Lose";
+        case SoundEffect::CountdownBeep: return "CountdownBeep";
+        case SoundEffect::CountdownBeepFinal: return "CountdownBeepFinal";
+        case SoundEffect::DryFootStep: return "DryFootStep";
+        case SoundEffect::WetFootStep: return "WetFootStep";
+        case SoundEffect::ButtonClick: return "ButtonClick";
+        case SoundEffect::Firework: return "Firework";
+    }
+    return "?";
+}
+
+AudioClip SoundBank::Synthesize(SoundEffect effect) {
+    switch (effect) {
+        case SoundEffect::ClickSound: return MakeClick();
+        case SoundEffect::CoinSound: return MakeCoin();
+        case SoundEffect::Ka_ching: return MakeKaChing();
+        case SoundEffect::Capture: return MakeCapture();
+        case SoundEffect::Cheering: return MakeCheering();
+        case SoundEffect::Win: return MakeWin();
+        case SoundEffect::Lose: return MakeLose();
+        case SoundEffect::CountdownBeep: return MakeBeep("CountdownBeep", 880.0f, 0.14f, 0.45f, 0.0f);
+        case SoundEffect::CountdownBeepFinal: return MakeBeep("CountdownBeepFinal", 1318.51f, 0.42f, 0.55f, 0.3f);
+        case SoundEffect::DryFootStep: return MakeDryStep();
+        case SoundEffect::WetFootStep: return MakeWetStep();
+        case SoundEffect::ButtonClick: return MakeButtonClick();
+        case SoundEffect::Firework: return MakeFirework();
+    }
+    return {};
+}
+
+AudioClip SoundBank::SynthesizeTick() {
+    Buffer b(0.035f);
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        const float t = Buffer::T(i);
+        b.s[i] = std::sin(kTau * 1650.0f * t) * Perc(t, 0.0005f, 0.005f) + 0.4f * std::sin(kTau * 820.0f * t) * Perc(t, 0.0005f, 0.008f);
+    }
+    AddNoiseBurst(b, 0.0f, 0.01f, 5000.0f, 2.0f, 0.3f, 0.002f, 7);
+    return Finish("WheelTick", std::move(b), 0.45f);
+}
+
+}  // namespace engine
