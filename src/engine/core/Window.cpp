@@ -91,7 +91,8 @@ Window::~Window() {
     if (g_window == this) g_window = nullptr;
     SDL_GL_DeleteContext(_impl->context);
     SDL_DestroyWindow(_impl->window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // The video subsystem stays up until the process ends: shutting it down unloads the GL
+    // driver, which then shows up as anonymous leaks in sanitizer runs.
 }
 
 Window* Window::Current() { return g_window; }
