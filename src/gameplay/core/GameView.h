@@ -1,0 +1,36 @@
+#pragma once
+// The gameplay scene's view on the bootstrap object: the HUDs, the camera follower, the pools
+// of short-lived effects and the outline materials of the player's unit.
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/render/Material.h"
+
+namespace Game::UI {
+class MenuHud;
+class GameHud;
+class UnitsHolderHud;
+class EndGameHud;
+}  // namespace Game::UI
+namespace Game::UI::Pool {
+class ComponentPoolFactory;
+}
+namespace Game {
+class CameraFollower;
+}
+
+class GameView : public engine::Component {
+public:
+    Game::UI::MenuHud* MenuHud = nullptr;
+    Game::UI::GameHud* GameHud = nullptr;
+    Game::UI::UnitsHolderHud* UnitsHolderHud = nullptr;
+    Game::UI::EndGameHud* EndGameHud = nullptr;
+    Game::CameraFollower* CameraFollower = nullptr;
+    Game::UI::Pool::ComponentPoolFactory* CagesPool = nullptr;
+    Game::UI::Pool::ComponentPoolFactory* SparksEffectPool = nullptr;
+    Game::UI::Pool::ComponentPoolFactory* StepsEffectPool = nullptr;
+    Game::UI::Pool::ComponentPoolFactory* BonusGoldPool = nullptr;
+    std::vector<engine::MaterialPtr> OutlineMaterials;
+    engine::Component* restartButton = nullptr;  // a HUD button, bound by the scene
+};

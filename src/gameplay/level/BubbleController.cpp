@@ -1,0 +1,81 @@
+#include "gameplay/level/BubbleController.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/tween/TransformTweens.h"
+#include "engine/tween/Tween.h"
+
+namespace Game {
+
+namespace {
+void SetActive(engine::GameObject* go, bool active) {
+    if (go) go->SetActive(active);
+}
+}  // namespace
+
+void BubbleController::PopIn(engine::GameObject* bubble) {
+    if (!bubble) return;
+    bubble->transform()->SetLocalScale(glm::vec3(0.0f));
+    engine::TweenScale(*bubble->transform(), 1.0f, 0.4f).SetEase(engine::Ease::OutBack);
+}
+
+void BubbleController::InitializeBubble() {
+    SetActive(_mainHolder, true);
+    SetActive(_sadBubble, true);
+    if (RoutineAcceptRescue) {
+        StopCoroutine(RoutineAcceptRescue);
+        RoutineAcceptRescue = {};
+    }
+    SetActive(_acceptRescueBubble, false);
+    SetActive(_rescueBubble, false);
+    PopIn(_sadBubble);
+}
+
+void BubbleController::ShowRescue() {
+    if (RoutineShowRescue) StopCoroutine(RoutineShowRescue);
+    RoutineShowRescue = StartCoroutine(C_ShowRescue());
+}
+
+void BubbleController::AccepRescue() {
+    if (RoutineAcceptRescue) StopCoroutine(RoutineAcceptRescue);
+    RoutineAcceptRescue = StartCoroutine(C_AcceptRescue());
+}
+
+void BubbleController::Close() {
+    if (RoutineShowRescue) StopCoroutine(RoutineShowRescue);
+    if (RoutineAcceptRescue) StopCoroutine(RoutineAcceptRescue);
+    RoutineShowRescue = {};
+    RoutineAcceptRescue = {};
+    if (_contentHolder) {
+        _contentHolder->transform()->SetLocalScale(glm::vec3(1.0f));
+        engine::Tween::Kill(_contentHolder->transform());
+    }
+    SetActive(_mainHolder, false);
+}
+
+engine::Routine BubbleController::C_ShowRescue() {
+    SetActive(_sadBubble, false);
+    if (_rescueBubble) {
+        _rescueBubble->transform()->SetLocalScale(glm::vec3(0.0f));
+        _rescueBubble->SetActive(true);
+        engine::TweenScale(*_rescueBubble->transform(), 1.0f, 0.4f).SetEase(engine::Ease::OutBack);
+    }
+    co_await engine::WaitForSeconds{1.6};
+    SetActive(_sadBubble, true);
+    SetActive(_rescueBubble, false);
+    PopIn(_sadBubble);
+    RoutineShowRescue = {};
+}
+
+engine::Routine BubbleController::C_AcceptRescue() {
+    if (_acceptRescueBubble) {
+        _acceptRescueBubble->transform()->SetLocalScale(glm::vec3(0.0f));
+        _acceptRescueBubble->SetActive(true);
+        engine::TweenScale(*_acceptRescueBubble->transform(), 1.0f, 0.4f).SetEase(engine::Ease::OutBack);
+    }
+    co_await engine::WaitForSeconds{1.5};
+    if (_acceptRescueBubble) engine::TweenScale(*_acceptRescueBubble->transform(), 0.0f, 0.4f);
+    RoutineAcceptRescue = {};
+}
+
+}  // namespace Game

@@ -1,0 +1,41 @@
+#pragma once
+// The speech bubbles above a character: sad while caught, a call for help, and the answer of
+// a hider that comes to help.
+
+#include "engine/core/Component.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace Game {
+
+class BubbleController : public engine::Component {
+public:
+    // Set by the scene.
+    engine::GameObject* _mainHolder = nullptr;
+    engine::GameObject* _contentHolder = nullptr;
+    engine::GameObject* _rescueBubble = nullptr;
+    engine::GameObject* _sadBubble = nullptr;
+    engine::GameObject* _acceptRescueBubble = nullptr;
+
+    engine::RoutineHandle RoutineShowRescue;
+    engine::RoutineHandle RoutineAcceptRescue;
+
+    // The character has been caught: the sad bubble pops up.
+    void InitializeBubble();
+    // The player calls for help.
+    void ShowRescue();
+    // A hider answers a call for help.
+    void AccepRescue();
+    // The character has been freed: every bubble goes.
+    void Close();
+
+private:
+    engine::Routine C_ShowRescue();
+    engine::Routine C_AcceptRescue();
+    static void PopIn(engine::GameObject* bubble);
+};
+
+}  // namespace Game

@@ -1,0 +1,46 @@
+#pragma once
+// The gameplay camera rig: keeps the camera at the authored offset from one followed object,
+// smooths its motion, keeps it inside a sphere around the origin, and zooms by tweening the
+// main camera's field of view.
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+class GameObject;
+class Transform;
+}  // namespace engine
+
+namespace Game {
+
+class CameraFollower : public engine::Component {
+public:
+    engine::Ref<engine::GameObject> player;
+    float lerpFactor = 0.1f;
+    float Radius = 50.0f;
+    float ZoomDuration = 1.0f;
+    glm::vec3 difference{0.0f};
+    glm::vec3 startPos{0.0f};
+
+    void Awake() override;
+    void LateUpdate() override;
+
+    // The main camera's vertical field of view in degrees.
+    float Zoom() const;
+    void SetZoom(float zoom);
+
+    void ResetToDefaultPosition();
+    // Follows the target from the rig's authored offset; no target stops following.
+    void SetTarget(engine::GameObject* target);
+    // Tweens the zoom over ZoomDuration x duration; a duration of about 0 also sets it at once.
+    void ZoomTo(float zoom, float duration);
+
+private:
+    glm::vec3 _clampedPosition{0.0f};
+    engine::Transform* _transform = nullptr;
+    glm::vec3 _defaultPosition{0.0f};
+};
+
+}  // namespace Game

@@ -1,0 +1,13 @@
+#pragma once
+// Base of the AI units' states.
+
+#include "gameplay/core/Inject.h"
+#include "gameplay/core/State.h"
+
+namespace Game::Enemy::States {
+
+class EnemyState : public Game::Core::State {};
+
+}  // namespace Game::Enemy::States
+
+HS_INJECT_FIELDS(Game::Enemy::States::EnemyState, void)

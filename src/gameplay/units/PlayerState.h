@@ -1,0 +1,13 @@
+#pragma once
+// Base of the player unit's states.
+
+#include "gameplay/core/Inject.h"
+#include "gameplay/core/State.h"
+
+namespace Game::Player::States {
+
+class PlayerState : public Game::Core::State {};
+
+}  // namespace Game::Player::States
+
+HS_INJECT_FIELDS(Game::Player::States::PlayerState, void)

@@ -1,0 +1,3 @@
+#include "meta/AudioManager.h"
+
+void AudioManager::PlayFxSound(FxSoundClip fxSound) { (void)fxSound; }

@@ -1,0 +1,73 @@
+#include "meta/UserData.h"
+
+#include "engine/core/PlayerPrefs.h"
+
+using engine::PlayerPrefs;
+
+std::string UserData::UserName() { return PlayerPrefs::GetString(KEY_USERNAME, "Player1"); }
+void UserData::SetUserName(const std::string& value) {
+    PlayerPrefs::SetString(KEY_USERNAME, value);
+    OnUsernameChange.Invoke(value);
+}
+
+bool UserData::FirstNameChange() { return GetBool(KEY_FIRST_NAME_CHANGE); }
+void UserData::SetFirstNameChange(bool value) { SetBool(KEY_FIRST_NAME_CHANGE, value); }
+
+int UserData::TotalMoney() { return PlayerPrefs::GetInt(KEY_TOTAL_MONEY, 0); }
+void UserData::SetTotalMoney(int value) {
+    PlayerPrefs::SetInt(KEY_TOTAL_MONEY, value);
+    OnUserMoneyChange.Invoke(TotalMoney());
+}
+
+int UserData::CurrentLevel() { return PlayerPrefs::GetInt(KEY_CURRENT_LEVEL, 0); }
+void UserData::SetCurrentLevel(int value) { PlayerPrefs::SetInt(KEY_CURRENT_LEVEL, value); }
+
+std::string UserData::CurrentPlayMode() { return PlayerPrefs::GetString(CURRENT_PLAY_MODE, "Hide"); }
+void UserData::SetCurrentPlayMode(const std::string& value) { PlayerPrefs::SetString(CURRENT_PLAY_MODE, value); }
+
+std::string UserData::CurrentHideSkin() { return PlayerPrefs::GetString(KEY_CURRENT_HIDE_SKIN, "Hide_Skin0"); }
+void UserData::SetCurrentHideSkin(const std::string& value) {
+    PlayerPrefs::SetString(KEY_CURRENT_HIDE_SKIN, value);
+    OnUserSkinHideChange.Invoke(CurrentHideSkin());
+}
+
+std::string UserData::CurrentSeekSkin() { return PlayerPrefs::GetString(KEY_CURRENT_SEEK_SKIN, "Seek_Skin0"); }
+void UserData::SetCurrentSeekSkin(const std::string& value) {
+    PlayerPrefs::SetString(KEY_CURRENT_SEEK_SKIN, value);
+    OnUserSkinSeekChange.Invoke(CurrentSeekSkin());
+}
+
+int UserData::SoundStatus() { return PlayerPrefs::GetInt(KEY_SOUND_STATUS, 1); }
+void UserData::SetSoundStatus(int value) {
+    PlayerPrefs::SetInt(KEY_SOUND_STATUS, value);
+    OnSoundStatusChange.Invoke(value);
+}
+
+int UserData::VibrationStatus() { return PlayerPrefs::GetInt(KEY_VIBRATION_STATUS, 1); }
+void UserData::SetVibrationStatus(int value) { PlayerPrefs::SetInt(KEY_VIBRATION_STATUS, value); }
+
+void UserData::SetOwnedSkin(const std::string& skinID) { PlayerPrefs::SetInt(PREFIX_OWNED_SKIN + skinID, 1); }
+bool UserData::HasOwnSkin(const std::string& skinID) { return PlayerPrefs::GetInt(PREFIX_OWNED_SKIN + skinID, 0) == 1; }
+
+int UserData::GetAdsCountSkin(const std::string& skinID) {
+    return PlayerPrefs::GetInt(PREFIX_ADS_COUNT_SKIN + skinID, 0);
+}
+void UserData::SetAdsCountSkin(const std::string& skinID, int value) {
+    PlayerPrefs::SetInt(PREFIX_ADS_COUNT_SKIN + skinID, value);
+}
+
+bool UserData::GetBool(const std::string& key) {
+    if (!PlayerPrefs::HasKey(key)) PlayerPrefs::SetInt(key, 0);
+    return PlayerPrefs::GetInt(key, 0) == 1;
+}
+void UserData::SetBool(const std::string& key, bool value) { PlayerPrefs::SetInt(key, value ? 1 : 0); }
+
+void UserData::CheckKey(const std::string& key, KeyType type) {
+    if (PlayerPrefs::HasKey(key)) return;
+    switch (type) {
+        case KeyType::Int:
+        case KeyType::Bool: PlayerPrefs::SetInt(key, 0); break;
+        case KeyType::Float: PlayerPrefs::SetFloat(key, 0.0f); break;
+        case KeyType::String: break;
+    }
+}
