@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "EngineFixture.h"
+#include "engine/core/Prefabs.h"
 #include "engine/core/Time.h"
 
 using namespace engine;
@@ -201,4 +202,19 @@ TEST_F(ObjectLifecycle, ReparentingUnderInactiveParentDisables) {
     journal.clear();
     go->transform()->SetParent(off->transform());
     EXPECT_EQ(journal, (std::vector<std::string>{"r:OnDisable"}));
+}
+
+TEST_F(ObjectLifecycle, PrefabsBuildFreshCopiesByName) {
+    Prefabs::Register("Coin", [](Transform* parent) {
+        auto* go = GameObject::Create("Coin", parent);
+        go->SetTag("Coin");
+        return go;
+    });
+    auto* holder = GameObject::Create("Holder");
+    auto* a = Prefabs::Instantiate("Coin", holder->transform());
+    auto* b = Prefabs::Instantiate("Coin");
+    EXPECT_NE(a, b);
+    EXPECT_EQ(a->transform()->parent(), holder->transform());
+    EXPECT_TRUE(b->CompareTag("Coin"));
+    EXPECT_THROW(Prefabs::Instantiate("Nope"), std::out_of_range);
 }
