@@ -21,6 +21,10 @@ std::atomic<std::size_t> g_allocations{0};
 
 }  // namespace
 
+// The replaced pair below is malloc / free on both sides; GCC's optimiser does not see that
+// once it inlines them and warns about a mismatch.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 void* operator new(std::size_t size) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size ? size : 1)) return p;

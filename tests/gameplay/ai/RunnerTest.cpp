@@ -65,21 +65,23 @@ TEST_F(RunnerTest, TicksItsOwnCopyOncePerFrameUntilFinished) {
 }
 
 TEST_F(RunnerTest, ANewSetUpDropsTheOldTreeWithoutStoppingIt) {
-    auto asset = TreeOf(std::make_unique<ScriptedAction>(std::vector<Result>{R}));
-    runner->SetUp(std::make_shared<RecordingAgent>(), *asset);
+    auto asset = TreeOf(std::make_unique<InteractorAction>("task"));
+    static_cast<InteractorAction*>(asset->RootNode->Child.get())->script = {R};
+    auto first = std::make_shared<RecordingAgent>();
+    runner->SetUp(first, *asset);
     eng.Step();
     eng.Step();
-    auto* old = FirstOf<ScriptedAction>(*runner->GetTree());
-    EXPECT_EQ(old->updates, 2);
+    EXPECT_EQ(FirstOf<InteractorAction>(*runner->GetTree())->updates, 2);
 
-    // Watch the old copy die without a stop: give it a stop that would be seen.
-    old->script = {S};
     auto second = std::make_shared<RecordingAgent>();
     runner->SetUp(second, *asset);
     eng.Step();
+    EXPECT_TRUE(first->stopped.empty());  // the running task was dropped, not stopped
     EXPECT_EQ(runner->agentAI(), second.get());
-    EXPECT_EQ(FirstOf<ScriptedAction>(*runner->GetTree())->updates, 1);
-    EXPECT_EQ(FirstOf<ScriptedAction>(*runner->GetTree())->starts, 1);
+    auto* task = FirstOf<InteractorAction>(*runner->GetTree());
+    EXPECT_EQ(task->agent, second.get());
+    EXPECT_EQ(task->starts, 1);
+    EXPECT_EQ(task->updates, 1);
 }
 
 TEST_F(RunnerTest, WaitEndsOnceItsDurationOfGameTimeHasPassed) {

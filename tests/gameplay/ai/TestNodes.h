@@ -62,7 +62,8 @@ protected:
 
 class RecordingAgent : public BehaviourTreeAI::AgentAI {
 public:
-    std::vector<std::string> wired;  // labels of the nodes that received this agent, in order
+    std::vector<std::string> wired;    // labels of the nodes that received this agent, in order
+    std::vector<std::string> stopped;  // labels of those nodes as they stop
 };
 
 class InteractorAction : public ScriptedAction, public BehaviourTreeAI::IBrainInteractor {
@@ -77,6 +78,12 @@ public:
 
     std::string label;
     BehaviourTreeAI::AgentAI* agent = nullptr;
+
+protected:
+    void OnStop() override {
+        ScriptedAction::OnStop();
+        if (auto* recorder = dynamic_cast<RecordingAgent*>(agent)) recorder->stopped.push_back(label);
+    }
 };
 
 }  // namespace bt_test
