@@ -1,0 +1,224 @@
+#include "telemetry/analytics/DWHLog.h"
+
+#include <mutex>
+
+#include "telemetry/analytics/DwhMessage.h"
+#include "telemetry/analytics/ResourceCounter.h"
+#include "telemetry/core/OrvaneLogUtils.h"
+#include "telemetry/core/OrvaneMain.h"
+#include "telemetry/core/OrvaneNetUtils.h"
+#include "telemetry/core/OrvanePlayerPrefUtils.h"
+#include "telemetry/core/OrvaneSceneObjectUtils.h"
+#include "telemetry/core/OrvaneThreadUtils.h"
+#include "telemetry/core/ThreadException.h"
+
+namespace {
+
+constexpr auto kColor = OrvaneLogUtils::AnalyticsColor;
+
+std::mutex& InstanceMutex() {
+    static std::mutex m;
+    return m;
+}
+std::unique_ptr<DWHLog>& InstanceSlot() {
+    static auto* slot = new std::unique_ptr<DWHLog>();
+    return *slot;
+}
+
+template <class M, class... Args>
+void Queue(LimitQueue<DataWrapper>& queue, Args&&... args) {
+    M message(std::forward<Args>(args)...);
+    queue.Enqueue(message.Wrap());
+}
+
+}  // namespace
+
+LimitQueue<DataWrapper> DWHLog::WaitingQueue{100};
+LimitQueue<DataWrapper> DWHLog::NoWaitingQueue{100};
+
+ILog* DWHLog::Log() {
+    if (!OrvaneMain::InitComplete)
+        OrvaneLogUtils::Error(
+            "Orvane SDK initialization incomplete, please check the value of OrvaneMain.InitComplete before calling!!!",
+            kColor);
+    std::lock_guard lock(InstanceMutex());
+    if (!InstanceSlot()) InstanceSlot() = std::make_unique<DWHLog>();
+    return InstanceSlot().get();
+}
+
+DWHLog::DWHLog() {
+    if (WaitingQueue.IsEmpty()) LoadRequests();
+    OrvaneSceneObjectUtils::OnGameStop("DWHLog", 2, &DWHLog::SaveRequest);
+    OrvaneSceneObjectUtils::OnGameContinue("DWHLog", 0, &DWHLog::LoadRequests);
+    SendSchedule();
+}
+
+void DWHLog::Guarded(const std::function<void()>& operation) {
+    try {
+        operation();
+    } catch (const DwhMessageException& e) {
+        OrvaneLogUtils::Warning(e, kColor);
+    } catch (const ThreadException& e) {
+        OrvaneLogUtils::Warning(e, kColor);
+        OrvaneSceneObjectUtils::Trigger([operation] { Guarded(operation); });
+    } catch (const std::exception& e) {
+        OrvaneLogUtils::Error(e, kColor);
+    }
+}
+
+void DWHLog::AdsLog(int maxPassedLevel, AdType type, OptText adWhere) {
+    Guarded([=] { Queue<DwhAdsLog>(WaitingQueue, maxPassedLevel, type, adWhere); });
+}
+
+void DWHLog::FunnelLog(int maxPassedLevel, OptText funnelName, OptText action, int priority) {
+    Guarded([=] { Queue<DwhFunnelLog>(WaitingQueue, funnelName, action, priority, maxPassedLevel); });
+}
+
+void DWHLog::InAppLog(int maxPassedLevel, OptText productId, OptText currencyCode, OptText price,
+                      OptText transactionId, OptText purchaseToken, OptText where) {
+    Guarded([=] {
+        Queue<DwhInAppLog>(WaitingQueue, maxPassedLevel, productId, currencyCode, price, transactionId, purchaseToken,
+                           where);
+    });
+}
+
+void DWHLog::LevelLog(int level, int duration, int wave, OptText difficulty, LevelStatus status) {
+    Guarded([=] { Queue<DwhLevelLog>(WaitingQueue, level, duration, wave, difficulty, status); });
+}
+
+void DWHLog::LevelLog(int level, OrvaneTimeSpan duration, int wave, OptText difficulty, LevelStatus status) {
+    LevelLog(level, WholeSeconds(duration), wave, std::move(difficulty), status);
+}
+
+void DWHLog::PropertyLog(int maxPassedLevel, OptText name, OptText type) {
+    (void)maxPassedLevel;
+    Guarded([=] { Queue<DwhPropertyLog>(WaitingQueue, name, type); });
+}
+
+void DWHLog::ResourceLog(int maxPassedLevel, FlowType flowType, OptText itemType, OptText itemId, OptText currency,
+                         int amount) {
+    Guarded([=] {
+        ResourceCounter::Instance()->Summarize(maxPassedLevel, flowType, itemType, itemId, currency, amount);
+    });
+}
+
+void DWHLog::SessionLog(int maxPassedLevel, int sessionTime, OptText gameMod) {
+    Guarded([=] { Queue<DwhSessionLog>(WaitingQueue, maxPassedLevel, sessionTime, gameMod); });
+}
+
+void DWHLog::SessionLog(int sessionTime, OptText gameMod) { SessionLog(0, sessionTime, std::move(gameMod)); }
+
+void DWHLog::SessionLog(int maxPassedLevel, OrvaneTimeSpan sessionTime, OptText gameMod) {
+    SessionLog(maxPassedLevel, WholeSeconds(sessionTime), std::move(gameMod));
+}
+
+void DWHLog::SessionLog(OrvaneTimeSpan sessionTime, OptText gameMod) {
+    SessionLog(0, WholeSeconds(sessionTime), std::move(gameMod));
+}
+
+// --- Internal operations of the counters ---
+
+void DWHLog::InternalLogManager::CheckInstance() { DWHLog::Log(); }
+
+void DWHLog::InternalLogManager::RetentionLog(int day, const OrvaneDateTime& localDate) {
+    Guarded([this, day, localDate] {
+        CheckInstance();
+        Queue<DwhRetentionLog>(WaitingQueue, day, localDate);
+    });
+}
+
+void DWHLog::InternalLogManager::RetentionLog(std::int64_t day, const OrvaneDateTime& localDate) {
+    RetentionLog(static_cast<int>(day), localDate);
+}
+
+void DWHLog::InternalLogManager::ResourceLog(int maxPassedLevel, FlowType flowType, OptText itemType, OptText itemId,
+                                             OptText currency, int amount) {
+    Guarded([=, this] {
+        CheckInstance();
+        Queue<DwhResourceLog>(NoWaitingQueue, maxPassedLevel, flowType, itemType, itemId, currency, amount);
+    });
+}
+
+// --- Delivery ---
+
+void DWHLog::SendSchedule() {
+    OrvaneThreadUtils::Execute([] {
+        if (!OrvaneThreadUtils::SleepFor(std::chrono::seconds(3))) return;
+        OrvaneThreadUtils::Schedule(&DWHLog::FlushWaitQueue, std::chrono::seconds(1));
+        OrvaneThreadUtils::Schedule(&DWHLog::FlushNoWaitQueue, std::chrono::seconds(1));
+    });
+}
+
+void DWHLog::FlushWaitQueue() {
+    if (!WaitingQueue.IsEmpty())
+        OrvaneLogUtils::Info(std::to_string(WaitingQueue.Count()) + " requests is waiting in the main execute queue",
+                             kColor);
+    int failures = 0;
+    while (!WaitingQueue.IsEmpty() && failures <= 2) {
+        if (auto envelope = WaitingQueue.Dequeue()) {
+            bool failed = false;
+            try {
+                envelope->Send();
+                failures = 0;
+            } catch (const OrvaneHttpException& e) {
+                ++failures;
+                failed = true;
+                OrvaneLogUtils::Error(e, kColor);
+            } catch (const std::exception&) {
+                ++failures;
+                failed = true;
+                OrvaneLogUtils::Error("Sending message to server fail count " + std::to_string(failures), kColor);
+            }
+            if (failed) {
+                envelope->OnSendFail();
+                if (envelope->IsLegal()) WaitingQueue.Enqueue(std::move(*envelope));
+            }
+        }
+        if (!OrvaneThreadUtils::SleepFor(std::chrono::milliseconds(200))) return;  // quitting
+    }
+    if (failures >= 3) OrvaneLogUtils::Warning("The connection to server is unstable", kColor);
+}
+
+void DWHLog::FlushNoWaitQueue() {
+    while (!NoWaitingQueue.IsEmpty()) {
+        auto envelope = NoWaitingQueue.Dequeue();
+        if (!envelope) break;
+        try {
+            envelope->Send();
+        } catch (const std::exception& e) {
+            OrvaneLogUtils::Error(e, kColor);
+        }
+    }
+}
+
+void DWHLog::SaveRequest() {
+    std::lock_guard lock(WaitingQueue.SyncRoot());
+    OrvanePlayerPrefUtils::Delete(CachedRequestSizeKey);
+    int saved = 0;
+    // Only envelopes actually written are counted, so the stored size always matches them
+    // even when a flusher takes one from the queue meanwhile.
+    while (saved < 100) {
+        auto envelope = WaitingQueue.Dequeue();
+        if (!envelope) break;
+        OrvanePlayerPrefUtils::Save<DataWrapper>(CachedRequestListPrefix + std::to_string(saved), *envelope);
+        ++saved;
+    }
+    OrvanePlayerPrefUtils::Save<std::int32_t>(CachedRequestSizeKey, saved);
+    OrvaneLogUtils::Info("Unsent requests Save success : " + std::to_string(saved) + " requests", kColor);
+}
+
+void DWHLog::LoadRequests() {
+    try {
+        OrvanePlayerPrefUtils::ComputeIfPresent<std::int32_t>(CachedRequestSizeKey, [](std::int32_t size) {
+            for (int i = 0; i < size; ++i)
+                OrvanePlayerPrefUtils::ComputeIfPresent<DataWrapper>(
+                    CachedRequestListPrefix + std::to_string(i),
+                    [](DataWrapper envelope) { WaitingQueue.Enqueue(std::move(envelope)); });
+            OrvaneLogUtils::Info("Unsent requests load success : " + std::to_string(size) + " requests", kColor);
+        });
+        OrvanePlayerPrefUtils::Delete(CachedRequestSizeKey);
+    } catch (const ThreadException& e) {
+        OrvaneLogUtils::Warning(e, kColor);
+        OrvaneSceneObjectUtils::Trigger(&DWHLog::LoadRequests);
+    }
+}

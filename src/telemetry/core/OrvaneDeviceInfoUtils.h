@@ -1,0 +1,17 @@
+#pragma once
+// Device and account identifiers. The device identifier is a random one made on first use
+// and kept in the engine's preference store, so it is stable across runs and reveals nothing
+// about the machine. Main thread only (it touches the engine's store).
+
+#include <string>
+
+class OrvaneDeviceInfoUtils {
+public:
+    static constexpr const char* AccountIdKey = "ORVANE_SDK_account_id";
+    static constexpr const char* DeviceIdKey = "ORVANE_SDK_device_id";
+
+    static std::string GetDeviceId();
+    // The stored account id, or the device id when none is stored.
+    static std::string GetAccountID();
+    static void SetAccountId(const std::string& accountId);
+};

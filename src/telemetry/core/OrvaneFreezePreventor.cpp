@@ -1,0 +1,19 @@
+#include "telemetry/core/OrvaneFreezePreventor.h"
+
+#include <chrono>
+#include <thread>
+
+#include "telemetry/core/ThreadException.h"
+
+void OrvaneFreezePreventor::Wait(const std::function<bool()>& waitTill, const std::string& waitingFor,
+                                 int checkInterval) {
+    if (checkInterval <= 0) checkInterval = 1;
+    int elapsed = 0;
+    while (true) {
+        if (waitTill()) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(checkInterval));
+        elapsed += checkInterval;
+        if (elapsed > MaxWaitTimeTime) break;
+    }
+    throw ThreadException(waitingFor + " not responding");
+}
