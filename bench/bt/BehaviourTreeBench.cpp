@@ -98,12 +98,15 @@ constexpr const char* kTree = R"({ "root": { "kind": "RootNode", "child": { "kin
 
 NodeRegistry BenchRegistry() {
     NodeRegistry registry;
-    registry.Register("Task", [](NodeFields&) -> std::unique_ptr<Node> { return std::make_unique<TimedTask>(4, false); });
-    registry.Register("FailingTask",
-                      [](NodeFields&) -> std::unique_ptr<Node> { return std::make_unique<TimedTask>(3, true); });
+    registry.Register(
+        "Task", [](NodeFields&) -> std::unique_ptr<Node> { return std::make_unique<TimedTask>(4, false); });
+    registry.Register("FailingTask", [](NodeFields&) -> std::unique_ptr<Node> {
+        return std::make_unique<TimedTask>(3, true);
+    });
     for (int n : {2, 3, 5, 7}) {
-        registry.Register("Every" + std::to_string(n),
-                          [n](NodeFields&) -> std::unique_ptr<Node> { return std::make_unique<EveryNth>(n); });
+        registry.Register("Every" + std::to_string(n), [n](NodeFields&) -> std::unique_ptr<Node> {
+            return std::make_unique<EveryNth>(n);
+        });
     }
     return registry;
 }
@@ -134,7 +137,8 @@ void BM_TickSixUnits(benchmark::State& state) {
     }
     const std::size_t allocations = g_allocations.load() - before;
     state.counters["nodes_per_tree"] = nodes;
-    state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0;
+    state.counters["allocs_per_frame"] =
+        frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0;
     state.counters["allocs_total"] = static_cast<double>(allocations);
     if (allocations != 0) state.SkipWithError("ticking allocated");
 }

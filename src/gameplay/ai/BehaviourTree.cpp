@@ -18,7 +18,8 @@ std::unique_ptr<BehaviourTree> BehaviourTree::Clone(AgentAI* agentBrain) const {
     copy->Name = Name;
     copy->GraphPosition = GraphPosition;
     copy->_treeState = _treeState;
-    if (RootNode != nullptr) copy->RootNode.reset(static_cast<BehaviourTreeAI::RootNode*>(RootNode->Clone().release()));
+    if (RootNode != nullptr)
+        copy->RootNode.reset(static_cast<BehaviourTreeAI::RootNode*>(RootNode->Clone().release()));
     Traverse(copy->RootNode.get(), [agentBrain](Node& node) {
         if (auto* interactor = dynamic_cast<IBrainInteractor*>(&node)) interactor->SetAgentBrain(agentBrain);
     });

@@ -1,11 +1,10 @@
 #pragma once
 // A behaviour tree: an authored asset, and the private copy of it that one unit runs.
 
+#include <glm/vec2.hpp>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <glm/vec2.hpp>
 
 #include "gameplay/ai/CompositeNode.h"
 #include "gameplay/ai/DecoratorNode.h"
@@ -42,7 +41,7 @@ public:
     Node::NodeState treeState() const { return _treeState; }
 
     std::unique_ptr<BehaviourTreeAI::RootNode> RootNode;
-    std::string Name;                // the asset's name, for messages
+    std::string Name;               // the asset's name, for messages
     glm::vec2 GraphPosition{0.0f};  // tree editor data
 
 private:

@@ -1,9 +1,8 @@
 #include "gameplay/ai/BehaviourTreeLoader.h"
 
 #include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "engine/core/Paths.h"
 #include "gameplay/ai/CompositeNode.h"
@@ -31,7 +30,8 @@ public:
             }
         }
         auto root = document.find("root");
-        if (root == document.end() || root->is_null()) throw TreeLoadError(_asset, "", "the asset has no \"root\"");
+        if (root == document.end() || root->is_null())
+            throw TreeLoadError(_asset, "", "the asset has no \"root\"");
         if (auto position = document.find("GraphPosition"); position != document.end()) {
             tree->GraphPosition = ReadPosition(*position, "", "");
         }
@@ -41,7 +41,8 @@ public:
     }
 
 private:
-    [[noreturn]] void Fail(const std::string& path, const std::string& kind, const std::string& problem) const {
+    [[noreturn]] void Fail(const std::string& path, const std::string& kind,
+                           const std::string& problem) const {
         throw TreeLoadError(_asset, kind.empty() ? path : path + " (" + kind + ")", problem);
     }
 
@@ -55,7 +56,8 @@ private:
     std::unique_ptr<Node> ReadChild(const json& object, const std::string& path, const std::string& kind) {
         auto child = object.find("child");
         if (child == object.end() || child->is_null()) {
-            Fail(path, kind, kind == "RootNode" ? "the root has no child" : "a " + kind + " needs a \"child\"");
+            Fail(path, kind,
+                 kind == "RootNode" ? "the root has no child" : "a " + kind + " needs a \"child\"");
         }
         return ReadNode(*child, path + ".child", false);
     }
@@ -130,8 +132,8 @@ private:
 bool IsAssetName(const std::string& name) {
     if (name.empty()) return false;
     for (char c : name) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-                        c == '-';
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                        c == '_' || c == '-';
         if (!ok) return false;
     }
     return true;
@@ -139,7 +141,8 @@ bool IsAssetName(const std::string& name) {
 
 }  // namespace
 
-std::unique_ptr<BehaviourTree> BehaviourTreeLoader::FromText(std::string_view text, const std::string& assetName,
+std::unique_ptr<BehaviourTree> BehaviourTreeLoader::FromText(std::string_view text,
+                                                             const std::string& assetName,
                                                              const NodeRegistry& registry) {
     json document;
     try {
@@ -168,7 +171,8 @@ std::unique_ptr<BehaviourTree> BehaviourTreeLoader::Load(const std::string& name
     return FromFile(assetsDir / "ai" / (name + ".json"), registry);
 }
 
-std::unique_ptr<BehaviourTree> BehaviourTreeLoader::Load(const std::string& name, const NodeRegistry& registry) {
+std::unique_ptr<BehaviourTree> BehaviourTreeLoader::Load(const std::string& name,
+                                                         const NodeRegistry& registry) {
     return Load(name, std::filesystem::path(engine::Paths::Assets()), registry);
 }
 

@@ -38,7 +38,8 @@ public:
     static std::unique_ptr<BehaviourTree> Load(const std::string& name,
                                                const NodeRegistry& registry = NodeRegistry::Default());
     // The same from another assets folder.
-    static std::unique_ptr<BehaviourTree> Load(const std::string& name, const std::filesystem::path& assetsDir,
+    static std::unique_ptr<BehaviourTree> Load(const std::string& name,
+                                               const std::filesystem::path& assetsDir,
                                                const NodeRegistry& registry = NodeRegistry::Default());
 };
 

@@ -2,7 +2,8 @@
 
 namespace BehaviourTreeAI {
 
-void BehaviourTreeRunner::SetUp(std::shared_ptr<AgentAI> agentAI, const BehaviourTreeAI::BehaviourTree& tree) {
+void BehaviourTreeRunner::SetUp(std::shared_ptr<AgentAI> agentAI,
+                                const BehaviourTreeAI::BehaviourTree& tree) {
     // Clone first: the old copy may still point at the old agent until it is gone.
     auto copy = tree.Clone(agentAI.get());
     behaviourTree = std::move(copy);

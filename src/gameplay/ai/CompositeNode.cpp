@@ -13,8 +13,8 @@ CompositeNode::CompositeNode(const CompositeNode& other) : Node(other) {
 Node& CompositeNode::ChildAt(std::size_t index) const {
     Node* child = Children[index].get();
     if (child == nullptr) {
-        throw std::logic_error(NodeKindName(*this) + " has an empty slot at children[" + std::to_string(index) +
-                               "]");
+        throw std::logic_error(NodeKindName(*this) + " has an empty slot at children[" +
+                               std::to_string(index) + "]");
     }
     return *child;
 }

@@ -43,9 +43,12 @@ std::string NodeKindName(const Node& node) {
 
 const char* NodeStateName(Node::NodeState state) {
     switch (state) {
-        case Node::NodeState::Running: return "Running";
-        case Node::NodeState::Success: return "Success";
-        case Node::NodeState::Failure: return "Failure";
+        case Node::NodeState::Running:
+            return "Running";
+        case Node::NodeState::Success:
+            return "Success";
+        case Node::NodeState::Failure:
+            return "Failure";
     }
     return "Unknown";
 }

@@ -3,10 +3,9 @@
 // only say what they do on start, on update and on stop.
 
 #include <cstdint>
+#include <glm/vec2.hpp>
 #include <memory>
 #include <string>
-
-#include <glm/vec2.hpp>
 
 namespace BehaviourTreeAI {
 
@@ -23,8 +22,8 @@ public:
     // A copy of this node of the same kind, children included, with every field carried over.
     virtual std::unique_ptr<Node> Clone() const = 0;
 
-    std::string Guid;              // identity in the tree editor; not used while running
-    glm::vec2 GraphPosition{0.0f};  // position in the tree editor; not used while running
+    std::string Guid;                      // identity in the tree editor; not used while running
+    glm::vec2 GraphPosition{0.0f};         // position in the tree editor; not used while running
     NodeState State = NodeState::Running;  // result of the last update
     bool IsStart = false;                  // between the node's start and its stop
 

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-
 #include <nlohmann/json.hpp>
 
 #include "gameplay/ai/TreeLoadError.h"
@@ -37,10 +36,11 @@ int NodeFields::Int(std::string_view key, int fallback) {
     const nlohmann::json* value = Find(key);
     if (value == nullptr) return fallback;
     if (!value->is_number_integer()) Fail("field \"" + std::string(key) + "\" must be a whole number");
-    const bool fits = value->is_number_unsigned()
-                          ? value->get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
-                          : value->get<std::int64_t>() >= std::numeric_limits<int>::min() &&
-                                value->get<std::int64_t>() <= std::numeric_limits<int>::max();
+    const bool fits =
+        value->is_number_unsigned()
+            ? value->get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+            : value->get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                  value->get<std::int64_t>() <= std::numeric_limits<int>::max();
     if (!fits) Fail("field \"" + std::string(key) + "\" is out of range");
     const auto number = value->get<std::int64_t>();
     return static_cast<int>(number);

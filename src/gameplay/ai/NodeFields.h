@@ -3,11 +3,10 @@
 // the fields it knows; a field no one read is reported as unknown, so a misspelt field fails
 // the load instead of silently keeping its default.
 
+#include <nlohmann/json_fwd.hpp>
 #include <set>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json_fwd.hpp>
 
 namespace BehaviourTreeAI {
 

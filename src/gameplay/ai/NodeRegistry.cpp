@@ -32,7 +32,9 @@ NodeRegistry& NodeRegistry::Default() {
     return registry;
 }
 
-void NodeRegistry::Register(std::string kind, Factory factory) { _factories[std::move(kind)] = std::move(factory); }
+void NodeRegistry::Register(std::string kind, Factory factory) {
+    _factories[std::move(kind)] = std::move(factory);
+}
 
 bool NodeRegistry::Contains(std::string_view kind) const { return _factories.find(kind) != _factories.end(); }
 

@@ -8,9 +8,13 @@ Node::NodeState SequencerNode::OnUpdate() {
     NodeState result = NodeState::Success;
     for (std::size_t i = 0; i < Children.size(); ++i) {
         switch (ChildAt(i).Tick()) {
-            case NodeState::Failure: return NodeState::Failure;
-            case NodeState::Running: result = NodeState::Running; break;
-            case NodeState::Success: break;
+            case NodeState::Failure:
+                return NodeState::Failure;
+            case NodeState::Running:
+                result = NodeState::Running;
+                break;
+            case NodeState::Success:
+                break;
         }
     }
     return result;

@@ -95,7 +95,8 @@ TEST(TreeClone, TickingACloneChangesNeitherAssetNorOtherClone) {
 
     auto first = [](BehaviourTree& tree) {
         for (Node* node : AllNodes(tree))
-            if (auto* action = dynamic_cast<InteractorAction*>(node); action && action->label == "A") return action;
+            if (auto* action = dynamic_cast<InteractorAction*>(node); action && action->label == "A")
+                return action;
         return static_cast<InteractorAction*>(nullptr);
     };
     EXPECT_EQ(first(*a)->updates, 3);
@@ -132,7 +133,7 @@ TEST(TreeClone, GetChildrenByKind) {
     ASSERT_EQ(sequence.size(), 1u);
     const auto sequenceChildren = BehaviourTree::GetChildren(sequence[0]);
     EXPECT_EQ(sequenceChildren.size(), 5u);
-    EXPECT_TRUE(BehaviourTree::GetChildren(sequenceChildren[0]).empty());  // an action
+    EXPECT_TRUE(BehaviourTree::GetChildren(sequenceChildren[0]).empty());   // an action
     EXPECT_EQ(BehaviourTree::GetChildren(sequenceChildren[1]).size(), 2u);  // holes included
     RepeatNode lonely;
     EXPECT_TRUE(BehaviourTree::GetChildren(&lonely).empty());

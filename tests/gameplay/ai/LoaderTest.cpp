@@ -112,20 +112,20 @@ TEST_P(BadTreeAsset, FailsToLoadNamingAssetAndNode) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fixtures, BadTreeAsset,
-    testing::Values(BadAsset{"unknown_kind", "root.child.children[1]", "unknown node kind \"Jump\""},
-                    BadAsset{"root_without_child", "root (RootNode)", "the root has no child"},
-                    BadAsset{"empty_slot", "root.child.children[1]", "empty slot in the children of SequencerNode"},
-                    BadAsset{"malformed", "", "parse error at line 2"},
-                    BadAsset{"decorator_without_child", "root.child (RepeatNode)", "needs a \"child\""},
-                    BadAsset{"misspelt_field", "root.child (WaitNode)", "unknown field \"Duraton\""},
-                    BadAsset{"wrong_field_type", "root.child (WaitNode)", "\"Duration\" must be a number"},
-                    BadAsset{"negative_duration", "root.child (WaitNode)", "\"Duration\" must not be negative"},
-                    BadAsset{"root_not_root", "root (SelectorNode)", "the tree's root must be a RootNode"},
-                    BadAsset{"nested_root", "root.child.child (RootNode)", "can only be the tree's root"},
-                    BadAsset{"action_with_children", "root.child (WaitNode)", "takes no children"},
-                    BadAsset{"node_without_kind", "root.child", "the node has no \"kind\""},
-                    BadAsset{"no_root", "", "the asset has no \"root\""},
-                    BadAsset{"missing_file", "", "cannot read"}),
+    testing::Values(
+        BadAsset{"unknown_kind", "root.child.children[1]", "unknown node kind \"Jump\""},
+        BadAsset{"root_without_child", "root (RootNode)", "the root has no child"},
+        BadAsset{"empty_slot", "root.child.children[1]", "empty slot in the children of SequencerNode"},
+        BadAsset{"malformed", "", "parse error at line 2"},
+        BadAsset{"decorator_without_child", "root.child (RepeatNode)", "needs a \"child\""},
+        BadAsset{"misspelt_field", "root.child (WaitNode)", "unknown field \"Duraton\""},
+        BadAsset{"wrong_field_type", "root.child (WaitNode)", "\"Duration\" must be a number"},
+        BadAsset{"negative_duration", "root.child (WaitNode)", "\"Duration\" must not be negative"},
+        BadAsset{"root_not_root", "root (SelectorNode)", "the tree's root must be a RootNode"},
+        BadAsset{"nested_root", "root.child.child (RootNode)", "can only be the tree's root"},
+        BadAsset{"action_with_children", "root.child (WaitNode)", "takes no children"},
+        BadAsset{"node_without_kind", "root.child", "the node has no \"kind\""},
+        BadAsset{"no_root", "", "the asset has no \"root\""}, BadAsset{"missing_file", "", "cannot read"}),
     [](const testing::TestParamInfo<BadAsset>& info) { return std::string(info.param.file); });
 
 TEST(TreeLoader, AssetNamesCannotLeaveTheTreeFolder) {
@@ -143,9 +143,11 @@ TEST(TreeLoader, AssetNamesCannotLeaveTheTreeFolder) {
 
 TEST(TreeLoader, AFactoryThatThrowsIsReportedAtItsNode) {
     NodeRegistry registry;
-    registry.Register("Broken", [](NodeFields&) -> std::unique_ptr<Node> { throw std::runtime_error("no level"); });
+    registry.Register("Broken",
+                      [](NodeFields&) -> std::unique_ptr<Node> { throw std::runtime_error("no level"); });
     try {
-        BehaviourTreeLoader::FromText(R"({"root":{"kind":"RootNode","child":{"kind":"Broken"}}})", "t", registry);
+        BehaviourTreeLoader::FromText(R"({"root":{"kind":"RootNode","child":{"kind":"Broken"}}})", "t",
+                                      registry);
         FAIL() << "loaded";
     } catch (const TreeLoadError& e) {
         EXPECT_EQ(e.nodePath(), "root.child (Broken)");

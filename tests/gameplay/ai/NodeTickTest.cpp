@@ -25,10 +25,10 @@ struct ChildAfter {
 
 struct CompositeCase {
     const char* name;
-    bool selector;                          // else a sequencer
+    bool selector;                             // else a sequencer
     std::vector<std::vector<Result>> scripts;  // one per child
-    std::vector<Result> results;             // the composite's result, frame by frame
-    std::vector<ChildAfter> children;       // each child after the last frame
+    std::vector<Result> results;               // the composite's result, frame by frame
+    std::vector<ChildAfter> children;          // each child after the last frame
 };
 
 std::ostream& operator<<(std::ostream& out, const CompositeCase& c) { return out << c.name; }
@@ -38,10 +38,13 @@ class CompositeTick : public testing::TestWithParam<CompositeCase> {};
 TEST_P(CompositeTick, ResultsAndChildBookkeeping) {
     const CompositeCase& c = GetParam();
     std::unique_ptr<CompositeNode> composite;
-    if (c.selector) composite = std::make_unique<SelectorNode>();
-    else composite = std::make_unique<SequencerNode>();
+    if (c.selector)
+        composite = std::make_unique<SelectorNode>();
+    else
+        composite = std::make_unique<SequencerNode>();
     std::vector<ScriptedAction*> children;
-    for (const auto& script : c.scripts) children.push_back(composite->Add(std::make_unique<ScriptedAction>(script)));
+    for (const auto& script : c.scripts)
+        children.push_back(composite->Add(std::make_unique<ScriptedAction>(script)));
 
     for (std::size_t frame = 0; frame < c.results.size(); ++frame) {
         EXPECT_EQ(NodeStateName(composite->Tick()), NodeStateName(c.results[frame])) << "frame " << frame + 1;
@@ -61,22 +64,35 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // A running task followed by an action: both ticked every frame; the action finishes
         // (starts and stops) each frame while the task keeps running.
-        CompositeCase{"SequenceTicksPastRunningChild", false, {{R}, {S}}, {R, R, R}, {{1, 3, 0, true}, {3, 3, 3, false}}},
+        CompositeCase{"SequenceTicksPastRunningChild",
+                      false,
+                      {{R}, {S}},
+                      {R, R, R},
+                      {{1, 3, 0, true}, {3, 3, 3, false}}},
         // Two running children are both ticked each frame.
-        CompositeCase{"SequenceTicksEveryRunningChild", false, {{R}, {R}}, {R, R}, {{1, 2, 0, true}, {1, 2, 0, true}}},
+        CompositeCase{
+            "SequenceTicksEveryRunningChild", false, {{R}, {R}}, {R, R}, {{1, 2, 0, true}, {1, 2, 0, true}}},
         // The second child fails while the first runs: Failure, and the first stays started.
-        CompositeCase{"SequenceFailureLeavesRunningChildStarted", false, {{R}, {S, F}}, {R, F},
+        CompositeCase{"SequenceFailureLeavesRunningChildStarted",
+                      false,
+                      {{R}, {S, F}},
+                      {R, F},
                       {{1, 2, 0, true}, {2, 2, 2, false}}},
         // A failure ends the pass: later children are not ticked.
-        CompositeCase{"SequenceStopsAtFirstFailure", false, {{S}, {F}, {S}}, {F, F},
+        CompositeCase{"SequenceStopsAtFirstFailure",
+                      false,
+                      {{S}, {F}, {S}},
+                      {F, F},
                       {{2, 2, 2, false}, {2, 2, 2, false}, {0, 0, 0, false}}},
         CompositeCase{"SequenceAllSucceed", false, {{S}, {S}}, {S}, {{1, 1, 1, false}, {1, 1, 1, false}}},
         CompositeCase{"SequenceWithoutChildrenSucceeds", false, {}, {S}, {}},
         // The first child fails and the second runs; then the first succeeds: Success, and the
         // second is left started (never stopped).
-        CompositeCase{"SelectorHigherChildTakesOver", true, {{F, S}, {R}}, {R, S}, {{2, 2, 2, false}, {1, 1, 0, true}}},
+        CompositeCase{
+            "SelectorHigherChildTakesOver", true, {{F, S}, {R}}, {R, S}, {{2, 2, 2, false}, {1, 1, 0, true}}},
         // A running child hides the ones after it.
-        CompositeCase{"SelectorStopsAtRunningChild", true, {{R}, {S}}, {R, R}, {{1, 2, 0, true}, {0, 0, 0, false}}},
+        CompositeCase{
+            "SelectorStopsAtRunningChild", true, {{R}, {S}}, {R, R}, {{1, 2, 0, true}, {0, 0, 0, false}}},
         CompositeCase{"SelectorAllFail", true, {{F}, {F}}, {F}, {{1, 1, 1, false}, {1, 1, 1, false}}},
         CompositeCase{"SelectorWithoutChildrenFails", true, {}, {F}, {}}),
     [](const testing::TestParamInfo<CompositeCase>& info) { return std::string(info.param.name); });
@@ -168,7 +184,9 @@ TEST_P(FinishedTree, StaysFinished) {
 INSTANTIATE_TEST_SUITE_P(Cases, FinishedTree,
                          testing::Values(TreeEndCase{"SuccessAtOnce", {S}, S, 1},
                                          TreeEndCase{"FailureAfterRunning", {R, R, F, R}, F, 3}),
-                         [](const testing::TestParamInfo<TreeEndCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<TreeEndCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // Trees put together in code can still have holes; ticking one is an error, not a crash.
 TEST(NodeTick, HolesInAHandBuiltTreeThrowWhenReached) {

@@ -17,8 +17,9 @@ using namespace bt_test;
 using namespace BehaviourTreeAI;
 
 const std::filesystem::path kAssets = std::filesystem::path(HS_SOURCE_DIR) / "assets";
-const std::set<std::string> kTasks = {"CheckAlive",   "CheckGameEnd", "GoToRandomPosition", "GoToSafePosition",
-                                      "GoToSavePlayer", "GoToNoise",  "ChaseFootStep"};
+const std::set<std::string> kTasks = {"CheckAlive",       "CheckGameEnd",   "GoToRandomPosition",
+                                      "GoToSafePosition", "GoToSavePlayer", "GoToNoise",
+                                      "ChaseFootStep"};
 
 NodeRegistry WithStandInTasks(Result result) {
     NodeRegistry registry;
@@ -56,8 +57,9 @@ TEST_P(ShippedTree, LoadsWithTheGameTasksAndRunsForEver) {
 
 INSTANTIATE_TEST_SUITE_P(
     Assets, ShippedTree,
-    testing::Values(Shipped{"HiderTree", {"CheckGameEnd", "CheckAlive", "GoToSavePlayer", "GoToSafePosition"}},
-                    Shipped{"SeekerTree", {"CheckGameEnd", "ChaseFootStep", "GoToNoise", "GoToRandomPosition"}}),
+    testing::Values(
+        Shipped{"HiderTree", {"CheckGameEnd", "CheckAlive", "GoToSavePlayer", "GoToSafePosition"}},
+        Shipped{"SeekerTree", {"CheckGameEnd", "ChaseFootStep", "GoToNoise", "GoToRandomPosition"}}),
     [](const testing::TestParamInfo<Shipped>& info) { return std::string(info.param.name); });
 
 }  // namespace
