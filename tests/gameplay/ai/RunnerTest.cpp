@@ -37,13 +37,13 @@ T* FirstOf(BehaviourTree& tree) {
     return found;
 }
 
-class RunnerTest : public testing::Test {
+class TreeRunner : public testing::Test {
 protected:
     engine::Engine eng{engine::EngineOptions{}};
     BehaviourTreeRunner* runner = engine::GameObject::Create("Hider")->AddComponent<BehaviourTreeRunner>();
 };
 
-TEST_F(RunnerTest, TicksItsOwnCopyOncePerFrameUntilFinished) {
+TEST_F(TreeRunner, TicksItsOwnCopyOncePerFrameUntilFinished) {
     auto asset = TreeOf(std::make_unique<InteractorAction>("task"));
     static_cast<InteractorAction*>(asset->RootNode->Child.get())->script = {R, R, R, S};
     auto agent = std::make_shared<RecordingAgent>();
@@ -64,7 +64,7 @@ TEST_F(RunnerTest, TicksItsOwnCopyOncePerFrameUntilFinished) {
     EXPECT_EQ(FirstOf<InteractorAction>(*asset)->updates, 0);
 }
 
-TEST_F(RunnerTest, ANewSetUpDropsTheOldTreeWithoutStoppingIt) {
+TEST_F(TreeRunner, ANewSetUpDropsTheOldTreeWithoutStoppingIt) {
     auto asset = TreeOf(std::make_unique<InteractorAction>("task"));
     static_cast<InteractorAction*>(asset->RootNode->Child.get())->script = {R};
     auto first = std::make_shared<RecordingAgent>();
@@ -84,7 +84,7 @@ TEST_F(RunnerTest, ANewSetUpDropsTheOldTreeWithoutStoppingIt) {
     EXPECT_EQ(task->updates, 1);
 }
 
-TEST_F(RunnerTest, WaitEndsOnceItsDurationOfGameTimeHasPassed) {
+TEST_F(TreeRunner, WaitEndsOnceItsDurationOfGameTimeHasPassed) {
     auto wait = std::make_unique<WaitNode>();
     wait->Duration = 0.5f;
     auto asset = TreeOf(std::move(wait));
@@ -103,7 +103,7 @@ TEST_F(RunnerTest, WaitEndsOnceItsDurationOfGameTimeHasPassed) {
     EXPECT_EQ(frames, 31);  // started at 0 s, done at the first frame at 0.5 s
 }
 
-TEST_F(RunnerTest, DebugLogWritesStartUpdateAndStop) {
+TEST_F(TreeRunner, DebugLogWritesStartUpdateAndStop) {
     std::vector<std::string> lines;
     const auto sink = engine::Log::AddSink([&](engine::LogLevel, std::string_view line) {
         if (line.find("hello") != std::string_view::npos) lines.emplace_back(line);
