@@ -3,10 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -14,24 +11,8 @@
 #include "gameplay/ai/AgentAI.h"
 #include "gameplay/ai/BehaviourTreeLoader.h"
 #include "gameplay/ai/IBrainInteractor.h"
+#include "support/AllocationCounter.h"
 
-namespace {
-
-std::atomic<std::size_t> g_allocations{0};
-
-}  // namespace
-
-// The replaced pair below is malloc / free on both sides; GCC's optimiser does not see that
-// once it inlines them and warns about a mismatch.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -119,14 +100,14 @@ void BM_TickSixUnits(benchmark::State& state) {
 
     std::vector<BenchAgent> agents(6);
     std::vector<std::unique_ptr<BehaviourTree>> units;
-    const std::size_t beforeClones = g_allocations.load();
+    const std::size_t beforeClones = bench::allocations();
     for (auto& agent : agents) units.push_back(asset->Clone(&agent));
-    if (g_allocations.load() == beforeClones) {
+    if (bench::allocations() == beforeClones) {
         state.SkipWithError("the allocation counter is not hooked in");
         return;
     }
 
-    const std::size_t before = g_allocations.load();
+    const std::size_t before = bench::allocations();
     std::size_t frames = 0;
     for (auto _ : state) {
         for (std::size_t i = 0; i < units.size(); ++i) {
@@ -135,7 +116,7 @@ void BM_TickSixUnits(benchmark::State& state) {
         }
         ++frames;
     }
-    const std::size_t allocations = g_allocations.load() - before;
+    const std::size_t allocations = bench::allocations() - before;
     state.counters["nodes_per_tree"] = nodes;
     state.counters["allocs_per_frame"] =
         frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0;

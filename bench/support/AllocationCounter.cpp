@@ -10,6 +10,9 @@ std::atomic<std::uint64_t> g_allocations{0};
 
 std::uint64_t bench::allocations() { return g_allocations.load(std::memory_order_relaxed); }
 
+// Both sides are malloc/free; once inlined GCC cannot see that and warns of a mismatch.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 void* operator new(std::size_t size) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size ? size : 1)) return p;
