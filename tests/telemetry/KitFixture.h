@@ -43,7 +43,9 @@ protected:
     }
 
     // Creates the kit object and its dispatcher (the main thread becomes known).
+    // Like the app's start-up, the thread that starts the kit is taken as the main thread.
     void StartDispatcher() {
+        OrvaneSceneObjectUtils::MainThread = std::this_thread::get_id();
         OrvaneSceneObjectUtils::Instance();
         eng.Step();
     }
