@@ -17,8 +17,16 @@ bool NavMeshSurface::BuildNavMesh() {
     return true;
 }
 
+void NavMeshSurface::Adopt(std::unique_ptr<NavMeshData> mesh) {
+    _adopted = std::move(mesh);
+    if (isActiveAndEnabled() && _adopted) _meshId = NavMesh::SetActive(std::move(_adopted));
+}
+
 void NavMeshSurface::Awake() {
-    if (source.triangleCount() > 0) BuildNavMesh();
+    if (_adopted)
+        _meshId = NavMesh::SetActive(std::move(_adopted));
+    else if (source.triangleCount() > 0)
+        BuildNavMesh();
 }
 
 void NavMeshSurface::OnDestroy() {

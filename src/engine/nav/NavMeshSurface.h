@@ -2,10 +2,12 @@
 // Component that owns a level's navigation-mesh source: the mesh is built when the component
 // wakes and dropped again when it is destroyed (the level scene unloads).
 
+#include <memory>
 #include <string>
 
 #include "engine/core/Component.h"
 #include "engine/nav/NavMeshBuildSettings.h"
+#include "engine/nav/NavMeshData.h"
 #include "engine/nav/NavMeshSource.h"
 
 namespace engine {
@@ -17,6 +19,8 @@ public:
 
     // Builds now; true when the mesh is in use. Errors are logged and kept in lastError().
     bool BuildNavMesh();
+    // Uses a mesh built beforehand (a level checked before it loads) instead of building.
+    void Adopt(std::unique_ptr<NavMeshData> mesh);
     int meshId() const { return _meshId; }
     const std::string& lastError() const { return _lastError; }
 
@@ -24,6 +28,7 @@ public:
     void OnDestroy() override;
 
 private:
+    std::unique_ptr<NavMeshData> _adopted;
     int _meshId = 0;
     std::string _lastError;
 };

@@ -1,0 +1,340 @@
+#include "app/level/LevelBuilder.h"
+
+#include <filesystem>
+#include <glm/gtc/quaternion.hpp>
+
+#include "app/level/LevelValidator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefabs.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshData.h"
+#include "engine/nav/NavMeshSurface.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace app::level {
+
+using engine::GameObject;
+using engine::Transform;
+
+namespace {
+
+constexpr float kCharacterHeight = 2.0f;
+constexpr float kDoorThickness = 0.12f;
+constexpr float kPuddleHeight = 0.3f;
+constexpr float kPickupRadius = 0.8f;
+constexpr float kCoinHeight = 0.6f;
+
+LevelRootHook& RootHook() {
+    static LevelRootHook hook;
+    return hook;
+}
+
+glm::quat Yaw(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)); }
+glm::vec3 Ground(glm::vec2 p, float y = 0.0f) { return {p.x, y, p.y}; }
+
+GameObject* Visual(Transform* parent, const std::string& name, const engine::MeshPtr& mesh, engine::Color color,
+                   glm::vec3 localPos, glm::vec3 localScale = glm::vec3(1.0f)) {
+    GameObject* go = GameObject::Create(name, parent);
+    go->transform()->SetLocalPosition(localPos);
+    go->transform()->SetLocalScale(localScale);
+    auto mat = color.a < 1.0f ? engine::Material::Transparent(color, true) : engine::Material::Lit(color);
+    engine::MeshRenderer::Attach(go, mesh, mat);
+    return go;
+}
+
+// --- Default factories: the bare objects, sized by the loader -------------------------------
+
+GameObject* DefaultWall(Transform* parent) {
+    GameObject* go = GameObject::Create("Wall", parent);
+    go->AddComponent<engine::BoxCollider>();  // unit box; the loader scales the object
+    engine::MeshRenderer::Attach(go, engine::MeshBuilder::UnitBox(), engine::Material::Lit(engine::Colors::White));
+    return go;
+}
+
+GameObject* DefaultDoor(Transform* parent) {
+    GameObject* go = GameObject::Create("Door", parent);
+    go->AddComponent<engine::BoxCollider>();
+    Visual(go->transform(), "Panel", engine::MeshBuilder::UnitBox(), engine::ColorRGB(0xc8855a), {0.5f, 0.5f, 0});
+    return go;
+}
+
+GameObject* DefaultPuddle(Transform* parent) {
+    GameObject* go = GameObject::Create("Puddle", parent);
+    go->AddComponent<engine::BoxCollider>()->SetTrigger(true);
+    Visual(go->transform(), "Water", engine::MeshBuilder::UnitDisc(), engine::ColorRGB(0x5aa6f2, 0.8f), {0, 0.02f, 0});
+    return go;
+}
+
+GameObject* DefaultCoin(Transform* parent) {
+    GameObject* go = GameObject::Create("Coin", parent);
+    Visual(go->transform(), "Disc", engine::MeshBuilder::Cylinder(0.35f, 0.08f, 20), engine::ColorRGB(0xffd027),
+           {0, 0, 0}, {1, 1, 1})
+        ->transform()
+        ->SetLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0)));
+    return go;
+}
+
+GameObject* DefaultPickup(Transform* parent) {
+    GameObject* go = GameObject::Create("Pickup", parent);
+    auto* trigger = go->AddComponent<engine::SphereCollider>();
+    trigger->SetTrigger(true);
+    Visual(go->transform(), "Base", engine::MeshBuilder::UnitCylinder(), engine::ColorRGB(0xffffff), {0, 0.05f, 0},
+           {1.2f, 0.1f, 1.2f});
+    Visual(go->transform(), "Orb", engine::MeshBuilder::UnitSphere(), engine::ColorRGB(0x9b6cff), {0, 0.8f, 0},
+           {0.6f, 0.6f, 0.6f});
+    return go;
+}
+
+GameObject* DefaultCharacter(Transform* parent) {
+    GameObject* go = GameObject::Create("Character", parent);
+    go->AddComponent<engine::CapsuleCollider>();
+    go->AddComponent<engine::NavMeshAgent>();
+    Visual(go->transform(), "Body", engine::MeshBuilder::Capsule(0.4f, 1.6f), engine::ColorRGB(0xf29e4c), {0, 0.8f, 0});
+    return go;
+}
+
+engine::Color PickupColor(const std::string& tag) {
+    if (tag == "AdSpeed") return engine::ColorRGB(0x3ddc84);
+    if (tag == "AdShield") return engine::ColorRGB(0x4aa8ff);
+    if (tag == "AdBoots") return engine::ColorRGB(0xb07cff);
+    return engine::ColorRGB(0xff5a5a);  // AdSeeAll
+}
+
+GameObject* Group(GameObject* root, const char* name) { return GameObject::Create(name, root->transform()); }
+
+void SetMaterialColor(GameObject* go, engine::Color color) {
+    for (auto* r : go->GetComponentsInChildren<engine::MeshRenderer>(true))
+        if (r->sharedMaterial()) r->material()->SetColor(color);
+}
+
+}  // namespace
+
+void RegisterLevelPrefabs() {
+    auto reg = [](const char* name, engine::Prefab fn) {
+        if (!engine::Prefabs::Has(name)) engine::Prefabs::Register(name, std::move(fn));
+    };
+    reg(kWallPrefab, DefaultWall);
+    reg(kDoorPrefab, DefaultDoor);
+    reg(kPuddlePrefab, DefaultPuddle);
+    reg(kCoinPrefab, DefaultCoin);
+    reg(kPickupPrefab, DefaultPickup);
+    reg(kCharacterPrefab, DefaultCharacter);
+}
+
+void SetLevelRootHook(LevelRootHook hook) { RootHook() = std::move(hook); }
+
+CheckedLevel CheckLevel(const LevelParseResult& parsed, const std::string& file) {
+    CheckedLevel out;
+    out.file = file;
+    out.issues = parsed.issues;
+    if (!parsed.level) return out;
+    const LevelData& L = *parsed.level;
+    const engine::NavMeshBuildSettings nav = engine::NavMeshBuildSettings::FromSettings();
+    out.issues = ValidateContent(L, nav);
+    std::string error;
+    out.mesh = engine::NavMeshData::Build(BuildNavSource(L), nav, &error);
+    if (!out.mesh) {
+        out.issues.push_back({"walls", "no navigation mesh: " + error});
+        return out;
+    }
+    auto navIssues = ValidateNavigation(L, *out.mesh);
+    out.issues.insert(out.issues.end(), navIssues.begin(), navIssues.end());
+    if (out.issues.empty()) out.level = L;
+    return out;
+}
+
+CheckedLevel CheckLevelFile(const std::string& path) {
+    LevelParseResult parsed = LoadLevelFile(path);
+    return CheckLevel(parsed, parsed.level ? parsed.level->file : std::filesystem::path(path).filename().string());
+}
+
+GameObject* BuildLevel(CheckedLevel checked) {
+    if (!checked.level || !checked.mesh) return nullptr;
+    RegisterLevelPrefabs();
+    const LevelData& L = *checked.level;
+    const float agentRadius = checked.mesh->settings().agentRadius;
+
+    GameObject* root = GameObject::Create(L.name);
+    root->SetActive(false);  // nothing wakes before every element carries its data
+    auto* surface = root->AddComponent<engine::NavMeshSurface>();
+    auto* info = root->AddComponent<LevelInfo>();
+    info->data = L;
+    info->navPolygons = checked.mesh->polygonCount();
+    surface->settings = checked.mesh->settings();
+    surface->Adopt(std::move(checked.mesh));
+
+    // Floor and room tints.
+    GameObject* floor = Visual(root->transform(), "Floor", engine::MeshBuilder::UnitBox(), L.colors.floor,
+                               {0, -0.05f, 0}, {L.floorSize.x, 0.1f, L.floorSize.y});
+    (void)floor;
+    GameObject* rooms = Group(root, "Rooms");
+    for (const RoomDef& r : L.rooms) {
+        const glm::vec2 c = (r.min + r.max) * 0.5f, s = r.max - r.min;
+        Visual(rooms->transform(), r.name, engine::MeshBuilder::UnitBox(), r.color, {c.x, 0.005f, c.y}, {s.x, 0.01f, s.y});
+    }
+
+    GameObject* walls = Group(root, "Walls");
+    auto wallMat = engine::Material::Lit(L.colors.wall);
+    for (std::size_t i = 0; i < L.walls.size(); ++i) {
+        const WallBox b = ToBox(L.walls[i]);
+        GameObject* go = engine::Prefabs::Instantiate(kWallPrefab, walls->transform());
+        go->SetName("Wall " + std::to_string(i));
+        go->transform()->SetLocalPosition(b.center);
+        go->transform()->SetLocalRotation(Yaw(b.yaw));
+        go->transform()->SetLocalScale(b.halfExtents * 2.0f);
+        if (auto* box = go->GetComponent<engine::BoxCollider>()) box->SetSize(glm::vec3(1.0f));
+        if (auto* r = go->GetComponent<engine::MeshRenderer>()) r->SetSharedMaterial(wallMat);
+    }
+
+    GameObject* doors = Group(root, "Doors");
+    for (std::size_t i = 0; i < L.doors.size(); ++i) {
+        const DoorDef& d = L.doors[i];
+        GameObject* go = engine::Prefabs::Instantiate(kDoorPrefab, doors->transform());
+        go->SetName("Door " + std::to_string(i));
+        go->transform()->SetLocalPosition(Ground(d.hinge));
+        go->transform()->SetLocalRotation(Yaw(d.yaw));
+        // The panel runs along local +x from the hinge: its box line is the door line.
+        if (auto* box = go->GetComponent<engine::BoxCollider>()) {
+            box->SetCenter({d.width * 0.5f, d.height * 0.5f, 0});
+            box->SetSize({d.width, d.height, kDoorThickness});
+        }
+        if (Transform* panel = go->transform()->Find("Panel")) {
+            panel->SetLocalPosition({d.width * 0.5f, d.height * 0.5f, 0});
+            panel->SetLocalScale({d.width - 0.04f, d.height, kDoorThickness});
+            SetMaterialColor(panel->gameObject(), L.colors.door);
+        }
+        go->AddComponent<DoorSetup>()->def = d;
+    }
+
+    GameObject* puddles = Group(root, "Puddles");
+    for (std::size_t i = 0; i < L.puddles.size(); ++i) {
+        const PuddleDef& p = L.puddles[i];
+        GameObject* go = engine::Prefabs::Instantiate(kPuddlePrefab, puddles->transform());
+        go->SetName("Puddle " + std::to_string(i));
+        go->SetTag("Puddle");
+        go->SetLayer(engine::LayerMask::Puddle);
+        go->transform()->SetLocalPosition(Ground(p.center));
+        if (auto* box = go->GetComponent<engine::BoxCollider>()) {
+            box->SetTrigger(true);
+            box->SetCenter({0, kPuddleHeight * 0.5f, 0});
+            box->SetSize({p.size.x, kPuddleHeight, p.size.y});
+        }
+        if (Transform* water = go->transform()->Find("Water")) {
+            water->SetLocalScale({p.size.x, 1, p.size.y});
+            SetMaterialColor(water->gameObject(), L.colors.puddle);
+        }
+    }
+
+    GameObject* coins = Group(root, "Coins");
+    for (std::size_t i = 0; i < L.coins.size(); ++i) {
+        GameObject* go = engine::Prefabs::Instantiate(kCoinPrefab, coins->transform());
+        go->SetName("Coin " + std::to_string(i));
+        go->transform()->SetLocalPosition(Ground(L.coins[i].position, kCoinHeight));
+        go->AddComponent<CoinSetup>()->value = L.coins[i].value;
+        if (Transform* disc = go->transform()->Find("Disc")) SetMaterialColor(disc->gameObject(), L.colors.coin);
+    }
+
+    GameObject* pickups = Group(root, "Pickups");
+    for (std::size_t i = 0; i < L.pickups.size(); ++i) {
+        const PickupDef& p = L.pickups[i];
+        GameObject* go = engine::Prefabs::Instantiate(kPickupPrefab, pickups->transform());
+        go->SetName(p.tag + " " + std::to_string(i));
+        go->SetTag(p.tag);
+        go->transform()->SetLocalPosition(Ground(p.position));
+        if (auto* sphere = go->GetComponent<engine::SphereCollider>()) {
+            sphere->SetTrigger(true);
+            sphere->SetRadius(kPickupRadius);
+            sphere->SetCenter({0, 0.6f, 0});
+        }
+        if (Transform* orb = go->transform()->Find("Orb")) SetMaterialColor(orb->gameObject(), PickupColor(p.tag));
+        auto* setup = go->AddComponent<PickupSetup>();
+        setup->tag = p.tag;
+        setup->list = p.list;
+    }
+
+    GameObject* decor = Group(root, "Decorations");
+    for (std::size_t i = 0; i < L.decorations.size(); ++i) {
+        const DecorDef& d = L.decorations[i];
+        GameObject* go = GameObject::Create(std::string(d.kind == DecorKind::Rug     ? "Rug "
+                                                        : d.kind == DecorKind::Plant ? "Plant "
+                                                                                     : "Furniture ") +
+                                                std::to_string(i),
+                                            decor->transform());
+        go->transform()->SetLocalPosition(Ground(d.center));
+        go->transform()->SetLocalRotation(Yaw(d.yaw));
+        switch (d.kind) {
+            case DecorKind::Rug:
+                Visual(go->transform(), "Rug", engine::MeshBuilder::UnitBox(), d.color, {0, 0.012f, 0},
+                       {d.size.x, 0.02f, d.size.z});
+                break;
+            case DecorKind::Plant: {
+                auto* box = go->AddComponent<engine::BoxCollider>();
+                box->SetCenter({0, d.size.y * 0.5f, 0});
+                box->SetSize(d.size);
+                Visual(go->transform(), "Pot", engine::MeshBuilder::UnitCylinder(), engine::ColorRGB(0xb8643c),
+                       {0, d.size.y * 0.2f, 0}, {d.size.x * 0.7f, d.size.y * 0.4f, d.size.z * 0.7f});
+                Visual(go->transform(), "Leaves", engine::MeshBuilder::UnitSphere(), d.color, {0, d.size.y * 0.65f, 0},
+                       {d.size.x, d.size.y * 0.7f, d.size.z});
+                break;
+            }
+            case DecorKind::Furniture: {
+                auto* box = go->AddComponent<engine::BoxCollider>();
+                box->SetCenter({0, d.size.y * 0.5f, 0});
+                box->SetSize(d.size);
+                Visual(go->transform(), "Body", engine::MeshBuilder::UnitBox(), d.color, {0, d.size.y * 0.5f, 0}, d.size);
+                break;
+            }
+        }
+    }
+
+    // Characters last, so they wake on a mesh that is already in use.
+    GameObject* characters = Group(root, "Characters");
+    const int seeker = SeekerSpawn(L);
+    for (std::size_t i = 0; i < L.spawns.size(); ++i) {
+        const SpawnDef& s = L.spawns[i];
+        GameObject* go = engine::Prefabs::Instantiate(kCharacterPrefab, characters->transform());
+        go->SetName("Character " + std::to_string(i));
+        go->transform()->SetLocalPosition(Ground(s.position));
+        go->transform()->SetLocalRotation(Yaw(s.yaw));
+        if (auto* cap = go->GetComponent<engine::CapsuleCollider>()) {
+            cap->SetRadius(agentRadius);
+            cap->SetHeight(kCharacterHeight);
+            cap->SetCenter({0, kCharacterHeight * 0.5f, 0});
+        }
+        if (auto* agent = go->GetComponent<engine::NavMeshAgent>()) agent->SetRadius(agentRadius);
+        auto* sp = go->AddComponent<SpawnPoint>();
+        sp->index = static_cast<int>(i);
+        sp->seeker = static_cast<int>(i) == seeker;
+    }
+
+    if (RootHook()) RootHook()(*root, L);
+    root->SetActive(true);
+    return root;
+}
+
+void RegisterLevelScenes() {
+    RegisterLevelPrefabs();
+    for (const std::string& name : LevelNames()) {
+        engine::SceneManager::RegisterBuilder(name, [name](engine::Scene&) {
+            CheckedLevel checked = CheckLevelFile(LevelPath(name));
+            if (!checked.level) {
+                for (const LevelIssue& issue : checked.issues) engine::Log::Error(FormatIssue(checked.file, issue));
+                engine::Log::Error("Level " + name + " refused: " + std::to_string(checked.issues.size()) +
+                                   " problem(s) in " + checked.file);
+                return;
+            }
+            BuildLevel(std::move(checked));
+        });
+    }
+}
+
+}  // namespace app::level

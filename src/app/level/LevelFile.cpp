@@ -1,0 +1,357 @@
+#include "app/level/LevelFile.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/core/Paths.h"
+
+namespace app::level {
+
+using nlohmann::json;
+
+namespace {
+
+// Reads one level document, collecting issues instead of stopping at the first.
+class Reader {
+public:
+    std::vector<LevelIssue> issues;
+
+    void Issue(const std::string& element, const std::string& message) { issues.push_back({element, message}); }
+
+    void CheckKeys(const json& obj, const std::string& path, std::initializer_list<const char*> allowed) {
+        for (auto it = obj.begin(); it != obj.end(); ++it) {
+            bool known = false;
+            for (const char* k : allowed) known = known || it.key() == k;
+            if (!known) Issue(Join(path, it.key()), "unknown key");
+        }
+    }
+
+    static std::string Join(const std::string& path, const std::string& key) {
+        return path.empty() ? key : path + "." + key;
+    }
+    static std::string Index(const std::string& path, std::size_t i) { return path + "[" + std::to_string(i) + "]"; }
+
+    bool Number(const json& obj, const char* key, const std::string& path, float& out, bool required,
+                float lo = -1e6f, float hi = 1e6f) {
+        const auto it = obj.find(key);
+        if (it == obj.end()) {
+            if (required) Issue(Join(path, key), "missing");
+            return false;
+        }
+        if (!it->is_number() || !std::isfinite(it->get<double>())) {
+            Issue(Join(path, key), "expected a number");
+            return false;
+        }
+        const float v = it->get<float>();
+        if (v < lo || v > hi) {
+            std::ostringstream m;
+            m << "expected a number from " << lo << " to " << hi << ", found " << v;
+            Issue(Join(path, key), m.str());
+            return false;
+        }
+        out = v;
+        return true;
+    }
+
+    bool Vec2(const json& obj, const char* key, const std::string& path, glm::vec2& out, bool required = true) {
+        const auto it = obj.find(key);
+        if (it == obj.end()) {
+            if (required) Issue(Join(path, key), "missing");
+            return false;
+        }
+        if (!it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number()) {
+            Issue(Join(path, key), "expected [x, z] numbers");
+            return false;
+        }
+        out = {(*it)[0].get<float>(), (*it)[1].get<float>()};
+        if (!std::isfinite(out.x) || !std::isfinite(out.y)) {
+            Issue(Join(path, key), "expected finite numbers");
+            return false;
+        }
+        return true;
+    }
+
+    bool Vec3(const json& obj, const char* key, const std::string& path, glm::vec3& out) {
+        const auto it = obj.find(key);
+        if (it == obj.end()) {
+            Issue(Join(path, key), "missing");
+            return false;
+        }
+        if (!it->is_array() || it->size() != 3 || !(*it)[0].is_number() || !(*it)[1].is_number() ||
+            !(*it)[2].is_number()) {
+            Issue(Join(path, key), "expected [x, height, z] numbers");
+            return false;
+        }
+        out = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
+        return true;
+    }
+
+    bool String(const json& obj, const char* key, const std::string& path, std::string& out, bool required = true) {
+        const auto it = obj.find(key);
+        if (it == obj.end()) {
+            if (required) Issue(Join(path, key), "missing");
+            return false;
+        }
+        if (!it->is_string()) {
+            Issue(Join(path, key), "expected a text");
+            return false;
+        }
+        out = it->get<std::string>();
+        return true;
+    }
+
+    void Color(const json& obj, const char* key, const std::string& path, engine::Color& out) {
+        std::string text;
+        if (!String(obj, key, path, text, false)) return;
+        const bool hex6 = text.size() == 7 && text[0] == '#' &&
+                          text.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
+        if (!hex6) {
+            Issue(Join(path, key), "expected a colour \"#rrggbb\", found \"" + text + "\"");
+            return;
+        }
+        out = engine::ColorRGB(static_cast<std::uint32_t>(std::stoul(text.substr(1), nullptr, 16)), out.a);
+    }
+
+    // The array under `key` (a missing optional array reads as empty).
+    const json* Array(const json& doc, const char* key, bool required) {
+        const auto it = doc.find(key);
+        if (it == doc.end()) {
+            if (required) Issue(key, "missing");
+            return nullptr;
+        }
+        if (!it->is_array()) {
+            Issue(key, "expected a list");
+            return nullptr;
+        }
+        return &*it;
+    }
+
+    bool Object(const json& item, const std::string& path) {
+        if (item.is_object()) return true;
+        Issue(path, "expected an object");
+        return false;
+    }
+
+    void Read(const json& doc, LevelData& L) {
+        if (!doc.is_object()) {
+            Issue("", "expected a JSON object at the top");
+            return;
+        }
+        CheckKeys(doc, "", {"name", "duration", "floor", "colors", "rooms", "walls", "doors", "puddles", "coins",
+                            "pickups", "spawns", "decorations"});
+        String(doc, "name", "", L.name, false);
+        Number(doc, "duration", "", L.duration, true, 1.0f, 3600.0f);
+
+        if (const auto f = doc.find("floor"); f == doc.end() || !f->is_object()) {
+            Issue("floor", f == doc.end() ? "missing" : "expected an object");
+        } else {
+            CheckKeys(*f, "floor", {"size", "color"});
+            if (Vec2(*f, "size", "floor", L.floorSize) && (L.floorSize.x <= 0 || L.floorSize.y <= 0))
+                Issue("floor.size", "expected sizes above 0");
+            Color(*f, "color", "floor", L.colors.floor);
+        }
+        if (const auto c = doc.find("colors"); c != doc.end()) {
+            if (!c->is_object()) {
+                Issue("colors", "expected an object");
+            } else {
+                CheckKeys(*c, "colors", {"wall", "door", "puddle", "coin"});
+                Color(*c, "wall", "colors", L.colors.wall);
+                Color(*c, "door", "colors", L.colors.door);
+                Color(*c, "puddle", "colors", L.colors.puddle);
+                Color(*c, "coin", "colors", L.colors.coin);
+            }
+        }
+
+        if (const json* a = Array(doc, "rooms", false))
+            for (std::size_t i = 0; i < a->size(); ++i) {
+                const json& r = (*a)[i];
+                const std::string p = Index("rooms", i);
+                if (!Object(r, p)) continue;
+                CheckKeys(r, p, {"name", "min", "max", "color"});
+                RoomDef d;
+                String(r, "name", p, d.name);
+                const bool ok = Vec2(r, "min", p, d.min) & Vec2(r, "max", p, d.max);
+                if (ok && (d.max.x <= d.min.x || d.max.y <= d.min.y)) Issue(p, "max must lie above min on both axes");
+                d.color = L.colors.floor;
+                Color(r, "color", p, d.color);
+                L.rooms.push_back(d);
+            }
+
+        if (const json* a = Array(doc, "walls", true))
+            for (std::size_t i = 0; i < a->size(); ++i) {
+                const json& w = (*a)[i];
+                const std::string p = Index("walls", i);
+                if (!Object(w, p)) continue;
+                CheckKeys(w, p, {"from", "to", "thickness", "height"});
+                WallDef d;
+                const bool ok = Vec2(w, "from", p, d.from) & Vec2(w, "to", p, d.to);
+                Number(w, "thickness", p, d.thickness, false, 0.05f, 5.0f);
+                Number(w, "height", p, d.height, false, 0.2f, 10.0f);
+                if (ok && glm::length(d.to - d.from) < 0.05f) Issue(p, "from and to are the same point");
+                L.walls.push_back(d);
+            }
+
+        if (const json* a = Array(doc, "doors", false))
+            for (std::size_t i = 0; i < a->size(); ++i) {
+                const json& o = (*a)[i];
+                const std::string p = Index("doors", i);
+                if (!Object(o, p)) continue;
+                CheckKeys(o, p, {"hinge", "width", "yaw", "height", "angleOffset", "lerpFactor", "speedFading"});
+                DoorDef d;
+                Vec2(o, "hinge", p, d.hinge);
+                Number(o, "width", p, d.width, true, 0.5f, 6.0f);
+                Number(o, "yaw", p, d.yaw, false, -360.0f, 360.0f);
+                Number(o, "height", p, d.height, false, 0.5f, 6.0f);
+                Number(o, "angleOffset", p, d.angleOffset, true, -180.0f, 180.0f);
+                Number(o, "lerpFactor", p, d.lerpFactor, true, 0.0f, 100.0f);
+                Number(o, "speedFading", p, d.speedFading, true, 0.0f, 1.0f);
+                L.doors.push_back(d);
+            }
+
+        if (const json* a = Array(doc, "puddles", false))
+            for (std::size_t i = 0; i < a->size(); ++i) {
+                const json& o = (*a)[i];
+                const std::string p = Index("puddles", i);
+                if (!Object(o, p)) continue;
+                CheckKeys(o, p, {"center", "size"});
+                PuddleDef d;
+                Vec2(o, "center", p, d.center);
+                if (Vec2(o, "size", p, d.size) && (d.size.x <= 0 || d.size.y <= 0)) Issue(Join(p, "size"), "expected sizes above 0");
+                L.puddles.push_back(d);
+            }
+
+        if (const json* a = Array(doc, "coins", true))
+            for (std::size_t i = 0; i < a->size(); ++i) {
+                const json& o = (*a)[i];
+                const std::string p = Index("coins", i);
+                if (!Object(o, p)) continue;
+                CheckKeys(o, p, {"position", "value"});
+                CoinDef d;
+                Vec2(o, "position", p, d.position);
+                if (const auto v = o.find("value"); v != o.end()) {
+                    if (!v->is_number_integer() || v->get<long long>() < 1 || v->get<long long>() > 1000)
+                        Issue(Join(p, "value"), "expected a whole number from 1 to 1000");
+                    else
+                        d.value = v->get<int>();
+                }
+                L.coins.push_back(d);
+            }
+
+        if (const json* a = Array(doc, "pickups", true))
+            for (std::size_t i = 0; i < a->size(); ++i) {
+                const json& o = (*a)[i];
+                const std::string p = Index("pickups", i);
+                if (!Object(o, p)) continue;
+                CheckKeys(o, p, {"tag", "list", "position"});
+                PickupDef d;
+                String(o, "tag", p, d.tag);
+                String(o, "list", p, d.list);
+                Vec2(o, "position", p, d.position);
+                L.pickups.push_back(d);
+            }
+
+        if (const json* a = Array(doc, "spawns", true))
+            for (std::size_t i = 0; i < a->size(); ++i) {
+                const json& o = (*a)[i];
+                const std::string p = Index("spawns", i);
+                if (!Object(o, p)) continue;
+                CheckKeys(o, p, {"position", "yaw"});
+                SpawnDef d;
+                Vec2(o, "position", p, d.position);
+                Number(o, "yaw", p, d.yaw, false, -360.0f, 360.0f);
+                L.spawns.push_back(d);
+            }
+
+        if (const json* a = Array(doc, "decorations", false))
+            for (std::size_t i = 0; i < a->size(); ++i) {
+                const json& o = (*a)[i];
+                const std::string p = Index("decorations", i);
+                if (!Object(o, p)) continue;
+                CheckKeys(o, p, {"kind", "center", "size", "yaw", "color"});
+                DecorDef d;
+                std::string kind;
+                if (String(o, "kind", p, kind)) {
+                    if (kind == "furniture") d.kind = DecorKind::Furniture;
+                    else if (kind == "plant") d.kind = DecorKind::Plant;
+                    else if (kind == "rug") d.kind = DecorKind::Rug;
+                    else Issue(Join(p, "kind"), "unknown kind \"" + kind + "\" (furniture, plant or rug)");
+                }
+                Vec2(o, "center", p, d.center);
+                if (Vec3(o, "size", p, d.size) && (d.size.x <= 0 || d.size.y <= 0 || d.size.z <= 0))
+                    Issue(Join(p, "size"), "expected sizes above 0");
+                Number(o, "yaw", p, d.yaw, false, -360.0f, 360.0f);
+                Color(o, "color", p, d.color);
+                L.decorations.push_back(d);
+            }
+    }
+};
+
+}  // namespace
+
+std::string FormatIssue(const std::string& file, const LevelIssue& issue) {
+    return issue.element.empty() ? file + ": " + issue.message : file + ": " + issue.element + ": " + issue.message;
+}
+
+WallBox ToBox(const WallDef& w) {
+    const glm::vec2 d = w.to - w.from;
+    const float len = glm::length(d);
+    const glm::vec2 mid = (w.from + w.to) * 0.5f;
+    // The box's local x runs along the wall; it reaches half a thickness past both ends so
+    // that walls meeting at a corner close it.
+    const float yaw = glm::degrees(std::atan2(-d.y, d.x));
+    return {{mid.x, w.height * 0.5f, mid.y}, {len * 0.5f + w.thickness * 0.5f, w.height * 0.5f, w.thickness * 0.5f}, yaw};
+}
+
+LevelParseResult ParseLevel(const std::string& text, const std::string& file) {
+    LevelParseResult result;
+    json doc;
+    try {
+        doc = json::parse(text);
+    } catch (const json::parse_error& e) {
+        // Byte offset to line and column for the author.
+        const std::size_t at = std::min<std::size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
+        std::size_t line = 1, col = 1;
+        for (std::size_t i = 0; i < at; ++i) {
+            if (text[i] == '\n') {
+                ++line;
+                col = 1;
+            } else {
+                ++col;
+            }
+        }
+        std::string what = e.what();
+        if (const auto pos = what.find("parse error"); pos != std::string::npos) what = what.substr(pos);
+        result.issues.push_back({"", "malformed JSON at line " + std::to_string(line) + ", column " +
+                                         std::to_string(col) + ": " + what});
+        return result;
+    }
+    LevelData data;
+    data.file = file;
+    Reader reader;
+    reader.Read(doc, data);
+    result.issues = std::move(reader.issues);
+    if (data.name.empty()) data.name = std::filesystem::path(file).stem().string();
+    if (result.issues.empty()) result.level = std::move(data);
+    return result;
+}
+
+LevelParseResult LoadLevelFile(const std::string& path) {
+    const std::string file = std::filesystem::path(path).filename().string();
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        LevelParseResult r;
+        r.issues.push_back({"", "cannot be read (" + path + ")"});
+        return r;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return ParseLevel(text.str(), file);
+}
+
+std::string LevelPath(const std::string& name) { return engine::Paths::Asset("levels/" + name + ".json"); }
+
+}  // namespace app::level

@@ -1,0 +1,24 @@
+#pragma once
+// Command-line tools over the level files: `--check-levels` validates every level and prints
+// one line each; `--view-level NAME` shows a level with its navigation mesh and spawns.
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace app::level {
+
+// One line for a level that passes ("Level1: 7 rooms, 17 coins, ..."), or its problems.
+// Returns 0 when every level passes, 1 otherwise.
+int CheckLevels(std::FILE* out);
+
+struct ViewOptions {
+    std::string level;
+    std::string screenshot;   // written after `frames` frames, then the viewer quits
+    std::uint64_t frames = 0; // 0: until the window closes
+    bool headless = false;
+};
+// Returns the exit code: 0, 1 for a level that does not load, 2 without a window.
+int ViewLevel(const ViewOptions& options);
+
+}  // namespace app::level

@@ -1,0 +1,157 @@
+#include "app/level/LevelValidator.h"
+
+#include <cmath>
+#include <cstdio>
+#include <glm/gtc/quaternion.hpp>
+#include <limits>
+
+#include "engine/nav/NavMeshData.h"
+
+namespace app::level {
+
+namespace {
+
+std::string At(const char* list, std::size_t i) { return std::string(list) + "[" + std::to_string(i) + "]"; }
+
+std::string Fmt(const char* format, double a, double b = 0.0, double c = 0.0) {
+    char buf[160];
+    std::snprintf(buf, sizeof buf, format, a, b, c);
+    return buf;
+}
+
+bool KnownTag(const std::string& t) { return t == "AdSpeed" || t == "AdShield" || t == "AdBoots" || t == "AdSeeAll"; }
+bool KnownList(const std::string& l) { return l == "AdSpeeds" || l == "adsHiderPower" || l == "adsSeekerPower"; }
+
+bool OnFloor(const LevelData& L, glm::vec2 p) {
+    return std::abs(p.x) <= L.floorSize.x * 0.5f && std::abs(p.y) <= L.floorSize.y * 0.5f;
+}
+
+glm::quat Yaw(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)); }
+
+}  // namespace
+
+engine::NavMeshSource BuildNavSource(const LevelData& L) {
+    engine::NavMeshSource src;
+    src.AddFloor({0, 0, 0}, L.floorSize.x, L.floorSize.y);
+    for (const WallDef& w : L.walls) {
+        const WallBox b = ToBox(w);
+        src.AddObstacleBox(b.center, b.halfExtents, Yaw(b.yaw));
+    }
+    for (const DecorDef& d : L.decorations) {
+        if (d.kind == DecorKind::Rug) continue;
+        src.AddObstacleBox({d.center.x, d.size.y * 0.5f, d.center.y}, d.size * 0.5f, Yaw(d.yaw));
+    }
+    return src;
+}
+
+int SeekerSpawn(const LevelData& L) {
+    int best = -1;
+    float bestD = std::numeric_limits<float>::max();
+    for (std::size_t i = 0; i < L.spawns.size(); ++i) {
+        const float d = glm::dot(L.spawns[i].position, L.spawns[i].position);
+        if (d < bestD) {
+            bestD = d;
+            best = static_cast<int>(i);
+        }
+    }
+    return best;
+}
+
+std::vector<LevelIssue> ValidateContent(const LevelData& L, const engine::NavMeshBuildSettings& nav) {
+    std::vector<LevelIssue> out;
+    auto issue = [&out](std::string element, std::string message) { out.push_back({std::move(element), std::move(message)}); };
+
+    // The camera never leaves a sphere of radius 50 around the origin.
+    const float corner = glm::length(L.floorSize * 0.5f);
+    if (corner > kLevelRadius)
+        issue("floor.size", Fmt("the floor's corners lie %.1f from the origin; a level must fit within %.0f", corner,
+                                kLevelRadius));
+
+    const int n = static_cast<int>(L.spawns.size());
+    if (n < kMinCharacters || n > kMaxCharacters)
+        issue("spawns", std::to_string(n) + " characters; a level holds " + std::to_string(kMinCharacters) + " to " +
+                            std::to_string(kMaxCharacters));
+    const float minApart = 2.0f * nav.agentRadius + 0.1f;
+    for (std::size_t i = 0; i < L.spawns.size(); ++i) {
+        if (!OnFloor(L, L.spawns[i].position)) issue(At("spawns", i), "outside the floor");
+        for (std::size_t j = i + 1; j < L.spawns.size(); ++j) {
+            const float d = glm::length(L.spawns[i].position - L.spawns[j].position);
+            if (d < minApart)
+                issue(At("spawns", j), "overlaps " + At("spawns", i) + Fmt(" (%.2f apart, characters need %.2f)", d, minApart));
+        }
+    }
+    // The seeker is the character nearest the origin: that must not be a coin toss.
+    if (const int s = SeekerSpawn(L); s >= 0)
+        for (std::size_t i = 0; i < L.spawns.size(); ++i) {
+            if (static_cast<int>(i) == s) continue;
+            const float ds = glm::length(L.spawns[static_cast<std::size_t>(s)].position);
+            if (std::abs(glm::length(L.spawns[i].position) - ds) < 0.25f)
+                issue(At("spawns", i), "as near the origin as " + At("spawns", static_cast<std::size_t>(s)) +
+                                           "; the seeker's spawn must be clearly the nearest");
+        }
+
+    int speeds = 0;
+    for (std::size_t i = 0; i < L.pickups.size(); ++i) {
+        const PickupDef& p = L.pickups[i];
+        const std::string e = At("pickups", i);
+        if (!KnownTag(p.tag))
+            issue(e + ".tag", "unknown tag \"" + p.tag + "\" (AdSpeed, AdShield, AdBoots or AdSeeAll)");
+        if (!KnownList(p.list))
+            issue(e + ".list", "unknown list \"" + p.list + "\" (AdSpeeds, adsHiderPower or adsSeekerPower)");
+        if (p.list == "AdSpeeds" && KnownTag(p.tag) && p.tag != "AdSpeed")
+            issue(e, "only \"AdSpeed\" pickups belong to AdSpeeds, found \"" + p.tag + "\"");
+        if (p.tag == "AdSpeed" && KnownList(p.list) && p.list != "AdSpeeds")
+            issue(e, "a speed pickup belongs to AdSpeeds, found \"" + p.list + "\"");
+        if (p.list == "AdSpeeds" && p.tag == "AdSpeed") ++speeds;
+        if (!OnFloor(L, p.position)) issue(e, "outside the floor");
+    }
+    if (speeds == 0) issue("pickups", "no speed pickup: the list AdSpeeds needs at least one \"AdSpeed\"");
+
+    for (std::size_t i = 0; i < L.coins.size(); ++i)
+        if (!OnFloor(L, L.coins[i].position)) issue(At("coins", i), "outside the floor");
+    for (std::size_t i = 0; i < L.puddles.size(); ++i)
+        if (!OnFloor(L, L.puddles[i].center)) issue(At("puddles", i), "outside the floor");
+    for (std::size_t i = 0; i < L.doors.size(); ++i)
+        if (!OnFloor(L, L.doors[i].hinge)) issue(At("doors", i), "outside the floor");
+    return out;
+}
+
+std::vector<LevelIssue> ValidateNavigation(const LevelData& L, const engine::NavMeshData& mesh) {
+    std::vector<LevelIssue> out;
+    // A character stands on the mesh when its centre is on it; a pick-up is reachable when a
+    // character can get its body within the pick-up radius of the item.
+    constexpr float kOnMesh = 0.35f;
+    constexpr float kReach = 1.2f;
+    for (std::size_t i = 0; i < L.spawns.size(); ++i) {
+        engine::NavMeshHit hit;
+        const glm::vec3 p(L.spawns[i].position.x, 0, L.spawns[i].position.y);
+        if (!mesh.SamplePosition(p, hit, kOnMesh) || glm::length(glm::vec2(hit.position.x - p.x, hit.position.z - p.z)) > kOnMesh)
+            out.push_back({At("spawns", i), Fmt("off the navigation mesh at (%.1f, %.1f): inside a wall or furniture?", p.x, p.z)});
+    }
+    const int s = SeekerSpawn(L);
+    if (s < 0) return out;
+    const glm::vec3 from(L.spawns[static_cast<std::size_t>(s)].position.x, 0, L.spawns[static_cast<std::size_t>(s)].position.y);
+    auto reachable = [&](glm::vec2 where, float reach) {
+        engine::NavMeshPath path;
+        const glm::vec3 to(where.x, 0, where.y);
+        if (!mesh.CalculatePath(from, to, path) || path.status != engine::NavMeshPathStatus::PathComplete ||
+            path.corners.empty())
+            return false;
+        const glm::vec3 end = path.corners.back();
+        return glm::length(glm::vec2(end.x - to.x, end.z - to.z)) <= reach;
+    };
+    for (std::size_t i = 0; i < L.spawns.size(); ++i)
+        if (static_cast<int>(i) != s && !reachable(L.spawns[i].position, kOnMesh))
+            out.push_back({At("spawns", i), "unreachable from the seeker's spawn"});
+    for (std::size_t i = 0; i < L.coins.size(); ++i)
+        if (!reachable(L.coins[i].position, kReach))
+            out.push_back({At("coins", i), Fmt("unreachable from the seeker's spawn (at %.1f, %.1f)", L.coins[i].position.x,
+                                               L.coins[i].position.y)});
+    for (std::size_t i = 0; i < L.pickups.size(); ++i)
+        if (!reachable(L.pickups[i].position, kReach))
+            out.push_back({At("pickups", i), Fmt("unreachable from the seeker's spawn (at %.1f, %.1f)",
+                                                 L.pickups[i].position.x, L.pickups[i].position.y)});
+    return out;
+}
+
+}  // namespace app::level

@@ -1,0 +1,35 @@
+#pragma once
+// Content checks of a parsed level: what the game needs to run it (2 to 6 characters, a speed
+// pickup, known tags), what keeps it fair (spawns apart, on the mesh, every coin and pickup
+// reachable from the seeker's spawn) and the camera's limit (everything within 50 of the
+// origin). The navigation checks need the level's mesh.
+
+#include <vector>
+
+#include "app/level/LevelData.h"
+#include "app/level/LevelFile.h"
+#include "engine/nav/NavMeshBuildSettings.h"
+#include "engine/nav/NavMeshSource.h"
+
+namespace engine {
+class NavMeshData;
+}
+
+namespace app::level {
+
+inline constexpr float kLevelRadius = 50.0f;
+inline constexpr int kMinCharacters = 2;
+inline constexpr int kMaxCharacters = 6;
+
+// Floor, walls and solid decorations; doors are left out (characters push through them).
+engine::NavMeshSource BuildNavSource(const LevelData& level);
+
+// Checks that need no mesh.
+std::vector<LevelIssue> ValidateContent(const LevelData& level, const engine::NavMeshBuildSettings& nav);
+// Checks against the level's own mesh.
+std::vector<LevelIssue> ValidateNavigation(const LevelData& level, const engine::NavMeshData& mesh);
+
+// Index of the spawn nearest the world origin (the seeker's), -1 without spawns.
+int SeekerSpawn(const LevelData& level);
+
+}  // namespace app::level
