@@ -77,10 +77,10 @@ void Renderer::RemoveProducer(std::uint64_t id) {
 bool Renderer::ReadPixels(std::vector<std::uint8_t>&, int&, int&) { return false; }
 
 void Renderer::RenderFrame() {
-    _stats = {};
     _screenLists.clear();
     _worldLists.clear();
-    for (auto& [id, p] : _producers) p(*this);
+    for (auto& [id, p] : _producers) p(*this);  // producers may read the last frame's stats
+    _stats = {};
     std::stable_sort(_screenLists.begin(), _screenLists.end(),
                      [](const DrawList* a, const DrawList* b) { return a->sortingOrder < b->sortingOrder; });
 

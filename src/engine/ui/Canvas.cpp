@@ -1,0 +1,35 @@
+#include "engine/ui/Canvas.h"
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Registry.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+Canvas::Canvas() { Registry<Canvas>::Add(this, _registrySlot); }
+Canvas::~Canvas() { Registry<Canvas>::Remove(this, _registrySlot); }
+
+float Canvas::scaleFactor() const {
+    if (renderMode == RenderMode::WorldSpace) return 1.0f;
+    if (scaleMode == ScaleMode::ConstantPixelSize) return constantScale;
+    const float lw = std::log2(static_cast<float>(Screen::width()) / referenceResolution.x);
+    const float lh = std::log2(static_cast<float>(Screen::height()) / referenceResolution.y);
+    return std::exp2(lw + (lh - lw) * matchWidthOrHeight);
+}
+
+float Canvas::rasterScale() const { return renderMode == RenderMode::WorldSpace ? 1.0f : scaleFactor(); }
+
+bool Canvas::isRootCanvas() const {
+    const Transform* p = transform()->parent();
+    for (; p; p = p->parent())
+        if (auto* rt = p->gameObject()->GetComponent<RectTransform>(); rt && rt->ownCanvas()) return false;
+    return true;
+}
+
+Camera* Canvas::eventCamera() const { return worldCamera ? worldCamera : Camera::main(); }
+
+}  // namespace engine
