@@ -218,10 +218,11 @@ GameObject* CharacterRig::Build(const CharacterLook& look, Transform* parent, st
 
     Transform* head = Node("Head", torso, {0.0f, 0.7f, 0.0f})->transform();
     Part("HeadMesh", head, m.sphere, skinTone, {0.0f, 0.17f, 0.0f}, glm::vec3(0.56f));
+    // Big glossy eyes read best from the game's high camera.
     for (int side = -1; side <= 1; side += 2) {
-        Transform* eye = Node(side < 0 ? "EyeL" : "EyeR", head, {0.1f * side, 0.2f, 0.235f})->transform();
-        Detail(Part("EyeWhite", eye, m.smallSphere, eyeWhite, glm::vec3(0.0f), {0.13f, 0.16f, 0.075f}));
-        Detail(Part("Pupil", eye, m.smallSphere, pupil, {0.0f, -0.008f, 0.03f}, {0.075f, 0.095f, 0.04f}));
+        Transform* eye = Node(side < 0 ? "EyeL" : "EyeR", head, {0.1f * side, 0.2f, 0.25f})->transform();
+        Detail(Part("Eye", eye, m.smallSphere, pupil, glm::vec3(0.0f), {0.085f, 0.125f, 0.06f}));
+        Detail(Part("Glint", eye, m.smallSphere, eyeWhite, {0.016f, 0.028f, 0.026f}, glm::vec3(0.032f)));
     }
     // Rosy cheeks make the faces read as friendly from above.
     const MaterialPtr cheek = Surface(ColorRGB(0xFF9AA2), 0.0f);
