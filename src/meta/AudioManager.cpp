@@ -1,3 +1,33 @@
 #include "meta/AudioManager.h"
 
-void AudioManager::PlayFxSound(FxSoundClip fxSound) { (void)fxSound; }
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioPlayer.h"
+#include "engine/audio/SoundBank.h"
+#include "meta/UserData.h"
+
+namespace {
+const engine::SoundBank& Bank() {
+    static const engine::SoundBank bank;  // synthesised once per run
+    return bank;
+}
+}  // namespace
+
+void AudioManager::Awake() {
+    Singleton<AudioManager>::Awake();
+    if (IsDuplicate()) return;
+    if (!m_fxAudioSource) {
+        m_fxAudioSource = GetComponent<engine::AudioPlayer>();
+        if (!m_fxAudioSource) m_fxAudioSource = gameObject()->AddComponent<engine::AudioPlayer>();
+    }
+    if (fxSoundDictionary.empty())
+        for (int i = 0; i < engine::SoundBank::kEffectCount; ++i)
+            fxSoundDictionary[static_cast<FxSoundClip>(i)] = Bank().Get(i);
+}
+
+void AudioManager::PlayFxSound(FxSoundClip fxSound) {
+    auto it = fxSoundDictionary.find(fxSound);
+    if (it == fxSoundDictionary.end() || !it->second || it->second->empty() || !m_fxAudioSource) return;
+    const float volume = static_cast<float>(UserData::SoundStatus());
+    m_fxAudioSource->volume = volume;
+    m_fxAudioSource->PlayOneShot(it->second, volume);
+}

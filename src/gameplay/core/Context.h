@@ -41,6 +41,8 @@ public:
             if (component) {
                 _sceneObject.Reset(component);
                 _isComponent = true;
+                // A scene view installed through its base: scene views carry no marked fields.
+                if (!_collect) _collect = &NoFields;
             }
         }
         Item(std::nullptr_t) {}

@@ -63,6 +63,8 @@ void CollectChain(std::vector<InjectField>& out, bool inherited) {
     }
 }
 
+inline std::vector<InjectField> NoFields() { return {}; }
+
 // The injectable fields of exact type E, own fields first, then inherited ones, each class's
 // fields in the order they were listed.
 template <class E>

@@ -1,0 +1,3 @@
+#include "ads/AdsManager.h"
+
+void AdsManager::ShowInterAds(const std::string& placement) { (void)placement; }

@@ -1,0 +1,112 @@
+#include "gameplay/core/GameStartBehaviour.h"
+
+#include "ads/AdsManager.h"
+#include "engine/core/Application.h"
+#include "engine/core/AsyncOperation.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
+#include "gameplay/core/BehaviourMain.h"
+#include "gameplay/core/Context.h"
+#include "gameplay/core/GameManager.h"
+#include "gameplay/core/Injector.h"
+#include "gameplay/core/Timer.h"
+#include "gameplay/states/GameInitializeState.h"
+#include "gameplay/states/GameStateManager.h"
+#include "meta/AudioManager.h"
+#include "meta/GameHandler.h"
+#include "meta/SkinData.h"
+
+namespace Game {
+
+GameStartBehaviour::GameStartBehaviour() = default;
+GameStartBehaviour::~GameStartBehaviour() = default;
+
+void GameStartBehaviour::Start() {
+    Singleton<GameStartBehaviour>::Start();
+    if (IsDuplicate()) return;
+    // The start-up scene's handler is absent when the gameplay scene is opened on its own
+    // (tests, a direct level run).
+    if (GameHandler* handler = GameHandler::Instance()) handler->isInGame = true;
+    _timer = std::make_shared<Game::Core::Timer>();
+    engine::Application::SetTargetFrameRate(60);
+    engine::Application::SetVSyncCount(0);
+    _context = std::make_unique<Injection::Context>();
+    std::shared_ptr<::SkinData> skinData = ::SkinData::Load(::SkinData::Name);
+    auto behaviourMain = std::make_shared<BehaviourMain>();
+    behaviourMain->hiderBehaviour = hiderBehaviour;
+    behaviourMain->seekerBehaviour = seekerBehaviour;
+    GameManager = std::make_shared<Game::GameManager>();
+
+    std::vector<Injection::Context::Item> items;
+    items.emplace_back(GameManager);
+    items.emplace_back(std::make_shared<States::GameStateManager>());
+    items.emplace_back(std::make_shared<Injection::Injector>(_context.get()));
+    for (const auto& component : gameObject()->components())
+        if (!component->IsDestroying()) items.emplace_back(component.get());
+    items.emplace_back(_timer);
+    items.emplace_back(skinData);
+    items.emplace_back(behaviourMain);
+    _context->Install(items);
+    _context->ApplyInstall();
+
+    _context->Get<States::GameStateManager>()->SwitchToState<States::GameInitializeState>();
+    _contextReady = true;
+}
+
+void GameStartBehaviour::Update() {
+    if (_timer) _timer->FrameStep();
+}
+
+void GameStartBehaviour::LateUpdate() {
+    if (_timer) _timer->LateStep();
+}
+
+void GameStartBehaviour::ReturnHome() {
+    if (AdsManager* ads = AdsManager::Instance()) ads->ShowInterAds("ReturnHome");
+    engine::SceneManager::LoadScene("HomeScene");
+}
+
+void GameStartBehaviour::Restart() {
+    if (AdsManager* ads = AdsManager::Instance()) ads->ShowInterAds("LevelRestart");
+    StartCoroutine(C_Transiton());
+}
+
+void GameStartBehaviour::StartCountDown(int secs) { StartCoroutine(C_StartCountDown(secs)); }
+
+engine::Routine GameStartBehaviour::C_StartCountDown(int secs) {
+    while (secs >= 0 && !(GameManager && GameManager->isGameEnd)) {
+        if (AudioManager* audio = AudioManager::Instance())
+            audio->PlayFxSound(secs != 0 ? FxSoundClip::CountdownBeep : FxSoundClip::CountdownBeepFinal);
+        --secs;
+        co_await engine::WaitForSeconds{1.0};
+    }
+}
+
+engine::Routine GameStartBehaviour::C_Transiton() {
+    std::shared_ptr<engine::AsyncOperation> load =
+        engine::SceneManager::LoadSceneAsync(SceneName, engine::LoadSceneMode::Single);
+    if (load) load->SetAllowSceneActivation(false);
+    if (playerNumText) playerNumText->SetText("Finding Player 0/6");
+    if (engine::CanvasGroup* group = transitionCanvasGroup) {
+        group->SetAlpha(0.0f);
+        group->gameObject()->SetActive(true);
+        engine::Tween::To([group] { return group->alpha(); }, [group](float a) { group->SetAlpha(a); }, 1.0f, 0.4f)
+            .SetTarget(group)
+            .SetLink(group->gameObject());
+    }
+    co_await engine::WaitForSeconds{0.4};
+    for (int i = 0; i < 6; ++i) {
+        if (playerNumText) playerNumText->SetText("Finding Player " + std::to_string(i + 1) + "/6");
+        co_await engine::WaitForSeconds{0.2};
+    }
+    if (!load) co_return;
+    while (!load->isDone()) {
+        if (load->progress() >= 0.9f) load->SetAllowSceneActivation(true);
+        co_await engine::NextFrame{};
+    }
+}
+
+}  // namespace Game

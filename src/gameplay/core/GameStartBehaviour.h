@@ -1,0 +1,66 @@
+#pragma once
+// The gameplay scene's entry object. At start it builds the scene's dependency context,
+// registers and injects the long-lived objects of a game and hands over to the game state
+// machine; every frame it drives the frame timer. It also runs the restart transition, the
+// return home and the start countdown beeps.
+
+#include <memory>
+
+#include "engine/core/Routine.h"
+#include "gameplay/core/Singleton.h"
+
+namespace BehaviourTreeAI {
+class BehaviourTree;
+}
+namespace engine {
+class CanvasGroup;
+class Text;
+}  // namespace engine
+namespace Injection {
+class Context;
+}
+namespace Game::Core {
+class Timer;
+}
+
+namespace Game {
+
+class GameManager;
+
+class GameStartBehaviour : public Singleton<GameStartBehaviour> {
+public:
+    static constexpr const char* SceneName = "GameplayHideFindSeek";
+
+    GameStartBehaviour();
+    ~GameStartBehaviour() override;
+
+    // Set by the scene.
+    std::shared_ptr<BehaviourTreeAI::BehaviourTree> hiderBehaviour;
+    std::shared_ptr<BehaviourTreeAI::BehaviourTree> seekerBehaviour;
+    engine::CanvasGroup* transitionCanvasGroup = nullptr;
+    engine::Text* playerNumText = nullptr;
+
+    std::shared_ptr<Game::GameManager> GameManager;
+    // The scene's root context, set once start-up is complete.
+    Injection::Context* Context() const { return _contextReady ? _context.get() : nullptr; }
+    Game::Core::Timer* GetTimer() const { return _timer.get(); }
+
+    void Start() override;
+    void Update() override;
+    void LateUpdate() override;
+
+    // Bound to scene buttons: an interstitial at the break, then home or a fresh gameplay scene.
+    void ReturnHome();
+    void Restart();
+    void StartCountDown(int secs);
+
+    engine::Routine C_StartCountDown(int secs);
+    engine::Routine C_Transiton();
+
+private:
+    std::shared_ptr<Game::Core::Timer> _timer;
+    std::unique_ptr<Injection::Context> _context;
+    bool _contextReady = false;
+};
+
+}  // namespace Game

@@ -1,0 +1,103 @@
+#include "gameplay/states/GamePlayHideState.h"
+
+#include <chrono>
+#include <cmath>
+#include <limits>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Button.h"
+#include "gameplay/core/Log.h"
+#include "gameplay/level/CameraFollower.h"
+#include "gameplay/ui/GameHud.h"
+#include "gameplay/units/EnemyController.h"
+#include "gameplay/units/PlayerController.h"
+#include "gameplay/units/UnitView.h"
+
+namespace Game::States {
+
+namespace {
+constexpr int kHidersToCatch = 5;
+}
+
+void GamePlayHideState::Initialize() {
+    const auto began = std::chrono::steady_clock::now();
+    _startCounter = static_cast<int>(std::ceil(engine::Time::realtimeSinceStartup()));
+    _ended = false;
+    _playerWon = false;
+    BaseGamePlayState::Initialize();
+
+    std::vector<UnitView*>& units = _levelView->Units;
+    for (std::size_t k = 2; k < units.size(); ++k) _gameManager->CreateEnemy(units[k], true, true);
+    _gameManager->CreatePlayer(units.at(1), true);
+    if (units[1]->Username) units[1]->Username->SetEnabled(true);
+    _gameView->CameraFollower->SetTarget(units[1]->gameObject());
+
+    _timer->ONE_SECOND_TICK += engine::Delegate<void()>(this, &GamePlayHideState::TimerOnONE_SECOND_TICK);
+    _gameManager->PlayerKill += engine::Delegate<void(UnitView*)>(this, &GamePlayHideState::OnPlayerKill);
+    _gameManager->PlayerRescued += engine::Delegate<void(UnitView*)>(this, &GamePlayHideState::OnPlayerRescue);
+
+    const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
+    Log::Info("Hide load: " + std::to_string(static_cast<long long>(std::llround(ms))));
+}
+
+void GamePlayHideState::OnPlayerKill(UnitView*) {
+    if (engine::Button* help = _gameView->GameHud->BtnCallForHelp) help->gameObject()->SetActive(true);
+}
+
+void GamePlayHideState::OnPlayerRescue(UnitView*) {
+    if (engine::Button* help = _gameView->GameHud->BtnCallForHelp) help->gameObject()->SetActive(false);
+}
+
+int GamePlayHideState::CagedHiders() const {
+    int caged = 0;
+    for (std::size_t k = 1; k < _levelView->Units.size(); ++k) caged += _levelView->Units[k]->IsCaught() ? 1 : 0;
+    return caged;
+}
+
+void GamePlayHideState::TimerOnONE_SECOND_TICK() {
+    if (engine::Time::time() > _startTime) {
+        _gameManager->CreateEnemy(_levelView->Units[0], false, true);
+        _startTime = std::numeric_limits<float>::max();
+    }
+    if (!_gameModel->IsTimeOut && CagedHiders() != kHidersToCatch) return;
+
+    _timer->ONE_SECOND_TICK -= engine::Delegate<void()>(this, &GamePlayHideState::TimerOnONE_SECOND_TICK);
+    _gameView->GameHud->gameObject()->SetActive(false);
+    std::vector<UnitView*>& units = _levelView->Units;
+    const bool playerDead = units[1]->IsDied();
+    _gameManager->isGameEnd = true;
+    _gameManager->DisposeEntity();
+    if (auto* player = _gameManager->Player()) player->Dispose();
+
+    UnitView* firstFree = nullptr;
+    for (std::size_t k = 2; k < units.size(); ++k) {
+        if (units[k]->IsDied()) continue;
+        units[k]->PlayWin();
+        if (!firstFree) firstFree = units[k];
+    }
+    if (playerDead) {
+        if (!firstFree) {
+            units[0]->PlayWin();
+            _gameView->CameraFollower->SetTarget(units[0]->gameObject());
+        } else {
+            units[0]->Idle();
+            _gameView->CameraFollower->SetTarget(firstFree->gameObject());
+        }
+    } else {
+        units[1]->PlayWin();
+    }
+    _ended = true;
+    _playerWon = !playerDead;
+}
+
+void GamePlayHideState::Dispose() {
+    BaseGamePlayState::Dispose();
+    _gameView->CameraFollower->SetTarget(nullptr);
+    _timer->ONE_SECOND_TICK -= engine::Delegate<void()>(this, &GamePlayHideState::TimerOnONE_SECOND_TICK);
+    _gameManager->PlayerKill -= engine::Delegate<void(UnitView*)>(this, &GamePlayHideState::OnPlayerKill);
+    _gameManager->PlayerRescued -= engine::Delegate<void(UnitView*)>(this, &GamePlayHideState::OnPlayerRescue);
+    _gameManager->Dispose();
+}
+
+}  // namespace Game::States

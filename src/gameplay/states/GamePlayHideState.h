@@ -1,0 +1,35 @@
+#pragma once
+// The hide game: the player steers one hider; after the hide phase the AI seeker hunts. The
+// player wins when the time runs out while the player's hider is free.
+
+#include "gameplay/states/BaseGamePlayState.h"
+
+namespace Game::States {
+
+class GamePlayHideState : public BaseGamePlayState {
+    HS_INJECTABLE;
+
+public:
+    void Initialize() override;
+    void Dispose() override;
+
+    void OnPlayerKill(UnitView* unit);
+    void OnPlayerRescue(UnitView* unit);
+    // Once a second: the hunt starts after the hide phase; the game ends on time-out or when
+    // all five hiders are caged.
+    void TimerOnONE_SECOND_TICK();
+
+    bool PlayerWon() const { return _playerWon; }
+    bool GameEnded() const { return _ended; }
+
+private:
+    int CagedHiders() const;
+
+    int _startCounter = 0;
+    bool _ended = false;
+    bool _playerWon = false;
+};
+
+}  // namespace Game::States
+
+HS_INJECT_FIELDS(Game::States::GamePlayHideState, Game::States::BaseGamePlayState)

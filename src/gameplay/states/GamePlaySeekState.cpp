@@ -1,0 +1,71 @@
+#include "gameplay/states/GamePlaySeekState.h"
+
+#include <cmath>
+#include <limits>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "gameplay/level/CameraFollower.h"
+#include "gameplay/ui/GameHud.h"
+#include "gameplay/units/PlayerController.h"
+#include "gameplay/units/UnitView.h"
+
+namespace Game::States {
+
+void GamePlaySeekState::Initialize() {
+    _startCounter = static_cast<int>(std::ceil(engine::Time::realtimeSinceStartup()));
+    _ended = false;
+    _playerWon = false;
+    BaseGamePlayState::Initialize();
+
+    std::vector<UnitView*>& units = _levelView->Units;
+    for (std::size_t k = 1; k < units.size(); ++k) {
+        _gameManager->CreateEnemy(units[k], true, true);
+        if (units[k]->Username) units[k]->Username->SetEnabled(false);
+    }
+    _gameView->CameraFollower->SetTarget(units.at(0)->gameObject());
+    if (units[0]->Username) units[0]->Username->SetEnabled(true);
+    _timer->ONE_SECOND_TICK += engine::Delegate<void()>(this, &GamePlaySeekState::TimerOnONE_SECOND_TICK);
+}
+
+void GamePlaySeekState::TimerOnONE_SECOND_TICK() {
+    std::vector<UnitView*>& units = _levelView->Units;
+    if (engine::Time::time() > _startTime) {
+        _gameView->CameraFollower->ZoomTo(_config->GetValue(Game::Config::GameParam::CameraGameZoom), 1.0f);
+        _gameManager->CreatePlayer(units[0], false);
+        _startTime = std::numeric_limits<float>::max();
+        for (std::size_t k = 1; k < units.size(); ++k) units[k]->SetIsVissible(false);
+    }
+    if (!_gameModel->IsTimeOut && _gameManager->EnemiesCount() > 0) return;
+
+    _timer->ONE_SECOND_TICK -= engine::Delegate<void()>(this, &GamePlaySeekState::TimerOnONE_SECOND_TICK);
+    _gameManager->isGameEnd = true;
+    const int freeHiders = _gameManager->EnemiesCount();
+    if (auto* player = _gameManager->Player()) player->Dispose();
+    _gameManager->DisposeEntity();
+    if (freeHiders == 0) {
+        units[0]->PlayWin();
+    } else {
+        units[0]->Idle();
+        UnitView* firstFree = nullptr;
+        for (std::size_t k = 1; k < units.size(); ++k) {
+            units[k]->SetIsVissible(true);
+            if (units[k]->IsDied()) continue;
+            units[k]->PlayWin();
+            if (!firstFree) firstFree = units[k];
+        }
+        if (firstFree) _gameView->CameraFollower->SetTarget(firstFree->gameObject());
+    }
+    _gameView->GameHud->gameObject()->SetActive(false);
+    _ended = true;
+    _playerWon = freeHiders == 0;
+}
+
+void GamePlaySeekState::Dispose() {
+    BaseGamePlayState::Dispose();
+    _gameView->CameraFollower->SetTarget(nullptr);
+    _timer->ONE_SECOND_TICK -= engine::Delegate<void()>(this, &GamePlaySeekState::TimerOnONE_SECOND_TICK);
+    _gameManager->Dispose();
+}
+
+}  // namespace Game::States

@@ -1,0 +1,20 @@
+#pragma once
+// The pre-game menu: the two mode buttons and the level-name text, wired by the menu state.
+
+#include "engine/core/Component.h"
+
+namespace engine {
+class Button;
+class Text;
+}  // namespace engine
+
+namespace Game::UI {
+
+class MenuHud : public engine::Component {
+public:
+    engine::Button* BtnSeek = nullptr;
+    engine::Button* BtnHide = nullptr;
+    engine::Text* TxtLevelName = nullptr;
+};
+
+}  // namespace Game::UI
