@@ -14,6 +14,7 @@ namespace app::level {
 struct LevelIssue {
     std::string element;  // "walls[2].from", "spawns", "" for the whole file
     std::string message;
+    bool operator==(const LevelIssue&) const = default;
 };
 
 // "file: element: message".
