@@ -22,6 +22,13 @@ bool SequenceCore::HasTarget(const void* t) const {
     return false;
 }
 
+bool SequenceCore::AnyLinkBroken() const {
+    if (LinkBroken()) return true;
+    for (const Child& c : children)
+        if (c.tween->AnyLinkBroken()) return true;
+    return false;
+}
+
 void SequenceCore::Recycle() {
     TweenCore::Recycle();
     children.clear();

@@ -32,6 +32,7 @@ public:
     void Measure();
 
     bool HasTarget(const void* t) const override;
+    bool AnyLinkBroken() const override;
     void Recycle() override;
 
 protected:

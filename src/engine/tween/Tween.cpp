@@ -108,7 +108,7 @@ Tween& Tween::SetTarget(const void* target) {
     if (auto* c = Core()) c->target = target;
     return *this;
 }
-Tween& Tween::SetLink(GameObject* owner) {
+Tween& Tween::SetLink(Object* owner) {
     if (auto* c = Core()) {
         c->link.Reset(owner);
         c->hasLink = owner != nullptr;

@@ -58,8 +58,9 @@ public:
     // Runs on unscaled time, unaffected by the game's time scale.
     Tween& SetIgnoreTimeScale(bool ignore = true);
     Tween& SetTarget(const void* target);
-    // Dies quietly (no completion) when `owner` is destroyed. The object shortcuts set this.
-    Tween& SetLink(GameObject* owner);
+    // Dies quietly (no completion) when `owner` (an object or a component) is destroyed.
+    // The shortcuts set this.
+    Tween& SetLink(Object* owner);
     Tween& OnStart(TweenCallback callback);
     Tween& OnUpdate(TweenCallback callback);
     Tween& OnStepComplete(TweenCallback callback);

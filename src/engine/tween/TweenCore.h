@@ -41,7 +41,7 @@ public:
     LoopType loopType = LoopType::Restart;
     bool ignoreTimeScale = false;
     const void* target = nullptr;
-    Ref<GameObject> link;  // the tween dies quietly with this object
+    Ref<Object> link;  // the tween dies quietly with this object or component
     bool hasLink = false;
     TweenCallback onStart, onUpdate, onStepComplete, onComplete, onKill;
 
@@ -71,6 +71,8 @@ public:
     // first time and applying the value. True when this reached the end.
     bool Goto(double pos);
 
+    // Whether this tween's link, or that of a tween nested in it, is gone.
+    virtual bool AnyLinkBroken() const { return LinkBroken(); }
     // Whether this tween, or one nested in it, carries `t` as its target.
     virtual bool HasTarget(const void* t) const { return target == t; }
 

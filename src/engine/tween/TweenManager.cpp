@@ -62,7 +62,8 @@ void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
     for (std::size_t i = 0; i < n; ++i) {
         TweenCore* t = _active[i];
         if (!t->alive) continue;
-        if (t->LinkBroken()) {
+        if (t->AnyLinkBroken()) {
+            // Its object is gone: the whole tween (a sequence with it) ends without completing.
             MarkDead(t, true);
             continue;
         }
@@ -85,7 +86,7 @@ void TweenManager::Complete(TweenCore* tween) {
     TweenCore* root = tween->Root();
     if (!root->alive) return;
     Lock lock(*this);
-    if (!root->LinkBroken() && std::isfinite(root->TotalDuration())) {
+    if (!root->AnyLinkBroken() && std::isfinite(root->TotalDuration())) {
         root->delayElapsed = root->delay;
         root->Goto(root->TotalDuration());
     }
@@ -108,7 +109,7 @@ int TweenManager::KillTarget(const void* target, bool complete) {
 bool TweenManager::IsTweening(const void* target) const {
     if (!target) return false;
     for (const TweenCore* t : _active)
-        if (t->alive && t->playing && !t->LinkBroken() && t->HasTarget(target)) return true;
+        if (t->alive && t->playing && !t->AnyLinkBroken() && t->HasTarget(target)) return true;
     return false;
 }
 
