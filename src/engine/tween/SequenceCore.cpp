@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace engine {
 
@@ -41,10 +42,13 @@ void SequenceCore::Recycle() {
 
 void SequenceCore::Startup() {
     Measure();
-    std::stable_sort(children.begin(), children.end(),
-                     [](const Child& a, const Child& b) { return a.start < b.start; });
-    std::stable_sort(callbacks.begin(), callbacks.end(),
-                     [](const Callback& a, const Callback& b) { return a.at < b.at; });
+    // Insertion sorts: stable, in place, and the lists are short and nearly ordered.
+    for (std::size_t i = 1; i < children.size(); ++i)
+        for (std::size_t j = i; j > 0 && children[j].start < children[j - 1].start; --j)
+            std::swap(children[j], children[j - 1]);
+    for (std::size_t i = 1; i < callbacks.size(); ++i)
+        for (std::size_t j = i; j > 0 && callbacks[j].at < callbacks[j - 1].at; --j)
+            std::swap(callbacks[j], callbacks[j - 1]);
     _lastTime = -1.0;
     _lastLoop = 0;
     _lastBackward = false;
