@@ -2,10 +2,24 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 #include "app/level/LevelBuilder.h"
 #include "app/level/LevelFile.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/core/Window.h"
+#include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshData.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
 
 namespace app::level {
 
@@ -33,6 +47,108 @@ int CheckLevels(std::FILE* out) {
                      hi.z);
     }
     return failed ? 1 : 0;
+}
+
+namespace {
+
+// The navigation mesh as a translucent sheet just above the floor, each polygon's triangles
+// in a slightly different shade so the polygon structure shows.
+void AddNavOverlay() {
+    const engine::NavMeshTriangulation tri = engine::NavMesh::CalculateTriangulation();
+    std::vector<glm::vec3> verts;
+    std::vector<engine::Color> colors;
+    std::vector<std::uint32_t> idx;
+    for (std::size_t t = 0; t * 3 < tri.indices.size(); ++t) {
+        const float shade = 0.75f + 0.25f * static_cast<float>((t * 7) % 5) / 4.0f;
+        for (int k = 0; k < 3; ++k) {
+            glm::vec3 v = tri.vertices[static_cast<std::size_t>(tri.indices[t * 3 + static_cast<std::size_t>(k)])];
+            v.y = 0.06f;
+            idx.push_back(static_cast<std::uint32_t>(verts.size()));
+            verts.push_back(v);
+            colors.push_back({shade, shade, shade, 1.0f});
+        }
+    }
+    auto mesh = std::make_shared<engine::Mesh>("NavMeshOverlay");
+    mesh->SetVertices(verts);
+    mesh->SetColors(colors);
+    mesh->SetTriangles(idx);
+    mesh->RecalculateNormals();
+    mesh->RecalculateBounds();
+    engine::GameObject* go = engine::GameObject::Create("NavMesh overlay");
+    auto mat = engine::Material::Transparent(engine::ColorRGB(0x2ec4b6, 0.45f), false);
+    mat->doubleSided = true;
+    engine::MeshRenderer::Attach(go, mesh, mat);
+}
+
+// A ring under every spawn: red for the seeker's, blue for the hiders'.
+void AddSpawnMarkers(engine::GameObject* root) {
+    for (SpawnPoint* s : root->GetComponentsInChildren<SpawnPoint>()) {
+        engine::GameObject* go = engine::GameObject::Create("Spawn marker");
+        const glm::vec3 p = s->transform()->position();
+        go->transform()->SetPosition({p.x, 0.08f, p.z});
+        const engine::Color c = s->seeker ? engine::ColorRGB(0xe63946) : engine::ColorRGB(0x1d4ed8);
+        engine::MeshRenderer::Attach(go, engine::MeshBuilder::Ring(0.55f, 0.85f), engine::Material::Unlit(c));
+        for (auto* r : s->gameObject()->GetComponentsInChildren<engine::MeshRenderer>())
+            if (r->sharedMaterial()) r->material()->SetColor(s->seeker ? engine::ColorRGB(0xff6b6b) : engine::ColorRGB(0x74a9ff));
+    }
+}
+
+}  // namespace
+
+int ViewLevel(const ViewOptions& o) {
+    CheckedLevel checked = CheckLevelFile(LevelPath(o.level));
+    if (!checked.level) {
+        for (const LevelIssue& issue : checked.issues) std::fprintf(stderr, "%s\n", FormatIssue(checked.file, issue).c_str());
+        std::fprintf(stderr, "hideandseek: --view-level: %s does not load\n", o.level.c_str());
+        return 1;
+    }
+    const glm::vec2 floor = checked.level->floorSize;
+
+    engine::EngineOptions eo;
+    eo.virtualClock = false;
+    eo.headless = o.headless;
+    eo.targetFrameRate = 60;
+    engine::Engine eng(eo);
+    std::unique_ptr<engine::Window> window;
+    if (!o.headless) {
+        try {
+            window = std::make_unique<engine::Window>(engine::WindowOptions{"Hide & Seek: " + o.level, 1000, 800, true, false});
+        } catch (const engine::WindowError& e) {
+            std::fprintf(stderr, "hideandseek: %s (--view-level needs a display)\n", e.what());
+            return 2;
+        }
+        window->Attach(eng);
+        if (!o.screenshot.empty()) {
+            engine::Window* w = window.get();
+            const std::string path = o.screenshot;
+            const std::uint64_t frame = o.frames;
+            eng.AddHook(engine::Engine::Phase::Input, [w, frame, path] {
+                if (engine::Time::frameCount() == frame) w->RequestScreenshot(path);
+            });
+        }
+    }
+    engine::RenderSystem::Install(eng);
+
+    engine::GameObject* root = BuildLevel(std::move(checked));
+    AddNavOverlay();
+    AddSpawnMarkers(root);
+
+    // From above and a little south, far enough for the whole floor to fit the view.
+    engine::GameObject* camGo = engine::GameObject::Create("Main Camera");
+    camGo->SetTag("MainCamera");
+    auto* cam = camGo->AddComponent<engine::Camera>();
+    cam->SetFieldOfView(45.0f);
+    cam->backgroundColor = engine::ColorRGB(0x2b2d42);
+    const float extent = std::max(floor.x * 0.8f, floor.y);
+    camGo->transform()->SetPosition({0.0f, extent * 1.45f, -extent * 0.55f});
+    camGo->transform()->LookAt({0.0f, 0.0f, -extent * 0.02f});
+
+    eng.Run(o.frames);
+    engine::RenderSystem::Uninstall();
+    if (window) window->Detach();
+    window.reset();
+    engine::NavMesh::Clear();
+    return 0;
 }
 
 }  // namespace app::level
