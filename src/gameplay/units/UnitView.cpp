@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/render/MeshRenderer.h"
 #include "gameplay/core/LayerUtils.h"
@@ -12,6 +13,7 @@ namespace Game {
 void UnitView::Awake() {
     if (!_capsuleCollider) _capsuleCollider = GetComponent<engine::CapsuleCollider>();
     if (!_meshRenderer) _meshRenderer = gameObject()->GetComponentInChildren<engine::MeshRenderer>(true);
+    if (!MeshAgent) MeshAgent = GetComponent<engine::NavMeshAgent>();
 }
 
 void UnitView::SetIsVictim(bool value) {

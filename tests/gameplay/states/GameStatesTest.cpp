@@ -1,0 +1,239 @@
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "GameplayFixture.h"
+#include "engine/audio/SoundBank.h"
+#include "engine/core/PlayerPrefs.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Text.h"
+#include "gameplay/core/BehaviourMain.h"
+#include "gameplay/core/Context.h"
+#include "gameplay/core/GameConfig.h"
+#include "gameplay/core/GameManager.h"
+#include "gameplay/core/GameModel.h"
+#include "gameplay/core/GameStartBehaviour.h"
+#include "gameplay/core/GameView.h"
+#include "gameplay/core/Injector.h"
+#include "gameplay/core/Timer.h"
+#include "gameplay/level/CameraFollower.h"
+#include "gameplay/level/LevelView.h"
+#include "gameplay/states/GameLoadState.h"
+#include "gameplay/states/GameMenuState.h"
+#include "gameplay/states/GamePlayHideState.h"
+#include "gameplay/states/GamePlaySeekState.h"
+#include "gameplay/states/GameStateManager.h"
+#include "gameplay/states/GameUnloadState.h"
+#include "gameplay/units/PlayerController.h"
+#include "gameplay/units/UnitView.h"
+#include "meta/AudioManager.h"
+#include "meta/SkinData.h"
+#include "meta/UserData.h"
+
+using Game::States::GameLoadState;
+
+TEST(GameLoadState, LevelSceneNameCyclesThroughTheLevels) {
+    struct Case {
+        int currentLevel;
+        float totalLevel;
+        const char* scene;
+    };
+    for (const Case& c : {Case{0, 3, "Level1"}, Case{1, 3, "Level2"}, Case{5, 3, "Level3"}, Case{6, 3, "Level1"},
+                          Case{7, 5, "Level3"}, Case{4, 2.5f, "Level2.5"}})
+        EXPECT_EQ(GameLoadState::LevelSceneName(c.currentLevel, c.totalLevel), c.scene)
+            << c.currentLevel << " mod " << c.totalLevel;
+}
+
+namespace {
+// When each state became current, on the game clock.
+struct StateTimes {
+    std::vector<std::pair<std::string, double>> entries;
+    double TimeOf(const std::string& name) const {
+        for (const auto& [n, t] : entries)
+            if (n == name) return t;
+        return -1.0;
+    }
+};
+}  // namespace
+
+class GameStatesFlow : public GameplayFixture {
+protected:
+    StateTimes times;
+    void Watch() {
+        Machine()->CHANGE_STATE += [this](Game::States::GameState* s) {
+            times.entries.emplace_back(s->ToString(), engine::Time::time());
+        };
+    }
+};
+
+TEST_F(GameStatesFlow, HideGameWalksInitialiseLoadMenuPlayWithRegistrations) {
+    UserData::SetCurrentLevel(5);
+    LoadGameplay();
+    ASSERT_NE(Bootstrap(), nullptr);
+    Injection::Context* context = Bootstrap()->Context();
+    ASSERT_NE(context, nullptr);
+    // Start-up ran the initialise and load states up to the level request.
+    EXPECT_EQ(LinesStartingWith("Change state "),
+              (std::vector<std::string>{"Change state Game::States::GameInitializeState",
+                                        "Change state Game::States::GameLoadState"}));
+    EXPECT_TRUE(context->Has<Game::GameManager>());
+    EXPECT_TRUE(context->Has<Game::States::GameStateManager>());
+    EXPECT_TRUE(context->Has<Injection::Injector>());
+    EXPECT_TRUE(context->Has<GameView>());
+    EXPECT_TRUE(context->Has<Game::GameStartBehaviour>());
+    EXPECT_TRUE(context->Has<Game::Core::Timer>());
+    EXPECT_TRUE(context->Has<SkinData>());
+    EXPECT_TRUE(context->Has<Game::BehaviourMain>());
+    EXPECT_TRUE(context->Has<Game::Config::GameConfig>());
+    EXPECT_TRUE(context->Has<Game::GameModel>());
+    EXPECT_FALSE(context->Has<Game::LevelView>()) << "the level view arrives 0.1 s after the level has loaded";
+    EXPECT_EQ(context->Get<Game::GameManager>(), Bootstrap()->GameManager.get());
+
+    Watch();
+    Seconds(1.0);
+    ASSERT_EQ(engine::SceneManager::sceneCount(), 2);
+    EXPECT_EQ(engine::SceneManager::GetSceneAt(1)->name(), "Level3") << "CurrentLevel 5 of 3 levels";
+    EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "Level3");
+    ASSERT_TRUE(context->Has<Game::LevelView>());
+    Game::LevelView* levelView = context->Get<Game::LevelView>();
+    ASSERT_EQ(levelView->Units.size(), 6u);
+    EXPECT_EQ(levelView->Units[0]->gameObject()->name(), "Character2") << "the one nearest the origin";
+    EXPECT_EQ(CurrentStateName(), "Game::States::GameMenuState");
+
+    // The level's bounds come from its navigation mesh: the 20 x 16 floor less the agent radius.
+    const glm::vec4 bounds = context->Get<Game::GameModel>()->LevelBounds;
+    EXPECT_NEAR(bounds.x, -10.0f, 0.75f);
+    EXPECT_NEAR(bounds.y, -8.0f, 0.75f);
+    EXPECT_NEAR(bounds.z, 10.0f, 0.75f);
+    EXPECT_NEAR(bounds.w, 8.0f, 0.75f);
+    EXPECT_LT(bounds.x, -9.0f);
+
+    // The characters are dressed: the player's hider in the profile's skin.
+    EXPECT_EQ(levelView->Units[1]->SkinModel()->name(), "Model_Hide_Skin0");
+    EXPECT_EQ(levelView->Units[0]->SkinModel()->name().rfind("Model_Seek_", 0), 0u);
+    for (std::size_t i = 2; i < 6; ++i) EXPECT_EQ(levelView->Units[i]->SkinModel()->name().rfind("Model_Hide_", 0), 0u);
+
+    Seconds(4.0);
+    EXPECT_EQ(CurrentStateName(), "Game::States::GamePlayHideState");
+    const double menu = times.TimeOf("Game::States::GameMenuState");
+    const double play = times.TimeOf("Game::States::GamePlayHideState");
+    EXPECT_NEAR(play - menu, 3.1, 1.5 / 60.0);
+    EXPECT_EQ(LinesStartingWith("Change state ").back(), "Change state Game::States::GamePlayHideState");
+    EXPECT_EQ(LinesStartingWith("Hide load: ").size(), 1u);
+    // The hide game: the player's controller and the four AI hiders, no seeker yet.
+    auto* manager = Bootstrap()->GameManager.get();
+    ASSERT_NE(manager->Player(), nullptr);
+    EXPECT_EQ(manager->Player()->View(), levelView->Units[1]);
+    EXPECT_EQ(levelView->Units[1]->gameObject()->name(), "Player");
+    EXPECT_EQ(manager->EnemiesCount(), 4);
+    EXPECT_EQ(manager->Seeker, nullptr);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(GameStatesFlow, SeekModeEntersPlay1Point9SecondsAfterTheMenu) {
+    UserData::SetCurrentPlayMode("Seek");
+    LoadGameplay();
+    Watch();
+    Seconds(4.0);
+    EXPECT_EQ(engine::SceneManager::GetSceneAt(1)->name(), "Level1");
+    EXPECT_EQ(CurrentStateName(), "Game::States::GamePlaySeekState");
+    const double menu = times.TimeOf("Game::States::GameMenuState");
+    const double play = times.TimeOf("Game::States::GamePlaySeekState");
+    ASSERT_GT(menu, 0.0);
+    EXPECT_NEAR(play - menu, 1.9, 1.5 / 60.0);
+    Game::LevelView* levelView = Bootstrap()->Context()->Get<Game::LevelView>();
+    EXPECT_EQ(levelView->Units[0]->SkinModel()->name(), "Model_Seek_Skin0");
+    EXPECT_EQ(Bootstrap()->GameManager->EnemiesCount(), 5) << "every unit after the first is an AI hider";
+    EXPECT_EQ(Bootstrap()->GameManager->Player(), nullptr) << "the seeker is frozen during the hide phase";
+    // The hunt begins on the first one-second tick after the three-second hide phase.
+    Seconds(4.0);
+    ASSERT_NE(Bootstrap()->GameManager->Player(), nullptr);
+    EXPECT_FALSE(levelView->Units[1]->IsVissible());
+}
+
+TEST_F(GameStatesFlow, MalformedConfigStopsStartUpWithAClearError) {
+    WriteResource("config", "{\"ParamsMap\": {\"TotalLevel\": 5,}}");
+    LoadGameplay();
+    ASSERT_FALSE(errors.empty());
+    bool named = false;
+    for (const auto& e : errors) named |= e.find("Resource \"config\" is not valid JSON at byte") != std::string::npos;
+    EXPECT_TRUE(named) << errors.front();
+    EXPECT_EQ(Bootstrap()->Context(), nullptr) << "start-up did not complete";
+    Seconds(1.0);
+    EXPECT_EQ(engine::SceneManager::sceneCount(), 1) << "no level was requested";
+}
+
+TEST_F(GameStatesFlow, ConfigOverridesReachTheLoadState) {
+    WriteResource("config", R"({"ParamsMap": {"TotalLevel": 2}})");
+    UserData::SetCurrentLevel(3);  // 3 mod 2 + 1
+    LoadGameplay();
+    Seconds(0.5);
+    EXPECT_EQ(engine::SceneManager::GetSceneAt(1)->name(), "Level2");
+}
+
+TEST_F(GameStatesFlow, UnloadStateSwapsTheLevelAndLoadsTheNextOne) {
+    LoadGameplay();
+    Seconds(4.0);
+    ASSERT_EQ(CurrentStateName(), "Game::States::GamePlayHideState");
+    Game::LevelView* first = Bootstrap()->Context()->Get<Game::LevelView>();
+    UserData::SetCurrentLevel(1);
+    Machine()->SwitchToState(std::make_shared<Game::States::GameUnloadState>());
+    EXPECT_EQ(Bootstrap()->GameManager->Player(), nullptr) << "leaving the play state readies the manager";
+    Seconds(1.0);
+    ASSERT_EQ(engine::SceneManager::sceneCount(), 2);
+    EXPECT_EQ(engine::SceneManager::GetSceneAt(1)->name(), "Level2");
+    EXPECT_EQ(CurrentStateName(), "Game::States::GameMenuState");
+    EXPECT_NE(Bootstrap()->Context()->Get<Game::LevelView>(), first) << "the new level's view replaced the old one";
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(GameStatesFlow, CountdownBeepsOncePerSecondUntilZero) {
+    engine::GameObject::Create("Audio")->AddComponent<AudioManager>()->isDontDestroyOnLoad = true;
+    LoadGameplay();
+    audio->Clear();
+    const std::string beep = engine::SoundBank::Name(engine::SoundEffect::CountdownBeep);
+    const std::string last = engine::SoundBank::Name(engine::SoundEffect::CountdownBeepFinal);
+
+    Bootstrap()->StartCountDown(3);
+    EXPECT_EQ(audio->CountOf(beep), 1) << "the first beep at once";
+    Seconds(1.0);
+    EXPECT_EQ(audio->CountOf(beep), 2);
+    Seconds(2.5);
+    EXPECT_EQ(audio->CountOf(beep), 3);
+    EXPECT_EQ(audio->CountOf(last), 1);
+
+    audio->Clear();
+    Bootstrap()->StartCountDown(0);
+    Seconds(2.0);
+    EXPECT_EQ(audio->CountOf(beep), 0);
+    EXPECT_EQ(audio->CountOf(last), 1);
+
+    audio->Clear();
+    Bootstrap()->GameManager->isGameEnd = true;
+    Bootstrap()->StartCountDown(3);
+    Seconds(2.0);
+    EXPECT_EQ(audio->totalPlays(), 0u);
+}
+
+TEST_F(GameStatesFlow, RestartShowsAllSixStepsBeforeTheNewSceneActivates) {
+    LoadGameplay();
+    Seconds(1.0);
+    Game::GameStartBehaviour* old = Bootstrap();
+    engine::Text* text = old->playerNumText;
+    old->Restart();
+    EXPECT_EQ(text->text(), "Finding Player 0/6");
+    std::vector<std::string> seen;
+    for (int i = 0; i < 120 && Bootstrap() == old; ++i) {
+        if (seen.empty() || seen.back() != text->text()) seen.push_back(text->text());
+        eng.Step();
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"Finding Player 0/6", "Finding Player 1/6", "Finding Player 2/6",
+                                              "Finding Player 3/6", "Finding Player 4/6", "Finding Player 5/6",
+                                              "Finding Player 6/6"}));
+    Frames(3);
+    ASSERT_NE(Bootstrap(), nullptr);
+    EXPECT_NE(Bootstrap(), old) << "a fresh bootstrap runs start-up again";
+    EXPECT_NE(Bootstrap()->Context(), nullptr);
+}
