@@ -6,6 +6,7 @@
 #include <random>
 
 #include "app/AppScenes.h"
+#include "app/demo/UiDemo.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -15,10 +16,16 @@
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
 #include "engine/core/Window.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/UISystem.h"
 
 namespace app {
 
 int RunApp(const Options& o) {
+    if (!o.demo.empty() && o.demo != "ui") {
+        std::fprintf(stderr, "hideandseek: --demo: unknown demo '%s' (known: ui)\n", o.demo.c_str());
+        return 2;
+    }
     try {
         engine::Settings::Load(engine::Paths::Asset("settings.json"), o.settingsFile);
     } catch (const engine::SettingsError& e) {
@@ -67,9 +74,20 @@ int RunApp(const Options& o) {
         }
     }
 
+    // Drawing (a null renderer without a window) and the UI's layout and pointer events.
+    engine::RenderSystem::Install(engine);
+    engine::UISystem::Install(engine);
+
     RegisterAppScenes();
-    engine::SceneManager::LoadScene("Startup");
+    if (o.demo == "ui") {
+        RegisterUiDemo();
+        engine::SceneManager::LoadScene("UiDemo");
+    } else {
+        engine::SceneManager::LoadScene("Startup");
+    }
     engine.Run(o.frames, o.seconds);
+    engine::UISystem::Uninstall();
+    engine::RenderSystem::Uninstall();
 
     if (window) window->Detach();
     window.reset();

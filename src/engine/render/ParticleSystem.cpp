@@ -196,7 +196,6 @@ void ParticleSystem::Simulate(float dt) {
             _emitAccumulator -= static_cast<float>(n);
             Emit(n, transform()->position(), 0, nullptr);
         }
-        if (!s.looping && _time >= s.duration && _count == 0) _playing = false;
     }
     const float dragFactor = std::max(0.0f, 1.0f - s.drag * dt);
     for (std::size_t i = 0; i < _count;) {
@@ -219,6 +218,7 @@ void ParticleSystem::Simulate(float dt) {
         p.rotation += p.spinSpeed * dt;
         ++i;
     }
+    if (_playing && !s.looping && _time >= s.duration && _count == 0) _playing = false;  // finished
     if (!_playing && _count == 0) _time = 0.0f;
 }
 

@@ -1,5 +1,7 @@
 #include "engine/render/RenderSystem.h"
 
+#include <memory>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Window.h"
@@ -8,6 +10,12 @@
 #include "engine/render/Screen.h"
 
 namespace engine {
+
+namespace {
+std::unique_ptr<Renderer> _renderer;
+Engine* _engine = nullptr;
+std::uint64_t _hook = 0;
+}  // namespace
 
 Renderer& RenderSystem::Install(Engine& engine, bool forceNull) {
     Uninstall();
@@ -38,6 +46,7 @@ void RenderSystem::RenderNow() {
     if (Window* w = Window::Current()) {
         const glm::ivec2 px = w->drawableSize();
         Screen::SetSize(px.x, px.y);
+        _renderer->clearColor = w->clearColor();  // what shows where no camera draws
     }
     _renderer->RenderFrame();
 }

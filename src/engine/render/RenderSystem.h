@@ -2,8 +2,6 @@
 // Connects a renderer to the engine: the GL renderer when a window is open, the null renderer
 // otherwise. Draws once per frame in the render phase, after the window cleared the frame.
 
-#include <cstdint>
-#include <memory>
 
 namespace engine {
 
@@ -18,11 +16,6 @@ public:
     static Renderer* renderer();
     // Draws a frame at once (tests and screenshots outside the frame loop).
     static void RenderNow();
-
-private:
-    static inline std::unique_ptr<Renderer> _renderer;
-    static inline Engine* _engine = nullptr;
-    static inline std::uint64_t _hook = 0;
 };
 
 }  // namespace engine

@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Sprites.h"
+
+using namespace engine;
+
+class RendererTest : public ::testing::Test {
+protected:
+    RendererTest() {
+        Screen::SetSize(540, 960);
+        GameObject* go = GameObject::Create("Main Camera");
+        cam = go->AddComponent<Camera>();
+        go->transform()->SetPosition({0, 10, -10});
+        go->transform()->LookAt({0, 0, 0});
+    }
+    MeshRenderer* Add(const MeshPtr& mesh, const MaterialPtr& mat, glm::vec3 pos) {
+        GameObject* go = GameObject::Create("Thing");
+        go->transform()->SetPosition(pos);
+        return MeshRenderer::Attach(go, mesh, mat);
+    }
+    const RenderStats& Frame() {
+        renderer.RenderFrame();
+        return renderer.stats();
+    }
+    Engine eng{EngineOptions{}};
+    NullRenderer renderer;
+    Camera* cam = nullptr;
+};
+
+TEST_F(RendererTest, EqualMeshAndMaterialPairsDrawAsOneInstancedBatch) {
+    const MeshPtr box = MeshBuilder::UnitBox();
+    const MaterialPtr red = Material::Lit(ColorRGB(0xFF0000));
+    const MaterialPtr blue = Material::Lit(ColorRGB(0x0000FF));
+    std::vector<MeshRenderer*> rs;
+    for (int i = 0; i < 200; ++i) rs.push_back(Add(box, i % 2 ? red : blue, {(i % 20) * 0.4f - 4, 0, (i / 20) * 0.4f - 2}));
+    RenderStats s = Frame();
+    EXPECT_EQ(s.drawCalls, 2);
+    EXPECT_EQ(s.visibleRenderers, 200);
+    EXPECT_EQ(s.triangles, 200 * 12);
+
+    // An outline material adds its own pass; per-object tints do not split the batch.
+    rs[0]->SetSharedMaterials({blue, Material::Outline(Colors::Black)});
+    rs[3]->tint = ColorRGB(0x00FF00);
+    s = Frame();
+    EXPECT_EQ(s.drawCalls, 3);
+    EXPECT_EQ(s.triangles, 201 * 12);
+
+    // A tint with alpha moves the object to the (sorted, separate) transparent pass.
+    rs[5]->tint.a = 0.5f;
+    EXPECT_EQ(Frame().drawCalls, 4);
+}
+
+TEST_F(RendererTest, HiddenCulledAndMaskedRenderersAreNotDrawn) {
+    const MaterialPtr m = Material::Lit(Colors::White);
+    MeshRenderer* a = Add(MeshBuilder::UnitSphere(), m, {0, 0, 0});
+    MeshRenderer* behind = Add(MeshBuilder::UnitSphere(), m, {0, 12, -14});  // behind the camera
+    MeshRenderer* layered = Add(MeshBuilder::UnitSphere(), m, {1, 0, 0});
+    layered->gameObject()->SetLayer(6);
+    (void)behind;
+    EXPECT_EQ(Frame().visibleRenderers, 2);
+    cam->cullingMask = ~(1u << 6);
+    EXPECT_EQ(Frame().visibleRenderers, 1);
+    a->SetEnabled(false);  // what IsVissible = false does
+    EXPECT_EQ(Frame().visibleRenderers, 0);
+    a->SetEnabled(true);
+    a->gameObject()->SetActive(false);
+    EXPECT_EQ(Frame().visibleRenderers, 0);
+}
+
+TEST_F(RendererTest, SpritesShadowsAndParticlesDrawFromTheAtlas) {
+    GameObject* go = GameObject::Create("Marks");
+    auto* sr = go->AddComponent<SpriteRenderer>();
+    sr->sprite = Sprites::Get("footprint");
+    sr->flatOnGround = true;
+    go->AddComponent<BlobShadow>();
+    auto* ps = go->AddComponent<ParticleSystem>();
+    ps->SetSettings(ParticleSettings::Confetti());
+    ps->Play();
+    const RenderStats& s = Frame();
+    // One list of ground marks (same texture) and one of particles.
+    EXPECT_EQ(s.drawCalls, 2);
+    EXPECT_EQ(s.particles, ParticleSettings::Confetti().burst);
+    EXPECT_EQ(s.triangles, 2 * 2 + 2 * ParticleSettings::Confetti().burst);
+}
+
+TEST(Particles, BurstsLiveTheirLifetimeAndFireworksBurstAgain) {
+    Engine eng{EngineOptions{}};
+    GameObject* go = GameObject::Create("Fx");
+    auto* ps = go->AddComponent<ParticleSystem>();
+    ParticleSettings s = ParticleSettings::Blast();
+    ps->SetSettings(s);
+    EXPECT_FALSE(ps->IsAlive());
+    ps->Play();
+    EXPECT_EQ(ps->particleCount(), static_cast<std::size_t>(s.burst));
+    EXPECT_TRUE(ps->IsAlive());
+    ps->Play();  // playing again while running changes nothing
+    EXPECT_EQ(ps->particleCount(), static_cast<std::size_t>(s.burst));
+    for (int i = 0; i < 60 && ps->IsAlive(); ++i) ps->Simulate(1.0f / 60.0f);
+    EXPECT_FALSE(ps->IsAlive()) << "a blast is over within a second";
+    EXPECT_FALSE(ps->isPlaying());
+
+    ps->Restart();
+    EXPECT_TRUE(ps->IsAlive());
+    ps->Stop(true);
+    EXPECT_FALSE(ps->IsAlive());
+
+    ParticleSettings fw = ParticleSettings::Firework();
+    ps->SetSettings(fw);
+    ps->Play();
+    std::size_t most = 0;
+    for (int i = 0; i < 240; ++i) {
+        ps->Simulate(1.0f / 60.0f);
+        most = std::max(most, ps->particleCount());
+    }
+    EXPECT_EQ(most, static_cast<std::size_t>(fw.burst * fw.subBurst));
+    EXPECT_FALSE(ps->IsAlive());
+
+    ParticleSettings loop = ParticleSettings::Sparks();
+    loop.looping = true;
+    loop.rate = 20;
+    ps->SetSettings(loop);
+    ps->Play();
+    for (int i = 0; i < 300; ++i) ps->Simulate(1.0f / 60.0f);
+    EXPECT_TRUE(ps->IsAlive());
+    ps->Stop();
+    for (int i = 0; i < 120; ++i) ps->Simulate(1.0f / 60.0f);
+    EXPECT_FALSE(ps->IsAlive());
+}
