@@ -240,7 +240,9 @@ GameObject* CharacterRig::Build(const CharacterLook& look, Transform* parent, st
         Part("Shoe", leg, m.sphere, shoes, {0.0f, -0.44f, 0.045f}, {0.26f, 0.17f, 0.36f});
     }
 
-    skin->AddComponent<SkinnedMeshRenderer>()->Collect();
+    auto* skinRenderer = skin->AddComponent<SkinnedMeshRenderer>();
+    skinRenderer->Collect();
+    rig->_skin.Reset(skinRenderer);
     auto* animator = model->AddComponent<Animator>();
     animator->UseCharacterController();
     animator->Update(0.0f);
@@ -249,9 +251,14 @@ GameObject* CharacterRig::Build(const CharacterLook& look, Transform* parent, st
 
 Animator* CharacterRig::animator() const { return gameObject()->GetComponent<Animator>(); }
 
-SkinnedMeshRenderer* CharacterRig::skin() const {
-    Transform* t = gameObject()->transform()->Find("Skin");
-    return t ? t->gameObject()->GetComponent<SkinnedMeshRenderer>() : nullptr;
+SkinnedMeshRenderer* CharacterRig::skin() const { return _skin.get(); }
+
+void CharacterRig::OnEnable() {
+    if (auto* s = _skin.get()) s->SyncVisibility();
+}
+
+void CharacterRig::LateUpdate() {
+    if (auto* s = _skin.get()) s->SyncVisibility();
 }
 
 Transform* CharacterRig::joint(RigJoint j) const {

@@ -54,8 +54,12 @@ public:
     SkinnedMeshRenderer* skin() const;
     Transform* joint(RigJoint joint) const;
 
+    void OnEnable() override;
+    void LateUpdate() override;
+
 private:
     CharacterLook _look;
+    Ref<SkinnedMeshRenderer> _skin;
 };
 
 }  // namespace engine

@@ -55,7 +55,12 @@ void SkinnedMeshRenderer::SetSharedMaterials(std::vector<MaterialPtr> materials)
 void SkinnedMeshRenderer::OnEnable() { Show(true); }
 void SkinnedMeshRenderer::OnDisable() { Show(false); }
 
+void SkinnedMeshRenderer::SyncVisibility() {
+    if (enabled() != _shown) Show(enabled());
+}
+
 void SkinnedMeshRenderer::Show(bool visible) {
+    _shown = visible;
     for (auto& p : _parts)
         if (MeshRenderer* r = p.get()) r->SetEnabled(visible);
     for (auto& s : _shadows)

@@ -30,6 +30,10 @@ public:
     // Marks a part that keeps only its surface (eyes and other small details).
     static void MarkDetail(MeshRenderer* part);
 
+    // Brings the parts in line with this component's enabled flag; the model's CharacterRig
+    // calls it so that a flag changed while the model was inactive still takes effect.
+    void SyncVisibility();
+
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
@@ -42,6 +46,7 @@ private:
     std::vector<bool> _details;
     std::vector<Ref<BlobShadow>> _shadows;
     std::vector<MaterialPtr> _materials;
+    bool _shown = true;
 };
 
 }  // namespace engine

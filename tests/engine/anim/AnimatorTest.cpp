@@ -168,6 +168,12 @@ TEST_F(AnimatorTest, SkinRendererHidesEveryPartAndAddsOutlinesToBodyParts) {
     EXPECT_FALSE(skin->gameObject()->GetComponent<BlobShadow>()->enabled());
     skin->SetEnabled(true);
     for (MeshRenderer* r : parts) EXPECT_TRUE(r->enabled());
+    // Hidden while the model is inactive (a swapped-out skin): still hidden when it comes back.
+    model->SetActive(false);
+    skin->SetEnabled(false);
+    model->SetActive(true);
+    for (MeshRenderer* r : parts) EXPECT_FALSE(r->enabled());
+    skin->SetEnabled(true);
 
     const MaterialPtr surface = skin->sharedMaterial();
     ASSERT_NE(surface, nullptr);
