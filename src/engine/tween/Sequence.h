@@ -30,7 +30,18 @@ public:
     Sequence& AppendCallback(TweenCallback callback);
     Sequence& InsertCallback(float atTime, TweenCallback callback);
 
+    // The settings again, returning the sequence so that building can go on.
+    Sequence& SetEase(Ease ease) { return Chain(Tween::SetEase(ease)); }
+    Sequence& SetDelay(float seconds) { return Chain(Tween::SetDelay(seconds)); }
+    Sequence& SetLoops(int loops, LoopType type = LoopType::Restart) { return Chain(Tween::SetLoops(loops, type)); }
+    Sequence& SetIgnoreTimeScale(bool ignore = true) { return Chain(Tween::SetIgnoreTimeScale(ignore)); }
+    Sequence& SetTarget(const void* target) { return Chain(Tween::SetTarget(target)); }
+    Sequence& SetLink(Object* owner) { return Chain(Tween::SetLink(owner)); }
+    Sequence& OnComplete(TweenCallback callback) { return Chain(Tween::OnComplete(std::move(callback))); }
+    Sequence& OnKill(TweenCallback callback) { return Chain(Tween::OnKill(std::move(callback))); }
+
 private:
+    Sequence& Chain(Tween&) { return *this; }
     explicit Sequence(TweenCore* core) : Tween(core) {}
     bool Adopt(Tween& tween, const char* what);
 };

@@ -97,7 +97,9 @@ int TweenManager::KillTarget(const void* target, bool complete) {
     if (!target) return 0;
     Lock lock(*this);
     int killed = 0;
-    for (std::size_t i = 0; i < _active.size(); ++i) {
+    // Tweens made by completion callbacks during this call are not touched.
+    const std::size_t n = _active.size();
+    for (std::size_t i = 0; i < n; ++i) {
         TweenCore* t = _active[i];
         if (!t->alive || !t->HasTarget(target)) continue;
         Kill(t, complete);
@@ -116,7 +118,8 @@ bool TweenManager::IsTweening(const void* target) const {
 int TweenManager::KillAll(bool complete) {
     Lock lock(*this);
     int killed = 0;
-    for (std::size_t i = 0; i < _active.size(); ++i) {
+    const std::size_t n = _active.size();
+    for (std::size_t i = 0; i < n; ++i) {
         if (!_active[i]->alive) continue;
         Kill(_active[i], complete);
         ++killed;

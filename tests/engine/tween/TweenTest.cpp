@@ -238,11 +238,11 @@ TEST_F(TweenMath, SequenceJoinIntervalInsertAndLoops) {
     std::vector<float> callbackTimes;
     float clock = 0.0f;
     auto seq = Sequence::Create();
-    seq.AppendInterval(0.5f)
+    seq.SetLoops(2, LoopType::Restart)
+        .AppendInterval(0.5f)
         .Append(Tween::To([&] { return a; }, [&](float v) { a = v; }, 1.0f, 0.5f).SetEase(Ease::Linear))
         .Join(Tween::To([&] { return b; }, [&](float v) { b = v; }, 2.0f, 0.25f).SetEase(Ease::Linear))
         .InsertCallback(0.25f, [&] { callbackTimes.push_back(clock); });
-    seq.SetLoops(2, LoopType::Restart);
     EXPECT_FLOAT_EQ(seq.Duration(false), 1.0f);
 
     auto frames = [&](int n) {
@@ -305,11 +305,16 @@ TEST_F(TweenMath, KillByTargetStopsOnlyThatTargetAndCanComplete) {
     EXPECT_FALSE(cDone);
     EXPECT_GT(b, a);
 
-    Tween::To([&] { return c; }, [&](float v) { c = v; }, 5.0f, 1.0f).SetTarget(&tagA).OnComplete([&] { cDone = true; });
+    // Completing on kill; the completion starts a fresh tween on the same target, which lives.
+    Tween::To([&] { return c; }, [&](float v) { c = v; }, 5.0f, 1.0f).SetTarget(&tagA).OnComplete([&] {
+        cDone = true;
+        Tween::To([&] { return c; }, [&](float v) { c = v; }, 0.0f, 1.0f).SetTarget(&tagA);
+    });
     Frames(2);
     EXPECT_EQ(Tween::Kill(&tagA, true), 1);
     EXPECT_EQ(c, 5.0f);
     EXPECT_TRUE(cDone);
+    EXPECT_TRUE(Tween::IsTweening(&tagA));
 }
 
 TEST_F(TweenMath, KillingANestedTargetStopsItsSequence) {
