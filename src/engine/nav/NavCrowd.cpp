@@ -23,6 +23,7 @@ constexpr unsigned char kSteerFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIM
 constexpr unsigned char kAvoidFlags = DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
 // How far from an agent's position the mesh is searched when it is placed or moved.
 const float kPlaceExtents[3] = {2.0f, 4.0f, 2.0f};
+const float kZero[3] = {0.0f, 0.0f, 0.0f};
 
 float DeltaAngle(float from, float to) {
     float d = std::fmod(to - from, 360.0f);
@@ -260,10 +261,14 @@ void NavCrowd::UpdatePriorities() {
         if (a->_crowdIndex < 0) continue;
         const dtCrowdAgent* ag = _crowd->getAgent(a->_crowdIndex);
         // Alone, an agent walks its path exactly (avoidance sampling would bend it slightly).
+        // Moving agents of lower priority are left to make way; one standing still is steered
+        // round like an obstacle rather than shoved along.
         bool avoid = false;
         for (int i = 0; i < ag->nneis && !avoid; ++i) {
-            const auto* other = static_cast<const NavMeshAgent*>(_crowd->getAgent(ag->neis[i].idx)->params.userData);
-            if (!other || other->_avoidancePriority <= a->_avoidancePriority) avoid = true;
+            const dtCrowdAgent* nb = _crowd->getAgent(ag->neis[i].idx);
+            const auto* other = static_cast<const NavMeshAgent*>(nb->params.userData);
+            const bool standing = dtVdist2DSqr(nb->vel, kZero) < 0.01f && dtVdist2DSqr(nb->dvel, kZero) < 0.01f;
+            if (!other || other->_avoidancePriority <= a->_avoidancePriority || standing) avoid = true;
         }
         const unsigned char flags = avoid ? static_cast<unsigned char>(kSteerFlags | kAvoidFlags) : kSteerFlags;
         if (flags != a->_flags) {

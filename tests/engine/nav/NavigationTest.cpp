@@ -258,3 +258,52 @@ TEST_F(NavigationTest, UnreachableDestinationEndsAtTheNearestPoint) {
     EXPECT_TRUE(a->isPathPartial());
     EXPECT_LT(a->transform()->position().x, -0.3f);
 }
+
+TEST_F(NavigationTest, LessImportantAgentsGiveWay) {
+    // Two agents meet head-on in a corridor. At equal priority both step aside about as much;
+    // otherwise the less important one (the larger number) does most of the giving way. A
+    // standing agent of lower priority is walked round, not shoved along.
+    NavMeshSource src;
+    src.AddFloor({0, 0, 0}, 20, 4);
+    src.AddObstacleBox({0, 1.25f, -2}, {10, 1.25f, 0.15f});
+    src.AddObstacleBox({0, 1.25f, 2}, {10, 1.25f, 0.15f});
+    ASSERT_NE(NavMesh::Build(src, NavMeshBuildSettings{}), 0);
+    auto cross = [this](int priorityA, int priorityB) {
+        NavMeshAgent* a = Agent("a", {-7, 0, 0});
+        NavMeshAgent* b = Agent("b", {7, 0, 0.05f});
+        a->SetAvoidancePriority(priorityA);
+        b->SetAvoidancePriority(priorityB);
+        eng.Step();
+        a->SetDestination({7, 0, 0});
+        b->SetDestination({-7, 0, 0.05f});
+        float driftA = 0.0f, driftB = 0.0f;
+        for (int i = 0; i < 300; ++i) {
+            eng.Step();
+            driftA = std::max(driftA, std::abs(a->transform()->position().z));
+            driftB = std::max(driftB, std::abs(b->transform()->position().z - 0.05f));
+        }
+        EXPECT_TRUE(Arrived(a));
+        EXPECT_TRUE(Arrived(b));
+        Object::Destroy(a->gameObject());
+        Object::Destroy(b->gameObject());
+        eng.Step();
+        return std::pair{driftA, driftB};
+    };
+    const auto [equalA, equalB] = cross(50, 50);
+    EXPECT_LT(std::abs(equalA - equalB), 0.5f * std::max(equalA, equalB));
+    const auto [liveA, caughtB] = cross(50, 60);
+    EXPECT_GT(caughtB, 2.0f * liveA);
+
+    NavMeshAgent* walker = Agent("walker", {-6, 0, 0});
+    NavMeshAgent* stander = Agent("stander", {0, 0, 0});
+    stander->SetAvoidancePriority(60);
+    eng.Step();
+    walker->SetDestination({6, 0, 0});
+    float shoved = 0.0f;
+    for (int i = 0; i < 300; ++i) {
+        eng.Step();
+        shoved = std::max(shoved, glm::length(stander->transform()->position()));
+    }
+    EXPECT_TRUE(Arrived(walker));
+    EXPECT_LT(shoved, 0.5f);
+}
