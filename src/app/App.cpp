@@ -7,6 +7,7 @@
 
 #include "app/AppScenes.h"
 #include "app/demo/UiDemo.h"
+#include "app/level/LevelTools.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -32,6 +33,9 @@ int RunApp(const Options& o) {
         std::fprintf(stderr, "hideandseek: settings: %s\n", e.what());
         return 2;
     }
+    // The level tools run on their own: no data folder, no game scenes.
+    if (o.checkLevels) return level::CheckLevels(stdout);
+    if (!o.viewLevel.empty()) return level::ViewLevel({o.viewLevel, o.screenshot, o.frames, o.headless});
 
     const std::string dataDir = o.dataDir.empty() ? engine::Paths::DefaultDataDir() : o.dataDir;
     std::error_code ec;

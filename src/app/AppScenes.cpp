@@ -1,5 +1,7 @@
 #include "app/AppScenes.h"
 
+#include "app/level/LevelBuilder.h"
+
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -27,6 +29,7 @@ void RegisterAppScenes() {
     engine::SceneManager::RegisterBuilder("Startup", [](engine::Scene&) {
         engine::GameObject::Create("Startup")->AddComponent<StartupBehaviour>();
     });
+    app::level::RegisterLevelScenes();
 }
 
 }  // namespace app

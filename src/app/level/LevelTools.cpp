@@ -96,6 +96,13 @@ void AddSpawnMarkers(engine::GameObject* root) {
 }  // namespace
 
 int ViewLevel(const ViewOptions& o) {
+    // Only the game's own levels: the name never becomes an arbitrary path.
+    if (std::find(LevelNames().begin(), LevelNames().end(), o.level) == LevelNames().end()) {
+        std::string known;
+        for (const std::string& n : LevelNames()) known += (known.empty() ? "" : ", ") + n;
+        std::fprintf(stderr, "hideandseek: --view-level: unknown level '%s' (known: %s)\n", o.level.c_str(), known.c_str());
+        return 2;
+    }
     CheckedLevel checked = CheckLevelFile(LevelPath(o.level));
     if (!checked.level) {
         for (const LevelIssue& issue : checked.issues) std::fprintf(stderr, "%s\n", FormatIssue(checked.file, issue).c_str());
