@@ -254,11 +254,11 @@ Animator* CharacterRig::animator() const { return gameObject()->GetComponent<Ani
 SkinnedMeshRenderer* CharacterRig::skin() const { return _skin.get(); }
 
 void CharacterRig::OnEnable() {
-    if (auto* s = _skin.get()) s->SyncVisibility();
+    if (auto* s = _skin.get()) s->Sync();
 }
 
 void CharacterRig::LateUpdate() {
-    if (auto* s = _skin.get()) s->SyncVisibility();
+    if (auto* s = _skin.get()) s->Sync();
 }
 
 Transform* CharacterRig::joint(RigJoint j) const {

@@ -1,7 +1,6 @@
 #include "engine/anim/SkinnedMeshRenderer.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/render/MeshRenderer.h"
 
 namespace engine {
 
@@ -14,8 +13,6 @@ void SkinnedMeshRenderer::MarkDetail(MeshRenderer* part) {
     if (part && part->gameObject()) part->gameObject()->SetTag(kDetailTag);
 }
 
-MaterialPtr SkinnedMeshRenderer::sharedMaterial() const { return _materials.empty() ? nullptr : _materials.front(); }
-
 void SkinnedMeshRenderer::Awake() { Collect(); }
 
 void SkinnedMeshRenderer::Collect() {
@@ -24,40 +21,58 @@ void SkinnedMeshRenderer::Collect() {
     _details.clear();
     _shadows.clear();
     for (MeshRenderer* r : gameObject()->GetComponentsInChildren<MeshRenderer>(true)) {
+        if (r == this) continue;
         _parts.emplace_back(r);
         _surfaces.push_back(r->sharedMaterial());
         _details.push_back(r->gameObject()->CompareTag(kDetailTag));
     }
     for (BlobShadow* s : gameObject()->GetComponentsInChildren<BlobShadow>(true)) _shadows.emplace_back(s);
-    if (_materials.empty()) {
-        if (!_surfaces.empty()) _materials.push_back(_surfaces.front());
-    } else if (!_surfaces.empty()) {
-        _materials.front() = _surfaces.front();
-    }
+    // The list starts as the body's surface alone.
+    std::vector<MaterialPtr> list = sharedMaterials();
+    if (list.empty()) list.push_back(nullptr);
+    if (!_surfaces.empty()) list.front() = _surfaces.front();
+    MeshRenderer::SetSharedMaterials(std::move(list));
+    ApplyMaterials();
 }
 
 void SkinnedMeshRenderer::SetSharedMaterials(std::vector<MaterialPtr> materials) {
-    if (_parts.empty()) Collect();
-    if (!materials.empty() && materials.front() && !_surfaces.empty()) _surfaces.front() = materials.front();
-    _materials.clear();
-    _materials.push_back(_surfaces.empty() ? (materials.empty() ? nullptr : materials.front()) : _surfaces.front());
-    for (std::size_t i = 1; i < materials.size(); ++i)
-        if (materials[i]) _materials.push_back(materials[i]);
+    if (materials.empty() || !materials.front()) {
+        if (materials.empty()) materials.push_back(nullptr);
+        materials.front() = _surfaces.empty() ? sharedMaterial() : _surfaces.front();
+    }
+    MeshRenderer::SetSharedMaterials(std::move(materials));
+    ApplyMaterials();
+}
+
+void SkinnedMeshRenderer::ApplyMaterials() {
+    const std::vector<MaterialPtr>& list = sharedMaterials();
+    _applied = list;
+    if (!list.empty() && list.front() && !_surfaces.empty()) _surfaces.front() = list.front();
     for (std::size_t p = 0; p < _parts.size(); ++p) {
         MeshRenderer* r = _parts[p].get();
         if (!r) continue;
-        std::vector<MaterialPtr> list{_surfaces[p]};
-        if (!_details[p]) list.insert(list.end(), _materials.begin() + 1, _materials.end());
-        r->SetSharedMaterials(std::move(list));
+        std::vector<MaterialPtr> own{_surfaces[p]};
+        if (!_details[p])
+            for (std::size_t i = 1; i < list.size(); ++i)
+                if (list[i]) own.push_back(list[i]);
+        r->SetSharedMaterials(std::move(own));
     }
+}
+
+void SkinnedMeshRenderer::ApplyTint() {
+    _appliedTint = tint;
+    for (auto& p : _parts)
+        if (MeshRenderer* r = p.get()) r->tint = tint;
+}
+
+void SkinnedMeshRenderer::Sync() {
+    if (enabled() != _shown) Show(enabled());
+    if (sharedMaterials() != _applied) ApplyMaterials();
+    if (tint != _appliedTint) ApplyTint();
 }
 
 void SkinnedMeshRenderer::OnEnable() { Show(true); }
 void SkinnedMeshRenderer::OnDisable() { Show(false); }
-
-void SkinnedMeshRenderer::SyncVisibility() {
-    if (enabled() != _shown) Show(enabled());
-}
 
 void SkinnedMeshRenderer::Show(bool visible) {
     _shown = visible;

@@ -159,9 +159,13 @@ TEST_F(AnimatorTest, SkinRendererHidesEveryPartAndAddsOutlinesToBodyParts) {
     SkinnedMeshRenderer* skin = rig->skin();
     ASSERT_NE(skin, nullptr);
     EXPECT_EQ(model->transform()->GetChild(0)->gameObject(), skin->gameObject());  // the model's first child
-    const auto parts = model->GetComponentsInChildren<MeshRenderer>();
+    std::vector<MeshRenderer*> parts;
+    for (MeshRenderer* r : model->GetComponentsInChildren<MeshRenderer>())
+        if (r != skin) parts.push_back(r);
     ASSERT_GE(parts.size(), 10u);
     EXPECT_EQ(skin->parts().size(), parts.size());
+    // Code that only knows mesh renderers finds the skin on the model's first child.
+    EXPECT_EQ(model->transform()->GetChild(0)->gameObject()->GetComponent<MeshRenderer>(), skin);
 
     skin->SetEnabled(false);
     for (MeshRenderer* r : parts) EXPECT_FALSE(r->enabled());
@@ -192,6 +196,18 @@ TEST_F(AnimatorTest, SkinRendererHidesEveryPartAndAddsOutlinesToBodyParts) {
     EXPECT_GE(details, 4);  // eyes and pupils stay clean
     skin->SetSharedMaterials({surface});
     for (MeshRenderer* r : parts) EXPECT_EQ(r->sharedMaterials().size(), 1u);
+
+    // Through a plain MeshRenderer: outlines and tint reach the parts by the frame's end.
+    MeshRenderer* plain = skin;
+    plain->SetSharedMaterials({plain->sharedMaterial(), outline});
+    plain->tint = Color(1.0f, 0.5f, 0.5f, 1.0f);
+    eng.Step();
+    for (MeshRenderer* r : parts) {
+        EXPECT_EQ(r->tint, plain->tint);
+        if (!r->gameObject()->CompareTag("RigDetail")) {
+            EXPECT_EQ(r->sharedMaterials().size(), 2u);
+        }
+    }
 }
 
 TEST_F(AnimatorTest, AnInactiveModelDoesNotAnimateAndEveryLookBuilds) {
