@@ -119,6 +119,18 @@ void AddHat(Accessory hat, Transform* head, const CharacterLook& look) {
     }
 }
 
+bool CoversHair(Accessory hat) {
+    return hat == Accessory::Cap || hat == Accessory::TopHat || hat == Accessory::Helmet;
+}
+
+void AddHair(Transform* head, const CharacterLook& look) {
+    const RigMeshes& m = Meshes();
+    const MaterialPtr hair = Surface(look.hair, 0.25f);
+    // A cap of hair over the crown and the back of the head, the face left clear.
+    Part("Hair", head, m.sphere, hair, {0.0f, 0.23f, -0.035f}, {0.6f, 0.5f, 0.6f}, {-12.0f, 0.0f, 0.0f});
+    Part("Fringe", head, m.sphere, hair, {0.0f, 0.36f, 0.13f}, {0.36f, 0.14f, 0.22f}, {20.0f, 0.0f, 0.0f});
+}
+
 void AddFace(Accessory face, Transform* head, const CharacterLook& look) {
     const RigMeshes& m = Meshes();
     if (face == Accessory::Glasses) {
@@ -154,14 +166,17 @@ CharacterLook CharacterLook::Hider(int index) {
         {0xFFD23F, 0xFFF3C4, 0xC79A1C, 0xFF6B6B, Accessory::Headband},
         {0xF4F4F4, 0xFFFFFF, 0x9AA3B5, 0xFF4F6D, Accessory::Bow},
     };
-    const Row& r = rows[((index % 8) + 8) % 8];
+    static const std::uint32_t hairs[] = {0x5A3A24, 0xF2C46D, 0x2B1D14, 0xC8552B, 0x8A5A35, 0x2B2B35, 0xE8A33D, 0x6B4226};
+    const int i = ((index % 8) + 8) % 8;
+    const Row& r = rows[i];
     CharacterLook look;
     look.body = ColorRGB(r.body);
     look.belly = ColorRGB(r.belly);
     look.legs = ColorRGB(r.legs);
     look.accent = ColorRGB(r.accent);
+    look.hair = ColorRGB(hairs[i]);
     look.hat = r.hat;
-    if (index % 8 == 5) look.face = Accessory::Glasses;
+    if (i == 5) look.face = Accessory::Glasses;
     return look;
 }
 
@@ -180,12 +195,15 @@ CharacterLook CharacterLook::Seeker(int index) {
         {0x1F8A70, 0xBDEBDD, 0x11543F, 0xFFD23F, Accessory::Crown, Accessory::Sunglasses},
         {0x8E44AD, 0xE2C5EE, 0x5B2A70, 0x2B2B35, Accessory::Cap, Accessory::Glasses},
     };
-    const Row& r = rows[((index % 8) + 8) % 8];
+    static const std::uint32_t hairs[] = {0x2B1D14, 0x1E1F29, 0x3A2A20, 0x2B1D14, 0x5A3A24, 0x1E1F29, 0x2B1D14, 0x3A2A20};
+    const int i = ((index % 8) + 8) % 8;
+    const Row& r = rows[i];
     CharacterLook look;
     look.body = ColorRGB(r.body);
     look.belly = ColorRGB(r.belly);
     look.legs = ColorRGB(r.legs);
     look.accent = ColorRGB(r.accent);
+    look.hair = ColorRGB(hairs[i]);
     look.hat = r.hat;
     look.face = r.face;
     return look;
@@ -228,6 +246,7 @@ GameObject* CharacterRig::Build(const CharacterLook& look, Transform* parent, st
     const MaterialPtr cheek = Surface(ColorRGB(0xFF9AA2), 0.0f);
     for (int side = -1; side <= 1; side += 2)
         Detail(Part("Cheek", head, m.smallSphere, cheek, {0.17f * side, 0.1f, 0.2f}, {0.08f, 0.05f, 0.04f}));
+    if (!CoversHair(look.hat)) AddHair(head, look);
     AddHat(look.hat, head, look);
     AddFace(look.face, head, look);
 

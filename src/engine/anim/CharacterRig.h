@@ -30,6 +30,7 @@ struct CharacterLook {
     Color legs = ColorRGB(0x2F5FA8);
     Color shoes = ColorRGB(0x2B2B35);
     Color accent = ColorRGB(0xFFC83D);  // the accessories
+    Color hair = ColorRGB(0x5A3A24);    // shown unless a hat covers the head
     Accessory hat = Accessory::None;
     Accessory face = Accessory::None;   // Glasses or Sunglasses
     float scale = 1.0f;
