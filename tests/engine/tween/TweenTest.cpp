@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -546,4 +548,18 @@ TEST(TweenEngineRuns, TweensLeftFromAnEndedEngineAreDroppedQuietly) {
     EXPECT_EQ(y, 1.0f);
     EXPECT_EQ(x, left);
     EXPECT_FALSE(done);
+}
+
+TEST_F(TweenMath, CallbacksTooBigForTheInlineBufferStillRunAndAreFreed) {
+    auto shared = std::make_shared<int>(0);
+    std::array<double, 32> payload{};
+    payload[31] = 2.5;
+    float x = 0.0f;
+    Tween::To([&] { return x; }, [&](float v) { x = v; }, 1.0f, 0.1f).OnComplete([shared, payload] {
+        *shared += static_cast<int>(payload[31] * 2.0);
+    });
+    EXPECT_EQ(shared.use_count(), 2);
+    Frames(6);
+    EXPECT_EQ(*shared, 5);
+    EXPECT_EQ(shared.use_count(), 1);  // the finished tween let go of its captures
 }
