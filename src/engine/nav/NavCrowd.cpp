@@ -243,6 +243,12 @@ bool NavCrowd::PathPending(const NavMeshAgent* a) const {
            s == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
 }
 
+bool NavCrowd::HasRequest(const NavMeshAgent* a) const {
+    if (a->_crowdIndex < 0) return false;
+    const unsigned char s = _crowd->getAgent(a->_crowdIndex)->targetState;
+    return s != DT_CROWDAGENT_TARGET_NONE && s != DT_CROWDAGENT_TARGET_FAILED;
+}
+
 bool NavCrowd::PathPartial(const NavMeshAgent* a) const {
     if (a->_crowdIndex < 0) return false;
     return _crowd->getAgent(a->_crowdIndex)->partial;

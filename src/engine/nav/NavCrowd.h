@@ -45,6 +45,8 @@ public:
     void ApplyParams(NavMeshAgent* agent);
     float RemainingDistance(const NavMeshAgent* agent) const;
     bool PathPending(const NavMeshAgent* agent) const;
+    // A move request is being planned or walked (not none, not failed).
+    bool HasRequest(const NavMeshAgent* agent) const;
     bool PathPartial(const NavMeshAgent* agent) const;
     glm::vec3 Velocity(const NavMeshAgent* agent) const;
 

@@ -42,9 +42,8 @@ bool NavMeshAgent::SetDestination(const glm::vec3& target) {
     NavCrowd& crowd = NavCrowd::Default();
     if (_crowdIndex < 0 && !crowd.Attach(this)) return false;
     // Same destination again (tasks set it every frame): keep the path being walked.
-    if (_hasDestination && glm::length(target - _destination) < 1e-3f) {
-        if (!_stopped && !crowd.PathPending(this) && crowd.RemainingDistance(this) >= 0.0f) return true;
-    }
+    if (_hasDestination && !_stopped && glm::length(target - _destination) < 1e-3f && crowd.HasRequest(this))
+        return true;
     _destination = target;
     _hasDestination = true;
     if (_stopped) return true;  // planned when the agent resumes

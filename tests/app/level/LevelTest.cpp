@@ -324,3 +324,26 @@ TEST_F(LevelSceneTest, ABrokenLevelFileIsRefusedWithoutObjects) {
     EXPECT_TRUE(logged("Level Level1 refused"));
     EXPECT_EQ(engine::NavMesh::active(), nullptr);
 }
+
+TEST_F(LevelSceneTest, AnAgentCrossesLevel2WithItsTargetSetEveryFrame) {
+    // From the boiler room (south-west) to the tower room (north-east): a long path through
+    // several doors, planned over more than one frame, while a task repeats the destination.
+    engine::GameObject* root = BuildLevel(CheckLevelFile(LevelPath("Level2")));
+    ASSERT_NE(root, nullptr);
+    engine::NavMeshAgent* agent = root->GetComponentsInChildren<engine::NavMeshAgent>().at(1);
+    agent->SetSpeed(5.5f);
+    agent->SetAcceleration(10000.0f);
+    eng.Step();
+    ASSERT_TRUE(agent->Warp({-16, 0, -15}));
+    const glm::vec3 goal{16, 0, 9};
+    int frames = 0;
+    while (frames < 1200) {
+        ASSERT_TRUE(agent->SetDestination(goal));
+        eng.Step();
+        ++frames;
+        if (agent->remainingDistance() <= 0.2f && !agent->pathPending()) break;
+    }
+    EXPECT_LT(frames, 1200);
+    EXPECT_NEAR(agent->transform()->position().x, goal.x, 0.3f);
+    EXPECT_NEAR(agent->transform()->position().z, goal.z, 0.3f);
+}
