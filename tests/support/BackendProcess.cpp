@@ -104,6 +104,7 @@ void BackendProcess::Start() {
   close(out[1]);
   close(in[0]);
   _pid = pid;
+  _exitStatus = -1;
   _stdout = out[0];
   _stdin = in[1];
 
@@ -147,17 +148,28 @@ void BackendProcess::Stop() {
     kill(_pid, SIGTERM);
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     int status = 0;
+    bool reaped = false;
     while (true) {
       const pid_t r = waitpid(_pid, &status, WNOHANG);
-      if (r == _pid || (r < 0 && errno != EINTR)) break;
+      if (r == _pid) {
+        reaped = true;
+        break;
+      }
+      if (r < 0 && errno != EINTR) break;
       if (std::chrono::steady_clock::now() > until) {
         kill(_pid, SIGKILL);
-        while (waitpid(_pid, &status, 0) < 0 && errno == EINTR) {
+        pid_t k;
+        while ((k = waitpid(_pid, &status, 0)) < 0 && errno == EINTR) {
         }
+        reaped = k == _pid;
         break;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+    _exitStatus = !reaped                ? -1
+                  : WIFEXITED(status)   ? WEXITSTATUS(status)
+                  : WIFSIGNALED(status) ? 128 + WTERMSIG(status)
+                                        : -1;
     _pid = -1;
   }
   if (_stdin >= 0) {

@@ -61,6 +61,9 @@ class BackendProcess {
   // Ends it (SIGTERM, then SIGKILL after 5 s) and waits for it; a no-op when not running.
   void Stop();
   bool IsRunning() const { return _pid > 0; }
+  // How the last run ended: its exit code (0 after a clean stop), 128 + signal when it was
+  // killed, -1 while it has not ended yet.
+  int ExitStatus() const { return _exitStatus; }
 
   int Port() const { return _port; }
   // "http://127.0.0.1:PORT" followed by `path`.
@@ -97,6 +100,7 @@ class BackendProcess {
   std::vector<std::string> _args;
   int _port;
   pid_t _pid = -1;
+  int _exitStatus = -1;
   int _stdout = -1;
   int _stdin = -1;  // held open: the server stops when it closes, even if this process dies
   std::thread _drain;

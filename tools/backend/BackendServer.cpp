@@ -92,6 +92,9 @@ BackendServer::BackendServer(const BackendOptions& o)
     setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
   });
   _server->set_tcp_nodelay(true);
+  // Delayed requests and idle keep-alive connections each hold a worker; enough of them that
+  // the control and listing endpoints still answer while a test stalls the service paths.
+  _server->new_task_queue = [] { return new httplib::ThreadPool(32); };
   _server->set_payload_max_length(8 * 1024 * 1024);
   _server->set_keep_alive_max_count(100);
   _server->set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr ep) {

@@ -263,6 +263,26 @@ TEST(BackendServer, DelayHoldsTheAnswerBack) {
   EXPECT_LT(std::chrono::steady_clock::now() - controlStart, std::chrono::milliseconds(400));
 }
 
+TEST(BackendServer, ListingAndControlAnswerWhileManyRequestsAreStalled) {
+  BackendProcess b({"--quiet"});
+  b.SetFaults(json{{"delayMs", 1500}});
+  std::atomic<int> finished{0};
+  std::vector<std::thread> senders;
+  for (int i = 0; i < 20; ++i) {  // more than the library's default number of workers
+    senders.emplace_back([&] {
+      Post(b, "/level-log", EnvelopeFor(b, "/level-log", "{}"));
+      ++finished;
+    });
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));  // let them all reach the delay
+  b.Control();
+  b.Received("/level-log");
+  EXPECT_EQ(finished, 0) << "the control endpoint answered only after the stalled requests";
+  b.ClearFaults();
+  for (auto& t : senders) t.join();
+  EXPECT_EQ(b.Received("/level-log").size(), 20u);
+}
+
 TEST(BackendServer, DownAndUpAgainOnTheSamePort) {
   const std::string db = TempPath("messages.sqlite");
   BackendProcess b({"--db", db});
@@ -277,6 +297,7 @@ TEST(BackendServer, DownAndUpAgainOnTheSamePort) {
   EXPECT_EQ(b.ReceivedData("/retention-log"), (std::vector<std::string>{"{\"day\":0}", "{\"day\":1}"}))
       << "a store file keeps what arrived before";
   b.Stop();
+  EXPECT_EQ(b.ExitStatus(), 0);
   for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(db + suffix);
 }
 
@@ -363,7 +384,9 @@ TEST(BackendServer, SigtermEndsItWithStatusZero) {
   BackendProcess b;
   // Stop sends SIGTERM and waits; a crash or a hang would show as a kill or a failure here.
   const int port = b.Port();
+  ASSERT_EQ(Post(b, "/level-log", EnvelopeFor(b, "/level-log", "{}"))->status, 200);
   b.Stop();
+  EXPECT_EQ(b.ExitStatus(), 0) << "a clean stop, with nothing left behind for the leak checker";
   httplib::Client client("127.0.0.1", port);
   EXPECT_FALSE(client.Get("/control"));
 }
