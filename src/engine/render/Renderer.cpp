@@ -18,6 +18,18 @@ namespace engine {
 namespace {
 Renderer* g_current = nullptr;
 
+// Stable and allocation-free (the standard stable sort takes a temporary buffer); the lists
+// sorted this way hold a handful of cameras or canvases.
+template <class T, class Less>
+void InsertionSort(std::vector<T>& v, Less less) {
+    for (std::size_t i = 1; i < v.size(); ++i) {
+        T x = v[i];
+        std::size_t j = i;
+        for (; j > 0 && less(x, v[j - 1]); --j) v[j] = v[j - 1];
+        v[j] = x;
+    }
+}
+
 struct Frustum {
     glm::vec4 planes[6];
     explicit Frustum(const glm::mat4& m) {
@@ -81,13 +93,12 @@ void Renderer::RenderFrame() {
     _worldLists.clear();
     for (auto& [id, p] : _producers) p(*this);  // producers may read the last frame's stats
     _stats = {};
-    std::stable_sort(_screenLists.begin(), _screenLists.end(),
-                     [](const DrawList* a, const DrawList* b) { return a->sortingOrder < b->sortingOrder; });
+    InsertionSort(_screenLists, [](const DrawList* a, const DrawList* b) { return a->sortingOrder < b->sortingOrder; });
 
     _cameras.clear();
     for (Camera* c : Registry<Camera>::items())
         if (Visible(c->gameObject(), ~0u) && c->enabled()) _cameras.push_back(c);
-    std::stable_sort(_cameras.begin(), _cameras.end(), [](const Camera* a, const Camera* b) {
+    InsertionSort(_cameras, [](const Camera* a, const Camera* b) {
         if (static_cast<bool>(a->targetTexture) != static_cast<bool>(b->targetTexture)) return static_cast<bool>(a->targetTexture);
         return a->depth < b->depth;
     });

@@ -1,9 +1,12 @@
 #include "engine/ui/Graphic.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/render/Atlas.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
+
+void UIMesh::SetTexture(const Texture* t) { _list.SetState(t ? t : Atlas::Ui().texture().get(), _clip); }
 
 void UIMesh::Quad(const glm::vec2 p[4], const glm::vec2 uv[4], Color c) {
     c.a *= _alpha;

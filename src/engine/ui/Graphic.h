@@ -16,7 +16,8 @@ class UIMesh {
 public:
     UIMesh(DrawList& list, const glm::mat4& matrix, float alpha, glm::ivec4 clip)
         : _list(list), _m(matrix), _alpha(alpha), _clip(clip) {}
-    void SetTexture(const Texture* t) { _list.SetState(t, _clip); }
+    // nullptr means the shared UI atlas (glyphs and procedural sprites), so both batch together.
+    void SetTexture(const Texture* t);
     // Corners counter-clockwise from the bottom left.
     void Quad(const glm::vec2 p[4], const glm::vec2 uv[4], Color c);
     void Rect(glm::vec2 min, glm::vec2 max, glm::vec4 uvRect, Color c);

@@ -160,11 +160,18 @@ void UISystem::UpdateLayout() {
         if (!c->GetComponent<RectTransform>()) continue;
         s.canvases.push_back(c);
     }
-    std::stable_sort(s.canvases.begin(), s.canvases.end(), [](const Canvas* a, const Canvas* b) {
+    // Stable insertion sort: a handful of canvases, and no temporary buffer.
+    auto below = [](const Canvas* a, const Canvas* b) {
         const bool wa = a->renderMode == RenderMode::WorldSpace, wb = b->renderMode == RenderMode::WorldSpace;
         if (wa != wb) return wa;  // world canvases are never above screen ones
         return a->sortingOrder < b->sortingOrder;
-    });
+    };
+    for (std::size_t i = 1; i < s.canvases.size(); ++i) {
+        Canvas* x = s.canvases[i];
+        std::size_t j = i;
+        for (; j > 0 && below(x, s.canvases[j - 1]); --j) s.canvases[j] = s.canvases[j - 1];
+        s.canvases[j] = x;
+    }
     for (Canvas* c : s.canvases) {
         RectTransform* rt = c->GetComponent<RectTransform>();
         glm::vec4 rect;
