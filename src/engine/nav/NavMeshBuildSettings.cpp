@@ -6,8 +6,8 @@ namespace engine {
 
 NavMeshBuildSettings NavMeshBuildSettings::FromSettings() {
     NavMeshBuildSettings s;
-    s.agentRadius = static_cast<float>(Settings::GetDouble("navigation.agentRadius", s.agentRadius));
-    s.agentHeight = static_cast<float>(Settings::GetDouble("navigation.agentHeight", s.agentHeight));
+    s.agentRadius = static_cast<float>(Settings::GetDouble("nav.agentRadius", s.agentRadius));
+    s.agentHeight = static_cast<float>(Settings::GetDouble("nav.agentHeight", s.agentHeight));
     return s;
 }
 

@@ -14,7 +14,7 @@ struct NavMeshBuildSettings {
     float minRegionSize = 4.0f;   // cells per side below which islands are dropped
     float edgeMaxError = 1.3f;
 
-    // "navigation.agentRadius" and "navigation.agentHeight" from the settings, else the defaults.
+    // "nav.agentRadius" and "nav.agentHeight" from the settings, else the defaults.
     static NavMeshBuildSettings FromSettings();
 };
 
