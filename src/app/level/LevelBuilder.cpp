@@ -1,5 +1,6 @@
 #include "app/level/LevelBuilder.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <glm/gtc/quaternion.hpp>
 
@@ -27,7 +28,6 @@ using engine::Transform;
 
 namespace {
 
-constexpr float kCharacterHeight = 2.0f;
 constexpr float kDoorThickness = 0.12f;
 constexpr float kPuddleHeight = 0.3f;
 constexpr float kPickupRadius = 0.8f;
@@ -162,6 +162,7 @@ GameObject* BuildLevel(CheckedLevel checked) {
     RegisterLevelPrefabs();
     const LevelData& L = *checked.level;
     const float agentRadius = checked.mesh->settings().agentRadius;
+    const float characterHeight = std::max(checked.mesh->settings().agentHeight, 2.0f * agentRadius);
 
     GameObject* root = GameObject::Create(L.name);
     root->SetActive(false);  // nothing wakes before every element carries its data
@@ -307,8 +308,8 @@ GameObject* BuildLevel(CheckedLevel checked) {
         go->transform()->SetLocalRotation(Yaw(s.yaw));
         if (auto* cap = go->GetComponent<engine::CapsuleCollider>()) {
             cap->SetRadius(agentRadius);
-            cap->SetHeight(kCharacterHeight);
-            cap->SetCenter({0, kCharacterHeight * 0.5f, 0});
+            cap->SetHeight(characterHeight);
+            cap->SetCenter({0, characterHeight * 0.5f, 0});
         }
         if (auto* agent = go->GetComponent<engine::NavMeshAgent>()) agent->SetRadius(agentRadius);
         auto* sp = go->AddComponent<SpawnPoint>();
