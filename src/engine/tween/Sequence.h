@@ -36,6 +36,7 @@ public:
     Sequence& SetLoops(int loops, LoopType type = LoopType::Restart) { return Chain(Tween::SetLoops(loops, type)); }
     Sequence& SetIgnoreTimeScale(bool ignore = true) { return Chain(Tween::SetIgnoreTimeScale(ignore)); }
     Sequence& SetTarget(const void* target) { return Chain(Tween::SetTarget(target)); }
+    Sequence& SetTarget(Object* target) { return Chain(Tween::SetTarget(target)); }
     Sequence& SetLink(Object* owner) { return Chain(Tween::SetLink(owner)); }
     Sequence& OnComplete(TweenCallback callback) { return Chain(Tween::OnComplete(std::move(callback))); }
     Sequence& OnKill(TweenCallback callback) { return Chain(Tween::OnKill(std::move(callback))); }

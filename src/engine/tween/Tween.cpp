@@ -79,6 +79,10 @@ Tween Tween::Shake(SmallFunction<glm::vec3()> getter, SmallFunction<void(glm::ve
 
 int Tween::Kill(const void* target, bool complete) { return TweenManager::Instance().KillTarget(target, complete); }
 bool Tween::IsTweening(const void* target) { return TweenManager::Instance().IsTweening(target); }
+int Tween::Kill(Object* target, bool complete) {
+    return TweenManager::Instance().KillTarget(static_cast<const void*>(target), complete);
+}
+bool Tween::IsTweening(Object* target) { return TweenManager::Instance().IsTweening(static_cast<const void*>(target)); }
 int Tween::KillAll(bool complete) { return TweenManager::Instance().KillAll(complete); }
 int Tween::ActiveCount() { return TweenManager::Instance().ActiveCount(); }
 void Tween::Update(float deltaTime, float unscaledDeltaTime) {
@@ -107,6 +111,10 @@ Tween& Tween::SetIgnoreTimeScale(bool ignore) {
 Tween& Tween::SetTarget(const void* target) {
     if (auto* c = Core()) c->target = target;
     return *this;
+}
+Tween& Tween::SetTarget(Object* target) {
+    SetTarget(static_cast<const void*>(target));
+    return SetLink(target);
 }
 Tween& Tween::SetLink(Object* owner) {
     if (auto* c = Core()) {

@@ -9,6 +9,7 @@
 // A handle is a small value; once its tween has completed or been killed it reads as
 // inactive and every call on it does nothing.
 
+#include <cstddef>
 #include <cstdint>
 
 #include <glm/glm.hpp>
@@ -44,6 +45,9 @@ public:
     // Returns how many were killed.
     static int Kill(const void* target, bool complete = false);
     static bool IsTweening(const void* target);
+    // The same for scene objects and components (matched as the Object they are).
+    static int Kill(Object* target, bool complete = false);
+    static bool IsTweening(Object* target);
     static int KillAll(bool complete = false);
     static int ActiveCount();
 
@@ -58,6 +62,9 @@ public:
     // Runs on unscaled time, unaffected by the game's time scale.
     Tween& SetIgnoreTimeScale(bool ignore = true);
     Tween& SetTarget(const void* target);
+    // A scene object or component as the target also links the tween to it (see SetLink).
+    Tween& SetTarget(Object* target);
+    Tween& SetTarget(std::nullptr_t) { return SetTarget(static_cast<const void*>(nullptr)); }
     // Dies quietly (no completion) when `owner` (an object or a component) is destroyed.
     // The shortcuts set this.
     Tween& SetLink(Object* owner);

@@ -11,10 +11,10 @@
 namespace engine {
 
 namespace {
-// The link ends the tween with the component, so the raw pointer is safe whenever it runs.
+// Targeting the component links the tween to it, so the raw pointer is safe whenever it runs.
 template <class C>
 Tween Bind(Tween tween, C& component) {
-    return tween.SetTarget(&component).SetLink(&component);
+    return tween.SetTarget(static_cast<Object*>(&component));
 }
 }  // namespace
 

@@ -492,6 +492,27 @@ TEST_F(TweenInEngine, TransformShortcutsTargetTheTransformAndDieWithTheObject) {
     EXPECT_TRUE(done);  // died quietly: no completion
 }
 
+TEST_F(TweenInEngine, AComponentTargetLinksTheTweenToIt) {
+    // A follower zooming its own value: killing by `this` works, and the tween dies with it.
+    struct Follower : Component {
+        float zoom = 60.0f;
+        void ZoomTo(float z) {
+            Tween::Kill(this);
+            Tween::To([this] { return zoom; }, [this](float v) { zoom = v; }, z, 1.0f).SetTarget(this);
+        }
+    };
+    auto* f = GameObject::Create("Rig")->AddComponent<Follower>();
+    f->ZoomTo(30.0f);
+    EXPECT_TRUE(Tween::IsTweening(f));
+    Steps(10);
+    f->ZoomTo(90.0f);
+    EXPECT_EQ(Tween::ActiveCount(), 1);
+    Steps(10);
+    Object::Destroy(f->gameObject());
+    Steps(3);  // with the follower gone its tween must not write to it
+    EXPECT_EQ(Tween::ActiveCount(), 0);
+}
+
 TEST_F(TweenInEngine, RotationTakesTheShortWayOrSpinsThroughWholeTurns) {
     GameObject* go = GameObject::Create("Wheel");
     Transform* t = go->transform();
