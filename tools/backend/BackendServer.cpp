@@ -20,6 +20,8 @@ namespace {
 
 constexpr const char* kJson = "application/json";
 constexpr const char* kHost = "127.0.0.1";
+// Marks an answer as an injected fault, so a client or a test can tell it from a real one.
+constexpr const char* kFaultHeader = "X-Backend-Fault";
 
 void JsonError(httplib::Response& res, int status, const std::string& reason) {
   nlohmann::ordered_json j;
@@ -107,6 +109,21 @@ BackendServer::BackendServer(const BackendOptions& o)
     }
     JsonError(res, 500, reason);
   });
+  // Requests the library itself refuses (no length, bad request line, too large) would get
+  // an empty page; give them a reason too. Injected faults keep the body they were given.
+  _server->set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {
+    if (!res.body.empty() || res.has_header(kFaultHeader)) return httplib::Server::HandlerResponse::Unhandled;
+    std::string reason = "request refused";
+    switch (res.status) {
+      case 400: reason = "malformed request (a POST needs a Content-Length and a well-formed head)"; break;
+      case 404: reason = "no such endpoint"; break;
+      case 413: reason = "request body too large"; break;
+      case 414: reason = "request line too long"; break;
+      default: break;
+    }
+    JsonError(res, res.status, reason);
+    return httplib::Server::HandlerResponse::Handled;
+  }));
   Routes();
 }
 
@@ -200,6 +217,7 @@ bool BackendServer::InjectFault(const std::string& path, const httplib::Request&
       _store.AddAttempt(path, "fault", d.status, "injected fault");
       LogLine(req.method + " " + path + " " + std::to_string(d.status) + " (injected)");
       res.status = d.status;
+      res.set_header(kFaultHeader, "injected");
       res.set_content(d.body, kJson);
       return true;
   }
@@ -230,6 +248,7 @@ void BackendServer::Accept(const std::string& path, httplib::Response& res, cons
 
 void BackendServer::HandleWarehouse(const std::string& path, const httplib::Request& req, httplib::Response& res) {
   if (InjectFault(path, req, res)) return;
+  if (req.body.find_first_not_of(" \t\r\n") == std::string::npos) return Reject(path, res, 400, "empty body");
   if (!IsJsonContentType(req)) return Reject(path, res, 400, "content type must be application/json");
   StoredMessage m;
   m.path = path;

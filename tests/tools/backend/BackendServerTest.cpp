@@ -127,6 +127,23 @@ TEST(BackendServer, MalformedRequestsGet400WithAReasonAndTheServerCarriesOn) {
     ASSERT_EQ(send(fd, raw.data(), raw.size(), MSG_NOSIGNAL), static_cast<ssize_t>(raw.size()));
     close(fd);
   }
+  // A POST without any length is refused by the HTTP layer itself; it still says why.
+  {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<uint16_t>(b.Port()));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    const std::string head = "POST /level-log HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n";
+    ASSERT_EQ(send(fd, head.data(), head.size(), MSG_NOSIGNAL), static_cast<ssize_t>(head.size()));
+    std::string answer;
+    char buf[512];
+    for (ssize_t n; (n = recv(fd, buf, sizeof buf, 0)) > 0;) answer.append(buf, static_cast<size_t>(n));
+    close(fd);
+    EXPECT_EQ(answer.rfind("HTTP/1.1 400", 0), 0u) << answer;
+    EXPECT_NE(answer.find("{\"error\":\"malformed request"), std::string::npos) << answer;
+  }
   httplib::Client client("127.0.0.1", b.Port());
   EXPECT_EQ(client.Get("/nowhere")->status, 404);
   EXPECT_EQ(client.Get("/level-log")->status, 405);
@@ -209,9 +226,15 @@ TEST(BackendServer, InjectedStatusCarriesItsBody) {
   ASSERT_TRUE(res);
   EXPECT_EQ(res->status, 404);
   EXPECT_EQ(res->body, R"({"e":1})");
+  EXPECT_EQ(res->get_header_value("X-Backend-Fault"), "injected");
   EXPECT_TRUE(b.Received().empty());
+  b.SetFaults(json{{"status", 502}, {"failBody", ""}});
+  res = Post(b, "/level-log", EnvelopeFor(b, "/level-log", "{}"));
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->status, 502);
+  EXPECT_EQ(res->body, "") << "an injected empty body stays empty";
   const auto attempts = b.Attempts("/level-log");
-  ASSERT_EQ(attempts.size(), 1u);
+  ASSERT_EQ(attempts.size(), 2u);
   EXPECT_EQ(attempts[0]["outcome"], "fault");
   EXPECT_EQ(attempts[0]["status"], 404);
 
