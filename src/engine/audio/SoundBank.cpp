@@ -285,14 +285,17 @@ AudioClip MakeLose() {
     const float lengths[] = {0.24f, 0.24f, 0.24f, 0.55f};
     for (int n = 0; n < 4; ++n) {
         float phase = 0.0f;
-        OnePoleLow lp(400.0f);
+        OnePoleLow lp(400.0f), lp2(400.0f);
         for (std::size_t i = b.At(starts[n]); i < b.At(starts[n] + lengths[n] + 0.2f); ++i) {
             const float t = Buffer::T(i) - starts[n];
             const float vib = n == 3 ? 0.025f * std::sin(kTau * 5.0f * t) * std::min(t / 0.2f, 1.0f) : 0.0f;
             phase += kTau * notes[n] * (1.0f + vib) / kRate;
             const float saw = std::fmod(phase / kTau, 1.0f) * 2.0f - 1.0f;
-            lp.Set(300.0f + 1500.0f * std::min(t / 0.12f, 1.0f) * std::exp(-t / 0.5f));
-            b.s[i] += 0.6f * lp(saw) * Note(t, lengths[n], 0.02f, 0.2f);
+            // Two gentle poles keep the brass soft; the cutoff opens and closes: the "wah".
+            const float cutoff = 280.0f + 1100.0f * std::min(t / 0.12f, 1.0f) * std::exp(-t / 0.45f);
+            lp.Set(cutoff);
+            lp2.Set(cutoff);
+            b.s[i] += 0.6f * (lp2(lp(saw)) + 0.25f * std::sin(phase)) * Note(t, lengths[n], 0.02f, 0.2f);
         }
     }
     return Finish("Lose", std::move(b), 0.6f);
