@@ -16,6 +16,7 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Portraits.h"
 #include "engine/render/Sprites.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -320,9 +321,9 @@ void BuildHud(UiDemoDriver& driver) {
     help->rectTransform()->SetPivot({0.5f, 0.5f});
     help->raycastTarget = true;
     auto* helpBtn = help->gameObject()->AddComponent<Button>();
-    Icon(help->rectTransform(), "star", {0.5f, 0.5f}, {0, 12}, 96, Colors::White);
-    Text* helpText = Label(help->rectTransform(), "Label", "HELP", 34);
-    helpText->rectTransform()->Stretch(0, 14, 0, 140);
+    Icon(help->rectTransform(), "star", {0.5f, 0.5f}, {0, 22}, 84, Colors::White);
+    Text* helpText = Label(help->rectTransform(), "Label", "HELP", 30);
+    helpText->rectTransform()->Stretch(0, 22, 0, 140);
     helpText->fontStyle = FontStyle::Bold;
     UiDemoDriver* d = &driver;
     helpBtn->onClick.AddListener([d] { d->AddCoins(10); });
@@ -336,9 +337,22 @@ void BuildHud(UiDemoDriver& driver) {
     pt->fontStyle = FontStyle::Bold;
     pt->shadowOffset = {0, -5};
 
+    // Skin tiles with portraits of the character models, drawn once into textures.
+    for (int i = 0; i < 3; ++i) {
+        Image* tile = Panel(root, "SkinTile", {0.0f, 0.5f}, {40, 260.0f - static_cast<float>(i) * 190.0f}, {170, 170},
+                            i == 0 ? ColorRGB(0xFFE28A) : Color(1, 1, 1, 0.9f), "roundedSmall");
+        tile->rectTransform()->SetPivot({0.0f, 0.5f});
+        RectTransform* pic = CreateUIObject("Portrait", tile->rectTransform());
+        pic->Stretch(8, 8, 8, 8);
+        auto* img = pic->gameObject()->AddComponent<Image>();
+        img->SetSprite(Portraits::Capture(CharacterRig::Build(i == 2 ? CharacterLook::Seeker(1) : CharacterLook::Hider(i + 4)), 192));
+        img->raycastTarget = false;
+        if (i == 1) Icon(tile->rectTransform(), "lock", {1.0f, 0.0f}, {-10, 10}, 54, ColorRGB(0x4A5270));
+    }
+
     // A hint with a link.
     RectTransform* hintRt = CreateUIObject("Hint", root);
-    hintRt->Place({0.5f, 0.0f}, {0, 330}, {900, 80});
+    hintRt->Place({0.5f, 0.0f}, {-90, 330}, {760, 80});
     auto* hint = hintRt->gameObject()->AddComponent<Text>();
     hint->SetText("Drag anywhere to move - <u><link=\"help\">How to play</link></u>");
     hint->fontSize = 36;

@@ -37,6 +37,7 @@ public:
     int depth = 0;                      // cameras draw in increasing depth
     std::uint32_t cullingMask = ~0u;    // layers drawn
     TexturePtr targetTexture;           // draw into a texture instead of the screen
+    bool renderOnce = false;            // with a target: draw one frame, then disable itself
 
     int pixelWidth() const;
     int pixelHeight() const;

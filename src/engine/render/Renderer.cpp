@@ -116,6 +116,7 @@ void Renderer::RenderFrame() {
             _stats.triangles += static_cast<int>(l->indices.size() / 3);
         }
         DrawCamera(*cam, _queue, _cameraWorldLists);
+        if (cam->targetTexture && cam->renderOnce) cam->SetEnabled(false);
     }
     for (const DrawList* l : _screenLists) {
         _stats.drawCalls += static_cast<int>(l->commands.size());

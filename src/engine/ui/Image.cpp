@@ -128,7 +128,8 @@ void Image::Radial(UIMesh& mesh, const glm::vec4& rect, Color c) {
         if (rel > 1e-5f && rel < sweep - 1e-5f) angles[n++] = rel;
     }
     angles[n++] = sweep;
-    std::sort(angles + 1, angles + n - 1);
+    for (int i = 2; i < n - 1; ++i)  // at most four corners between start and end
+        for (int j = i; j > 1 && angles[j] < angles[j - 1]; --j) std::swap(angles[j], angles[j - 1]);
     const glm::vec2 cuv = UVAt(sp.uvRect, rect, centre);
     for (int i = 0; i + 1 < n; ++i) {
         const glm::vec2 p0 = boundary(start + dir * angles[i]), p1 = boundary(start + dir * angles[i + 1]);
