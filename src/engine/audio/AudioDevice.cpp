@@ -7,13 +7,29 @@
 namespace engine {
 
 namespace {
+// Set once the app's device has been closed at exit, so that clips freed later (banks in
+// other statics) do not reach for it.
+bool g_closed = false;
+
+struct Holder {
+    std::unique_ptr<AudioDevice> device;
+    ~Holder() {
+        device.reset();
+        g_closed = true;
+    }
+};
+
 std::unique_ptr<AudioDevice>& Slot() {
-    static std::unique_ptr<AudioDevice> device;
-    return device;
+    static Holder holder;
+    return holder.device;
 }
 }  // namespace
 
 AudioDevice& AudioDevice::Default() {
+    if (g_closed) {
+        static RecordingAudioDevice afterExit(1);
+        return afterExit;
+    }
     auto& device = Slot();
     if (!device) {
         const bool headless = !Engine::HasCurrent() || Engine::Current().headless();
@@ -24,6 +40,7 @@ AudioDevice& AudioDevice::Default() {
 }
 
 void AudioDevice::Release(const AudioClip& clip) {
+    if (g_closed) return;
     if (auto& device = Slot()) device->Forget(clip);
 }
 
