@@ -164,7 +164,8 @@ void BackendServer::Routes() {
                 [this](const httplib::Request& req, httplib::Response& res) { HandleConfig(req, res); });
   _server->Post(std::string(kGameAdsPath),
                 [this](const httplib::Request& req, httplib::Response& res) { HandleGameAds(req, res); });
-  _server->Get(std::string(kProbePath),
+  // "/probe" and per-language variants such as "/probe/fa", all counted as "/probe".
+  _server->Get(std::string(kProbePath) + "(/[A-Za-z_-]{1,16})?",
                [this](const httplib::Request& req, httplib::Response& res) { HandleProbe(req, res); });
   _server->Get("/received", [this](const httplib::Request& req, httplib::Response& res) {
     HandleReceived(req, res, false);

@@ -217,7 +217,13 @@ TEST(BackendServer, ProbePageAnswers) {
   ASSERT_TRUE(res);
   EXPECT_EQ(res->status, 200);
   EXPECT_NE(res->body.find("<html>"), std::string::npos);
-  EXPECT_EQ(b.Attempts("/probe").size(), 1u);
+  EXPECT_EQ(client.Get("/probe/fa")->status, 200);
+  EXPECT_EQ(client.Head("/probe")->status, 200);
+  EXPECT_EQ(client.Get("/probe/../received")->status, 404);
+  EXPECT_EQ(b.Attempts("/probe").size(), 3u);
+
+  b.SetFaults(json{{"dropConnections", true}, {"paths", json::array({"/probe"})}});
+  EXPECT_FALSE(client.Get("/probe")) << "a probe can be made to fail like the network";
 }
 
 TEST(BackendServer, InjectedStatusCarriesItsBody) {
