@@ -1,0 +1,75 @@
+#include "UiFixture.h"
+
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
+
+using namespace engine;
+
+TEST_F(UiTest, WorldCanvasFollowsItsObjectAndFacesTheCamera) {
+    GameObject* camGo = GameObject::Create("Main Camera");
+    camGo->SetTag("MainCamera");
+    auto* cam = camGo->AddComponent<Camera>();
+    camGo->transform()->SetPosition({0, 10, -8});
+    camGo->transform()->LookAt({0, 0, 0});
+    GameObject* unit = GameObject::Create("Unit");
+    unit->transform()->SetPosition({3, 0, 2});
+    RectTransform* label = CreateUIObject("Label", nullptr);
+    label->transform()->SetParent(unit->transform(), false);
+    label->transform()->SetLocalPosition({0, 2, 0});
+    auto* c = label->gameObject()->AddComponent<Canvas>();
+    c->renderMode = RenderMode::WorldSpace;
+    c->faceCamera = true;
+    label->SetSizeDelta({200, 50});
+    Box("Back", label, {0.5f, 0.5f}, {0, 0}, {200, 50});
+
+    unit->transform()->SetPosition({-1, 0, 4});  // the label goes with its object
+    glm::vec3 corners[4];
+    label->GetWorldCorners(corners);
+    const glm::vec3 centre = (corners[0] + corners[2]) * 0.5f;
+    EXPECT_NEAR(glm::distance(centre, glm::vec3(-1, 2, 4)), 0.0f, 1e-4f);
+    EXPECT_NEAR(glm::distance(corners[2], corners[1]), 200 * c->worldScale, 1e-4f);
+    // Its plane faces the camera: the local x and y axes are the camera's right and up.
+    EXPECT_NEAR(glm::dot(glm::normalize(corners[3] - corners[0]), cam->transform()->right()), 1.0f, 1e-4f);
+    EXPECT_NEAR(glm::dot(glm::normalize(corners[1] - corners[0]), cam->transform()->up()), 1.0f, 1e-4f);
+    // And a screen point over it maps back onto the label.
+    const glm::vec3 s = cam->WorldToScreenPoint(centre);
+    EXPECT_TRUE(label->ContainsScreenPoint({s.x, s.y}, cam));
+    EXPECT_FALSE(label->ContainsScreenPoint({s.x + 300, s.y}, cam));
+}
+
+TEST_F(UiTest, MasksClipDrawingAndHitsAndGroupsFadeTheirSubtree) {
+    NullRenderer renderer;  // so the UI hands its draw lists over
+    UISystem::Install(eng);
+    Image* strip = Box("Strip", canvas, {0.5f, 0.5f}, {0, 0}, {400, 400});
+    strip->gameObject()->AddComponent<RectMask>();
+    Image* inside = Box("Page0", strip->rectTransform(), {0.5f, 0.5f}, {0, 0}, {300, 300});
+    Image* outside = Box("Page1", strip->rectTransform(), {0.5f, 0.5f}, {400, 0}, {300, 300});
+    UISystem::UpdateLayout();
+    EventSystem& es = EventSystem::current();
+    EXPECT_EQ(es.RaycastTop({540, 960}), inside->gameObject());
+    EXPECT_EQ(es.RaycastTop({540 + 400, 960}), nullptr) << "the masked-off page takes no touches";
+    (void)outside;
+
+    auto* group = strip->gameObject()->AddComponent<CanvasGroup>();
+    group->SetAlpha(0.5f);
+    renderer.RenderFrame();
+    const DrawList& list = canvas->gameObject()->GetComponent<Canvas>()->_list;
+    ASSERT_FALSE(list.vertices.empty());
+    for (const auto& v : list.vertices) EXPECT_EQ(v.color >> 24, 128u);  // white at half alpha
+    ASSERT_FALSE(list.commands.empty());
+    EXPECT_EQ(list.commands.back().clip.z, 400);
+
+    // F3 adds the statistics overlay as one more screen list.
+    const int before = renderer.stats().drawCalls;
+    eng.input().InjectKey(Key::F3, true);
+    eng.Step();
+    eng.input().InjectKey(Key::F3, false);
+    eng.Step();
+    EXPECT_TRUE(UISystem::debugOverlayVisible());
+    renderer.RenderFrame();
+    renderer.RenderFrame();
+    EXPECT_EQ(renderer.stats().drawCalls, before + 1);
+    UISystem::SetDebugOverlayVisible(false);
+}
