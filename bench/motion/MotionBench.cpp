@@ -37,7 +37,9 @@ void BM_TweenFrame500(benchmark::State& state) {
         objects.push_back(t);
         TweenScale(*t, 1.2f, 0.25f + 0.001f * i).SetLoops(-1, LoopType::Yoyo);
         float* v = &values[i];
-        Tween::To([v] { return *v; }, [v](float x) { *v = x; }, 1.0f, 0.5f).SetLoops(-1, LoopType::Yoyo).SetTarget(v);
+        Tween::To([v] { return *v; }, [v](float x) { *v = x; }, 1.0f, 0.5f)
+            .SetLoops(-1, LoopType::Yoyo)
+            .SetTarget(v);
     }
     int next = 0;
     auto churn = [&] {
@@ -47,9 +49,9 @@ void BM_TweenFrame500(benchmark::State& state) {
             Tween::Kill(t);
             t->SetLocalScale(glm::vec3(0.0f));
             auto seq = Sequence::Create();
-            seq.Append(TweenScale(*t, 1.0f, 0.15f))
-                .Append(TweenMoveY(*t, 1.0f, 0.6f))
-                .AppendCallback([t] { t->SetLocalScale(glm::vec3(1.0f)); });
+            seq.Append(TweenScale(*t, 1.0f, 0.15f)).Append(TweenMoveY(*t, 1.0f, 0.6f)).AppendCallback([t] {
+                t->SetLocalScale(glm::vec3(1.0f));
+            });
             seq.SetLoops(-1);
         }
     };

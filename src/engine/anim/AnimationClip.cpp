@@ -21,7 +21,8 @@ void SampleIdle(float t, Pose& p) {
     p[RigJoint::Hips].offset.y = 0.006f * b;
     p[RigJoint::ArmL].euler = {2.0f * b, 0.0f, -(7.0f + 2.0f * b)};
     p[RigJoint::ArmR].euler = {2.0f * b, 0.0f, 7.0f + 2.0f * b};
-    p[RigJoint::Head].euler = {1.5f * std::sin(kTau * t / 2.4f + 0.8f), 0.0f, 2.5f * std::sin(kTau * t / 2.4f + 2.0f)};
+    p[RigJoint::Head].euler = {1.5f * std::sin(kTau * t / 2.4f + 0.8f), 0.0f,
+                               2.5f * std::sin(kTau * t / 2.4f + 2.0f)};
 }
 
 void SampleWalk(float t, Pose& p) {
@@ -107,8 +108,8 @@ const AnimationClip& CharacterClips::Idle() {
 
 const AnimationClip& CharacterClips::Walk() {
     static const AnimationClip clip{
-        "Walk", kWalkCycle, true, &SampleWalk, kBodyJoints,
-        {{0.25f * kWalkCycle, "OnStep"}, {0.75f * kWalkCycle, "OnStep"}}};
+        "Walk",      kWalkCycle,  true,
+        &SampleWalk, kBodyJoints, {{0.25f * kWalkCycle, "OnStep"}, {0.75f * kWalkCycle, "OnStep"}}};
     return clip;
 }
 

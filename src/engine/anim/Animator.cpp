@@ -60,7 +60,8 @@ void Animator::Play(std::string_view stateName, int layer, float normalizedTime)
         const float n = std::isfinite(normalizedTime) ? std::max(0.0f, normalizedTime) : 0.0f;
         const double len = l.states[i].clip->length;
         l.lifetime = n * len;
-        l.time = l.states[i].clip->loop && len > 0.0 ? std::fmod(n * len, len) : std::min<double>(n * len, len);
+        l.time =
+            l.states[i].clip->loop && len > 0.0 ? std::fmod(n * len, len) : std::min<double>(n * len, len);
         return;
     }
 }

@@ -6,13 +6,12 @@
 
 #include <array>
 #include <cstdint>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Pose.h"
@@ -75,7 +74,7 @@ private:
         std::string name;
         std::vector<State> states;
         int current = -1;
-        double time = 0.0;  // seconds into the current state's clip
+        double time = 0.0;      // seconds into the current state's clip
         double lifetime = 0.0;  // seconds since the state started (for normalizedTime)
         float weight = 1.0f;
     };

@@ -63,10 +63,12 @@ void AddHat(Accessory hat, Transform* head, const CharacterLook& look) {
     switch (hat) {
         case Accessory::None:
         case Accessory::Glasses:
-        case Accessory::Sunglasses: break;
+        case Accessory::Sunglasses:
+            break;
         case Accessory::Cap:
             Part("CapDome", head, m.sphere, accent, {0.0f, 0.29f, -0.01f}, {0.6f, 0.38f, 0.6f});
-            Part("CapBrim", head, m.cylinder, accent, {0.0f, 0.3f, 0.2f}, {0.36f, 0.025f, 0.3f}, {-8.0f, 0.0f, 0.0f});
+            Part("CapBrim", head, m.cylinder, accent, {0.0f, 0.3f, 0.2f}, {0.36f, 0.025f, 0.3f},
+                 {-8.0f, 0.0f, 0.0f});
             break;
         case Accessory::TopHat: {
             Part("HatCrown", head, m.cylinder, accent, {0.0f, 0.58f, 0.0f}, {0.34f, 0.32f, 0.34f});
@@ -85,16 +87,17 @@ void AddHat(Accessory hat, Transform* head, const CharacterLook& look) {
         }
         case Accessory::BunnyEars:
             for (int side = -1; side <= 1; side += 2)
-                Part("Ear", head, m.earCapsule, Surface(look.body), {0.1f * side, 0.56f, -0.03f}, glm::vec3(1.0f),
-                     {0.0f, 0.0f, -12.0f * side});
+                Part("Ear", head, m.earCapsule, Surface(look.body), {0.1f * side, 0.56f, -0.03f},
+                     glm::vec3(1.0f), {0.0f, 0.0f, -12.0f * side});
             break;
         case Accessory::CatEars:
             for (int side = -1; side <= 1; side += 2)
-                Part("Ear", head, m.cone, Surface(look.body), {0.15f * side, 0.36f, 0.0f}, {0.17f, 0.17f, 0.12f},
-                     {0.0f, 0.0f, -25.0f * side});
+                Part("Ear", head, m.cone, Surface(look.body), {0.15f * side, 0.36f, 0.0f},
+                     {0.17f, 0.17f, 0.12f}, {0.0f, 0.0f, -25.0f * side});
             break;
         case Accessory::Antenna:
-            Part("AntennaStalk", head, m.cylinder, Surface(look.shoes), {0.0f, 0.52f, 0.0f}, {0.025f, 0.22f, 0.025f});
+            Part("AntennaStalk", head, m.cylinder, Surface(look.shoes), {0.0f, 0.52f, 0.0f},
+                 {0.025f, 0.22f, 0.025f});
             Part("AntennaBall", head, m.smallSphere, accent, {0.0f, 0.65f, 0.0f}, glm::vec3(0.11f));
             break;
         case Accessory::Horns:
@@ -103,17 +106,18 @@ void AddHat(Accessory hat, Transform* head, const CharacterLook& look) {
                      {0.0f, 0.0f, -32.0f * side});
             break;
         case Accessory::Headband:
-            Part("Headband", head, m.cylinder, accent, {0.0f, 0.27f, 0.0f}, {0.585f, 0.07f, 0.585f}, {-6.0f, 0.0f, 0.0f});
+            Part("Headband", head, m.cylinder, accent, {0.0f, 0.27f, 0.0f}, {0.585f, 0.07f, 0.585f},
+                 {-6.0f, 0.0f, 0.0f});
             break;
         case Accessory::Helmet:
             Part("Helmet", head, m.sphere, accent, {0.0f, 0.25f, -0.015f}, {0.62f, 0.52f, 0.62f});
-            Part("HelmetRidge", head, m.cylinder, Surface(look.body), {0.0f, 0.44f, -0.02f}, {0.05f, 0.06f, 0.5f},
-                 {90.0f, 0.0f, 0.0f});
+            Part("HelmetRidge", head, m.cylinder, Surface(look.body), {0.0f, 0.44f, -0.02f},
+                 {0.05f, 0.06f, 0.5f}, {90.0f, 0.0f, 0.0f});
             break;
         case Accessory::Bow:
             for (int side = -1; side <= 1; side += 2)
-                Part("BowLoop", head, m.cone, accent, {0.13f + 0.07f * side, 0.41f, 0.06f}, {0.12f, 0.12f, 0.08f},
-                     {0.0f, 0.0f, 90.0f * side});
+                Part("BowLoop", head, m.cone, accent, {0.13f + 0.07f * side, 0.41f, 0.06f},
+                     {0.12f, 0.12f, 0.08f}, {0.0f, 0.0f, 90.0f * side});
             Part("BowKnot", head, m.smallSphere, accent, {0.13f, 0.41f, 0.06f}, glm::vec3(0.07f));
             break;
     }
@@ -166,7 +170,8 @@ CharacterLook CharacterLook::Hider(int index) {
         {0xFFD23F, 0xFFF3C4, 0xC79A1C, 0xFF6B6B, Accessory::Headband},
         {0xF4F4F4, 0xFFFFFF, 0x9AA3B5, 0xFF4F6D, Accessory::Bow},
     };
-    static const std::uint32_t hairs[] = {0x5A3A24, 0xF2C46D, 0x2B1D14, 0xC8552B, 0x8A5A35, 0x2B2B35, 0xE8A33D, 0x6B4226};
+    static const std::uint32_t hairs[] = {0x5A3A24, 0xF2C46D, 0x2B1D14, 0xC8552B,
+                                          0x8A5A35, 0x2B2B35, 0xE8A33D, 0x6B4226};
     const int i = ((index % 8) + 8) % 8;
     const Row& r = rows[i];
     CharacterLook look;
@@ -195,7 +200,8 @@ CharacterLook CharacterLook::Seeker(int index) {
         {0x1F8A70, 0xBDEBDD, 0x11543F, 0xFFD23F, Accessory::Crown, Accessory::Sunglasses},
         {0x8E44AD, 0xE2C5EE, 0x5B2A70, 0x2B2B35, Accessory::Cap, Accessory::Glasses},
     };
-    static const std::uint32_t hairs[] = {0x2B1D14, 0x1E1F29, 0x3A2A20, 0x2B1D14, 0x5A3A24, 0x1E1F29, 0x2B1D14, 0x3A2A20};
+    static const std::uint32_t hairs[] = {0x2B1D14, 0x1E1F29, 0x3A2A20, 0x2B1D14,
+                                          0x5A3A24, 0x1E1F29, 0x2B1D14, 0x3A2A20};
     const int i = ((index % 8) + 8) % 8;
     const Row& r = rows[i];
     CharacterLook look;

@@ -20,8 +20,21 @@ class GameObject;
 class SkinnedMeshRenderer;
 class Transform;
 
-enum class Accessory { None, Cap, TopHat, Crown, BunnyEars, CatEars, Antenna, Horns, Headband, Helmet, Bow, Glasses,
-                       Sunglasses };
+enum class Accessory {
+    None,
+    Cap,
+    TopHat,
+    Crown,
+    BunnyEars,
+    CatEars,
+    Antenna,
+    Horns,
+    Headband,
+    Helmet,
+    Bow,
+    Glasses,
+    Sunglasses
+};
 
 struct CharacterLook {
     Color body = ColorRGB(0x4FA3FF);
@@ -32,7 +45,7 @@ struct CharacterLook {
     Color accent = ColorRGB(0xFFC83D);  // the accessories
     Color hair = ColorRGB(0x5A3A24);    // shown unless a hat covers the head
     Accessory hat = Accessory::None;
-    Accessory face = Accessory::None;   // Glasses or Sunglasses
+    Accessory face = Accessory::None;  // Glasses or Sunglasses
     float scale = 1.0f;
 
     // A palette of looks for hiders and seekers; indexes wrap round.
@@ -48,7 +61,8 @@ public:
     static constexpr float kRadius = 0.36f;
 
     // Builds a model under `parent` (or at the scene root) at its local origin.
-    static GameObject* Build(const CharacterLook& look, Transform* parent = nullptr, std::string name = "Model");
+    static GameObject* Build(const CharacterLook& look, Transform* parent = nullptr,
+                             std::string name = "Model");
 
     const CharacterLook& look() const { return _look; }
     Animator* animator() const;

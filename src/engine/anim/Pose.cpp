@@ -4,16 +4,26 @@ namespace engine {
 
 const char* RigJointName(RigJoint joint) {
     switch (joint) {
-        case RigJoint::Hips: return "Hips";
-        case RigJoint::Body: return "Body";
-        case RigJoint::Head: return "Head";
-        case RigJoint::ArmL: return "ArmL";
-        case RigJoint::ArmR: return "ArmR";
-        case RigJoint::LegL: return "LegL";
-        case RigJoint::LegR: return "LegR";
-        case RigJoint::EyeL: return "EyeL";
-        case RigJoint::EyeR: return "EyeR";
-        case RigJoint::Count: break;
+        case RigJoint::Hips:
+            return "Hips";
+        case RigJoint::Body:
+            return "Body";
+        case RigJoint::Head:
+            return "Head";
+        case RigJoint::ArmL:
+            return "ArmL";
+        case RigJoint::ArmR:
+            return "ArmR";
+        case RigJoint::LegL:
+            return "LegL";
+        case RigJoint::LegR:
+            return "LegR";
+        case RigJoint::EyeL:
+            return "EyeL";
+        case RigJoint::EyeR:
+            return "EyeR";
+        case RigJoint::Count:
+            break;
     }
     return "?";
 }

@@ -11,7 +11,8 @@ RecordingAudioDevice::RecordingAudioDevice(std::size_t capacity) : _capacity(cap
 }
 
 void RecordingAudioDevice::Play(const AudioClip& clip, float volume) {
-    if (_plays.size() >= _capacity) _plays.erase(_plays.begin(), _plays.begin() + static_cast<long>(_capacity / 2));
+    if (_plays.size() >= _capacity)
+        _plays.erase(_plays.begin(), _plays.begin() + static_cast<long>(_capacity / 2));
     _plays.push_back({&clip, volume, Time::frameCount()});
     ++_total;
 }

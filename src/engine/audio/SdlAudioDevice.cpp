@@ -52,11 +52,13 @@ std::vector<std::uint8_t> WavImage(const AudioClip& clip) {
 
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::Warning(std::string("audio: no audio subsystem (") + SDL_GetError() + "), sounds are not played");
+        Log::Warning(std::string("audio: no audio subsystem (") + SDL_GetError() +
+                     "), sounds are not played");
         return nullptr;
     }
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        Log::Warning(std::string("audio: cannot open the audio device (") + Mix_GetError() + "), sounds are not played");
+        Log::Warning(std::string("audio: cannot open the audio device (") + Mix_GetError() +
+                     "), sounds are not played");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
@@ -104,7 +106,8 @@ void SdlAudioDevice::Play(const AudioClip& clip, float volume) {
             channel = Mix_PlayChannel(oldest, chunk, 0);
         }
     }
-    if (channel >= 0) Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    if (channel >= 0)
+        Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
 }
 
 void SdlAudioDevice::Forget(const AudioClip& clip) {

@@ -1,11 +1,11 @@
 #include "engine/audio/SoundBank.h"
 
-#include "engine/audio/AudioDevice.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+
+#include "engine/audio/AudioDevice.h"
 
 namespace engine {
 
@@ -65,7 +65,9 @@ struct Buffer {
     std::vector<float> s;
     std::size_t size() const { return s.size(); }
     static float T(std::size_t i) { return static_cast<float>(i) / kRate; }
-    std::size_t At(float seconds) const { return std::min(s.size(), static_cast<std::size_t>(seconds * kRate)); }
+    std::size_t At(float seconds) const {
+        return std::min(s.size(), static_cast<std::size_t>(seconds * kRate));
+    }
 };
 
 // Percussive envelope: linear attack, exponential decay with time constant `decay`.
@@ -84,8 +86,8 @@ float Note(float t, float length, float attack, float release) {
 }
 
 // A bell-like tone of a few partials, each with its own decay (higher ones die faster).
-void AddTone(Buffer& b, float start, float freq, float gain, float decay, const float* ratios, const float* amps,
-             int partials, float attack = 0.002f) {
+void AddTone(Buffer& b, float start, float freq, float gain, float decay, const float* ratios,
+             const float* amps, int partials, float attack = 0.002f) {
     for (std::size_t i = b.At(start); i < b.size(); ++i) {
         const float t = Buffer::T(i) - start;
         float v = 0.0f;
@@ -193,7 +195,8 @@ AudioClip MakeKaChing() {
     AddBell(b, 0.075f, 2637.0f, 0.45f, 0.2f);
     AddChime(b, 0.08f, 3136.0f, 0.25f, 0.15f);
     // A light tremolo makes the ring shimmer like coins.
-    for (std::size_t i = b.At(0.07f); i < b.size(); ++i) b.s[i] *= 1.0f + 0.15f * std::sin(kTau * 14.0f * Buffer::T(i));
+    for (std::size_t i = b.At(0.07f); i < b.size(); ++i)
+        b.s[i] *= 1.0f + 0.15f * std::sin(kTau * 14.0f * Buffer::T(i));
     return Finish("Ka_ching", std::move(b), 0.8f);
 }
 
@@ -216,7 +219,8 @@ AudioClip MakeCapture() {
         const float t = Buffer::T(i) - 0.05f;
         const float f = 620.0f - 900.0f * t;
         wp += kTau * f / kRate;
-        b.s[i] += 0.22f * (2.0f / std::numbers::pi_v<float>) * std::asin(std::sin(wp)) * Note(t, 0.3f, 0.02f, 0.1f);
+        b.s[i] +=
+            0.22f * (2.0f / std::numbers::pi_v<float>)*std::asin(std::sin(wp)) * Note(t, 0.3f, 0.02f, 0.1f);
     }
     return Finish("Capture", std::move(b), 0.8f);
 }
@@ -249,7 +253,8 @@ AudioClip MakeCheering() {
         OnePoleLow lp(1800.0f);
         for (std::size_t i = b.At(start); i < b.At(start + dur + 0.15f); ++i) {
             const float t = Buffer::T(i) - start;
-            const float f = base * (1.0f + 0.45f * std::min(t / 0.25f, 1.0f)) * (1.0f + 0.02f * std::sin(kTau * 6.0f * t));
+            const float f = base * (1.0f + 0.45f * std::min(t / 0.25f, 1.0f)) *
+                            (1.0f + 0.02f * std::sin(kTau * 6.0f * t));
             phase += kTau * f / kRate;
             const float saw = std::fmod(phase / kTau, 1.0f) * 2.0f - 1.0f;
             b.s[i] += 0.35f * lp(saw) * Note(t, dur, 0.06f, 0.15f);
@@ -257,7 +262,8 @@ AudioClip MakeCheering() {
     }
     for (int c = 0; c < 26; ++c) {
         const float at = rnd.Uniform(0.08f, 1.6f);
-        AddNoiseBurst(b, at, 0.03f, rnd.Uniform(1400.0f, 2400.0f), 1.5f, rnd.Uniform(0.6f, 1.2f), 0.006f, 300 + c);
+        AddNoiseBurst(b, at, 0.03f, rnd.Uniform(1400.0f, 2400.0f), 1.5f, rnd.Uniform(0.6f, 1.2f), 0.006f,
+                      300 + c);
     }
     for (std::size_t i = 0; i < b.size(); ++i) b.s[i] *= Note(Buffer::T(i), len - 0.6f, 0.25f, 0.6f);
     return Finish("Cheering", std::move(b), 0.7f);
@@ -319,7 +325,8 @@ AudioClip MakeDryStep() {
     OnePoleLow lp(900.0f), lp2(900.0f);
     for (std::size_t i = 0; i < b.size(); ++i) {
         const float t = Buffer::T(i);
-        b.s[i] = lp2(lp(n.Next())) * Perc(t, 0.003f, 0.022f) * 2.5f + 0.5f * std::sin(kTau * 110.0f * t) * Perc(t, 0.002f, 0.02f);
+        b.s[i] = lp2(lp(n.Next())) * Perc(t, 0.003f, 0.022f) * 2.5f +
+                 0.5f * std::sin(kTau * 110.0f * t) * Perc(t, 0.002f, 0.02f);
     }
     return Finish("DryFootStep", std::move(b), 0.4f);
 }
@@ -351,7 +358,8 @@ AudioClip MakeFirework() {
     for (std::size_t i = 0; i < b.At(0.5f); ++i) {
         const float t = Buffer::T(i);
         phase += kTau * (900.0f + 2600.0f * t * t * 4.0f) / kRate;
-        const float env = std::min(t / 0.1f, 1.0f) * (t > 0.42f ? std::max(0.0f, 1.0f - (t - 0.42f) / 0.08f) : 1.0f);
+        const float env =
+            std::min(t / 0.1f, 1.0f) * (t > 0.42f ? std::max(0.0f, 1.0f - (t - 0.42f) / 0.08f) : 1.0f);
         b.s[i] += env * (0.25f * std::sin(phase) + 0.12f * hiss(n.Next()));
     }
     OnePoleLow boomLp(260.0f), boomLp2(260.0f);
@@ -391,38 +399,64 @@ const AudioClip* SoundBank::Get(int effect) const {
 
 const char* SoundBank::Name(SoundEffect effect) {
     switch (effect) {
-        case SoundEffect::ClickSound: return "ClickSound";
-        case SoundEffect::CoinSound: return "CoinSound";
-        case SoundEffect::Ka_ching: return "Ka_ching";
-        case SoundEffect::Capture: return "Capture";
-        case SoundEffect::Cheering: return "Cheering";
-        case SoundEffect::Win: return "Win";
-        case SoundEffect::Lose: return "Lose";
-        case SoundEffect::CountdownBeep: return "CountdownBeep";
-        case SoundEffect::CountdownBeepFinal: return "CountdownBeepFinal";
-        case SoundEffect::DryFootStep: return "DryFootStep";
-        case SoundEffect::WetFootStep: return "WetFootStep";
-        case SoundEffect::ButtonClick: return "ButtonClick";
-        case SoundEffect::Firework: return "Firework";
+        case SoundEffect::ClickSound:
+            return "ClickSound";
+        case SoundEffect::CoinSound:
+            return "CoinSound";
+        case SoundEffect::Ka_ching:
+            return "Ka_ching";
+        case SoundEffect::Capture:
+            return "Capture";
+        case SoundEffect::Cheering:
+            return "Cheering";
+        case SoundEffect::Win:
+            return "Win";
+        case SoundEffect::Lose:
+            return "Lose";
+        case SoundEffect::CountdownBeep:
+            return "CountdownBeep";
+        case SoundEffect::CountdownBeepFinal:
+            return "CountdownBeepFinal";
+        case SoundEffect::DryFootStep:
+            return "DryFootStep";
+        case SoundEffect::WetFootStep:
+            return "WetFootStep";
+        case SoundEffect::ButtonClick:
+            return "ButtonClick";
+        case SoundEffect::Firework:
+            return "Firework";
     }
     return "?";
 }
 
 AudioClip SoundBank::Synthesize(SoundEffect effect) {
     switch (effect) {
-        case SoundEffect::ClickSound: return MakeClick();
-        case SoundEffect::CoinSound: return MakeCoin();
-        case SoundEffect::Ka_ching: return MakeKaChing();
-        case SoundEffect::Capture: return MakeCapture();
-        case SoundEffect::Cheering: return MakeCheering();
-        case SoundEffect::Win: return MakeWin();
-        case SoundEffect::Lose: return MakeLose();
-        case SoundEffect::CountdownBeep: return MakeBeep("CountdownBeep", 880.0f, 0.14f, 0.45f, 0.0f);
-        case SoundEffect::CountdownBeepFinal: return MakeBeep("CountdownBeepFinal", 1318.51f, 0.42f, 0.55f, 0.3f);
-        case SoundEffect::DryFootStep: return MakeDryStep();
-        case SoundEffect::WetFootStep: return MakeWetStep();
-        case SoundEffect::ButtonClick: return MakeButtonClick();
-        case SoundEffect::Firework: return MakeFirework();
+        case SoundEffect::ClickSound:
+            return MakeClick();
+        case SoundEffect::CoinSound:
+            return MakeCoin();
+        case SoundEffect::Ka_ching:
+            return MakeKaChing();
+        case SoundEffect::Capture:
+            return MakeCapture();
+        case SoundEffect::Cheering:
+            return MakeCheering();
+        case SoundEffect::Win:
+            return MakeWin();
+        case SoundEffect::Lose:
+            return MakeLose();
+        case SoundEffect::CountdownBeep:
+            return MakeBeep("CountdownBeep", 880.0f, 0.14f, 0.45f, 0.0f);
+        case SoundEffect::CountdownBeepFinal:
+            return MakeBeep("CountdownBeepFinal", 1318.51f, 0.42f, 0.55f, 0.3f);
+        case SoundEffect::DryFootStep:
+            return MakeDryStep();
+        case SoundEffect::WetFootStep:
+            return MakeWetStep();
+        case SoundEffect::ButtonClick:
+            return MakeButtonClick();
+        case SoundEffect::Firework:
+            return MakeFirework();
     }
     return {};
 }
@@ -431,7 +465,8 @@ AudioClip SoundBank::SynthesizeTick() {
     Buffer b(0.035f);
     for (std::size_t i = 0; i < b.size(); ++i) {
         const float t = Buffer::T(i);
-        b.s[i] = std::sin(kTau * 1650.0f * t) * Perc(t, 0.0005f, 0.005f) + 0.4f * std::sin(kTau * 820.0f * t) * Perc(t, 0.0005f, 0.008f);
+        b.s[i] = std::sin(kTau * 1650.0f * t) * Perc(t, 0.0005f, 0.005f) +
+                 0.4f * std::sin(kTau * 820.0f * t) * Perc(t, 0.0005f, 0.008f);
     }
     AddNoiseBurst(b, 0.0f, 0.01f, 5000.0f, 2.0f, 0.3f, 0.002f, 7);
     return Finish("WheelTick", std::move(b), 0.45f);

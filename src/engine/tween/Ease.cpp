@@ -31,49 +31,78 @@ float Raw(Ease ease, float t) {
     constexpr float s = Easing::kBackOvershoot;
     switch (ease) {
         case Ease::Unset:
-        case Ease::Linear: return t;
-        case Ease::InSine: return 1.0f - std::cos(t * kPi * 0.5f);
-        case Ease::OutSine: return std::sin(t * kPi * 0.5f);
-        case Ease::InOutSine: return -0.5f * (std::cos(kPi * t) - 1.0f);
-        case Ease::InQuad: return t * t;
-        case Ease::OutQuad: return t * (2.0f - t);
-        case Ease::InOutQuad: return t < 0.5f ? 2.0f * t * t : 1.0f - 2.0f * (1.0f - t) * (1.0f - t);
-        case Ease::InCubic: return t * t * t;
-        case Ease::OutCubic: { float u = t - 1.0f; return u * u * u + 1.0f; }
+        case Ease::Linear:
+            return t;
+        case Ease::InSine:
+            return 1.0f - std::cos(t * kPi * 0.5f);
+        case Ease::OutSine:
+            return std::sin(t * kPi * 0.5f);
+        case Ease::InOutSine:
+            return -0.5f * (std::cos(kPi * t) - 1.0f);
+        case Ease::InQuad:
+            return t * t;
+        case Ease::OutQuad:
+            return t * (2.0f - t);
+        case Ease::InOutQuad:
+            return t < 0.5f ? 2.0f * t * t : 1.0f - 2.0f * (1.0f - t) * (1.0f - t);
+        case Ease::InCubic:
+            return t * t * t;
+        case Ease::OutCubic: {
+            float u = t - 1.0f;
+            return u * u * u + 1.0f;
+        }
         case Ease::InOutCubic: {
             if (t < 0.5f) return 4.0f * t * t * t;
             float u = 1.0f - t;
             return 1.0f - 4.0f * u * u * u;
         }
-        case Ease::InQuart: return t * t * t * t;
-        case Ease::OutQuart: { float u = 1.0f - t; return 1.0f - u * u * u * u; }
+        case Ease::InQuart:
+            return t * t * t * t;
+        case Ease::OutQuart: {
+            float u = 1.0f - t;
+            return 1.0f - u * u * u * u;
+        }
         case Ease::InOutQuart: {
             if (t < 0.5f) return 8.0f * t * t * t * t;
             float u = 1.0f - t;
             return 1.0f - 8.0f * u * u * u * u;
         }
-        case Ease::InQuint: return t * t * t * t * t;
-        case Ease::OutQuint: { float u = 1.0f - t; return 1.0f - u * u * u * u * u; }
+        case Ease::InQuint:
+            return t * t * t * t * t;
+        case Ease::OutQuint: {
+            float u = 1.0f - t;
+            return 1.0f - u * u * u * u * u;
+        }
         case Ease::InOutQuint: {
             if (t < 0.5f) return 16.0f * t * t * t * t * t;
             float u = 1.0f - t;
             return 1.0f - 16.0f * u * u * u * u * u;
         }
-        case Ease::InExpo: return t <= 0.0f ? 0.0f : std::pow(2.0f, 10.0f * (t - 1.0f));
-        case Ease::OutExpo: return t >= 1.0f ? 1.0f : 1.0f - std::pow(2.0f, -10.0f * t);
+        case Ease::InExpo:
+            return t <= 0.0f ? 0.0f : std::pow(2.0f, 10.0f * (t - 1.0f));
+        case Ease::OutExpo:
+            return t >= 1.0f ? 1.0f : 1.0f - std::pow(2.0f, -10.0f * t);
         case Ease::InOutExpo:
             if (t <= 0.0f || t >= 1.0f) return t;
             return t < 0.5f ? 0.5f * std::pow(2.0f, 20.0f * t - 10.0f)
                             : 1.0f - 0.5f * std::pow(2.0f, -20.0f * t + 10.0f);
-        case Ease::InCirc: return 1.0f - std::sqrt(1.0f - t * t);
-        case Ease::OutCirc: { float u = t - 1.0f; return std::sqrt(1.0f - u * u); }
+        case Ease::InCirc:
+            return 1.0f - std::sqrt(1.0f - t * t);
+        case Ease::OutCirc: {
+            float u = t - 1.0f;
+            return std::sqrt(1.0f - u * u);
+        }
         case Ease::InOutCirc: {
             if (t < 0.5f) return 0.5f * (1.0f - std::sqrt(1.0f - 4.0f * t * t));
             float u = 2.0f * t - 2.0f;
             return 0.5f * (std::sqrt(1.0f - u * u) + 1.0f);
         }
-        case Ease::InBack: return t * t * ((s + 1.0f) * t - s);
-        case Ease::OutBack: { float u = t - 1.0f; return 1.0f + u * u * ((s + 1.0f) * u + s); }
+        case Ease::InBack:
+            return t * t * ((s + 1.0f) * t - s);
+        case Ease::OutBack: {
+            float u = t - 1.0f;
+            return 1.0f + u * u * ((s + 1.0f) * u + s);
+        }
         case Ease::InOutBack: {
             constexpr float s2 = s * 1.525f;
             float u = 2.0f * t;
@@ -95,13 +124,17 @@ float Raw(Ease ease, float t) {
             if (t <= 0.0f || t >= 1.0f) return t;
             constexpr float p = 0.45f;
             float u = 2.0f * t - 1.0f;
-            if (u < 0.0f) return -0.5f * std::pow(2.0f, 10.0f * u) * std::sin((u - p / 4.0f) * 2.0f * kPi / p);
+            if (u < 0.0f)
+                return -0.5f * std::pow(2.0f, 10.0f * u) * std::sin((u - p / 4.0f) * 2.0f * kPi / p);
             return 0.5f * std::pow(2.0f, -10.0f * u) * std::sin((u - p / 4.0f) * 2.0f * kPi / p) + 1.0f;
         }
-        case Ease::InBounce: return 1.0f - OutBounce(1.0f - t);
-        case Ease::OutBounce: return OutBounce(t);
+        case Ease::InBounce:
+            return 1.0f - OutBounce(1.0f - t);
+        case Ease::OutBounce:
+            return OutBounce(t);
         case Ease::InOutBounce:
-            return t < 0.5f ? 0.5f * (1.0f - OutBounce(1.0f - 2.0f * t)) : 0.5f * OutBounce(2.0f * t - 1.0f) + 0.5f;
+            return t < 0.5f ? 0.5f * (1.0f - OutBounce(1.0f - 2.0f * t))
+                            : 0.5f * OutBounce(2.0f * t - 1.0f) + 0.5f;
     }
     return t;
 }
@@ -119,38 +152,70 @@ float Easing::Evaluate(Ease ease, float t) {
 
 const char* Easing::Name(Ease ease) {
     switch (ease) {
-        case Ease::Unset: return "Unset";
-        case Ease::Linear: return "Linear";
-        case Ease::InSine: return "InSine";
-        case Ease::OutSine: return "OutSine";
-        case Ease::InOutSine: return "InOutSine";
-        case Ease::InQuad: return "InQuad";
-        case Ease::OutQuad: return "OutQuad";
-        case Ease::InOutQuad: return "InOutQuad";
-        case Ease::InCubic: return "InCubic";
-        case Ease::OutCubic: return "OutCubic";
-        case Ease::InOutCubic: return "InOutCubic";
-        case Ease::InQuart: return "InQuart";
-        case Ease::OutQuart: return "OutQuart";
-        case Ease::InOutQuart: return "InOutQuart";
-        case Ease::InQuint: return "InQuint";
-        case Ease::OutQuint: return "OutQuint";
-        case Ease::InOutQuint: return "InOutQuint";
-        case Ease::InExpo: return "InExpo";
-        case Ease::OutExpo: return "OutExpo";
-        case Ease::InOutExpo: return "InOutExpo";
-        case Ease::InCirc: return "InCirc";
-        case Ease::OutCirc: return "OutCirc";
-        case Ease::InOutCirc: return "InOutCirc";
-        case Ease::InBack: return "InBack";
-        case Ease::OutBack: return "OutBack";
-        case Ease::InOutBack: return "InOutBack";
-        case Ease::InElastic: return "InElastic";
-        case Ease::OutElastic: return "OutElastic";
-        case Ease::InOutElastic: return "InOutElastic";
-        case Ease::InBounce: return "InBounce";
-        case Ease::OutBounce: return "OutBounce";
-        case Ease::InOutBounce: return "InOutBounce";
+        case Ease::Unset:
+            return "Unset";
+        case Ease::Linear:
+            return "Linear";
+        case Ease::InSine:
+            return "InSine";
+        case Ease::OutSine:
+            return "OutSine";
+        case Ease::InOutSine:
+            return "InOutSine";
+        case Ease::InQuad:
+            return "InQuad";
+        case Ease::OutQuad:
+            return "OutQuad";
+        case Ease::InOutQuad:
+            return "InOutQuad";
+        case Ease::InCubic:
+            return "InCubic";
+        case Ease::OutCubic:
+            return "OutCubic";
+        case Ease::InOutCubic:
+            return "InOutCubic";
+        case Ease::InQuart:
+            return "InQuart";
+        case Ease::OutQuart:
+            return "OutQuart";
+        case Ease::InOutQuart:
+            return "InOutQuart";
+        case Ease::InQuint:
+            return "InQuint";
+        case Ease::OutQuint:
+            return "OutQuint";
+        case Ease::InOutQuint:
+            return "InOutQuint";
+        case Ease::InExpo:
+            return "InExpo";
+        case Ease::OutExpo:
+            return "OutExpo";
+        case Ease::InOutExpo:
+            return "InOutExpo";
+        case Ease::InCirc:
+            return "InCirc";
+        case Ease::OutCirc:
+            return "OutCirc";
+        case Ease::InOutCirc:
+            return "InOutCirc";
+        case Ease::InBack:
+            return "InBack";
+        case Ease::OutBack:
+            return "OutBack";
+        case Ease::InOutBack:
+            return "InOutBack";
+        case Ease::InElastic:
+            return "InElastic";
+        case Ease::OutElastic:
+            return "OutElastic";
+        case Ease::InOutElastic:
+            return "InOutElastic";
+        case Ease::InBounce:
+            return "InBounce";
+        case Ease::OutBounce:
+            return "OutBounce";
+        case Ease::InOutBounce:
+            return "InOutBounce";
     }
     return "?";
 }

@@ -28,17 +28,23 @@ bool Sequence::Adopt(Tween& tween, const char* what) {
     if (!seq) return false;
     TweenCore* child = tween.Core();
     const char* problem = nullptr;
-    if (seq->started) problem = "the sequence is already playing";
-    else if (!child) problem = "the tween is not active";
-    else if (child == seq) problem = "a sequence cannot hold itself";
-    else if (child->parent) problem = "the tween is already in a sequence";
-    else if (child->started) problem = "the tween has already started";
+    if (seq->started)
+        problem = "the sequence is already playing";
+    else if (!child)
+        problem = "the tween is not active";
+    else if (child == seq)
+        problem = "a sequence cannot hold itself";
+    else if (child->parent)
+        problem = "the tween is already in a sequence";
+    else if (child->started)
+        problem = "the tween has already started";
     if (problem) {
         Log::Warning(std::string("Sequence.") + what + " ignored: " + problem);
         return false;
     }
     if (child->loops < 0) {
-        Log::Warning(std::string("Sequence.") + what + ": a tween looping forever plays once inside a sequence");
+        Log::Warning(std::string("Sequence.") + what +
+                     ": a tween looping forever plays once inside a sequence");
         child->loops = 1;
     }
     TweenManager::Instance().Detach(child);

@@ -33,7 +33,9 @@ public:
     // The settings again, returning the sequence so that building can go on.
     Sequence& SetEase(Ease ease) { return Chain(Tween::SetEase(ease)); }
     Sequence& SetDelay(float seconds) { return Chain(Tween::SetDelay(seconds)); }
-    Sequence& SetLoops(int loops, LoopType type = LoopType::Restart) { return Chain(Tween::SetLoops(loops, type)); }
+    Sequence& SetLoops(int loops, LoopType type = LoopType::Restart) {
+        return Chain(Tween::SetLoops(loops, type));
+    }
     Sequence& SetIgnoreTimeScale(bool ignore = true) { return Chain(Tween::SetIgnoreTimeScale(ignore)); }
     Sequence& SetTarget(const void* target) { return Chain(Tween::SetTarget(target)); }
     Sequence& SetTarget(Object* target) { return Chain(Tween::SetTarget(target)); }

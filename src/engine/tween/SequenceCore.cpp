@@ -57,7 +57,8 @@ void SequenceCore::Startup() {
 void SequenceCore::ApplyAt(double loopTime, int loopIndex, bool backward) {
     double t = loopTime;
     if (duration > 0.0 && ease != Ease::Linear && ease != Ease::Unset) {
-        t = std::clamp(static_cast<double>(Easing::Evaluate(ease, static_cast<float>(loopTime / duration))), 0.0, 1.0) *
+        t = std::clamp(static_cast<double>(Easing::Evaluate(ease, static_cast<float>(loopTime / duration))),
+                       0.0, 1.0) *
             duration;
     }
     if (loopIndex > _lastLoop) {

@@ -3,7 +3,6 @@
 // through random waypoints that shrink towards the end, and lands back on it exactly.
 
 #include <array>
-
 #include <glm/glm.hpp>
 
 #include "engine/tween/TweenCore.h"
@@ -19,8 +18,8 @@ public:
     SmallFunction<glm::vec3()> getter;
     SmallFunction<void(glm::vec3)> setter;
     glm::vec3 strength{1.0f};
-    int vibrato = 10;         // direction changes per second
-    float randomness = 90.0f; // degrees a new direction may stray from the opposite of the last
+    int vibrato = 10;          // direction changes per second
+    float randomness = 90.0f;  // degrees a new direction may stray from the opposite of the last
     bool fadeOut = true;
 
     glm::vec3 baseValue{0.0f};

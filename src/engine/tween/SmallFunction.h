@@ -20,8 +20,9 @@ public:
     SmallFunction(std::nullptr_t) {}
 
     template <class F, class D = std::decay_t<F>,
-              class = std::enable_if_t<!std::is_same_v<D, SmallFunction> && std::is_invocable_v<D&, Args...> &&
-                                       (std::is_void_v<R> || std::is_convertible_v<std::invoke_result_t<D&, Args...>, R>)>>
+              class = std::enable_if_t<
+                  !std::is_same_v<D, SmallFunction> && std::is_invocable_v<D&, Args...> &&
+                  (std::is_void_v<R> || std::is_convertible_v<std::invoke_result_t<D&, Args...>, R>)>>
     SmallFunction(F&& f) {
         Assign(std::forward<F>(f));
     }
@@ -62,26 +63,28 @@ private:
     };
 
     template <class D>
-    static constexpr bool kFits = sizeof(D) <= Capacity && alignof(D) <= alignof(std::max_align_t) &&
-                                  std::is_nothrow_move_constructible_v<D>;
+    static constexpr bool kFits =
+        sizeof(D) <= Capacity &&
+        alignof(D) <= alignof(std::max_align_t) && std::is_nothrow_move_constructible_v<D>;
 
     template <class D>
     static const Ops* OpsFor() {
-        static const Ops ops{
-            [](void* obj, Args&&... args) -> R { return static_cast<R>((*static_cast<D*>(obj))(std::forward<Args>(args)...)); },
-            [](void* obj, void* heap) {
-                if (heap) {
-                    delete static_cast<D*>(heap);
-                } else {
-                    static_cast<D*>(obj)->~D();
-                }
-            },
-            [](void* from, unsigned char* to) {
-                if constexpr (kFits<D>) {
-                    ::new (to) D(std::move(*static_cast<D*>(from)));
-                    static_cast<D*>(from)->~D();
-                }
-            }};
+        static const Ops ops{[](void* obj, Args&&... args) -> R {
+                                 return static_cast<R>((*static_cast<D*>(obj))(std::forward<Args>(args)...));
+                             },
+                             [](void* obj, void* heap) {
+                                 if (heap) {
+                                     delete static_cast<D*>(heap);
+                                 } else {
+                                     static_cast<D*>(obj)->~D();
+                                 }
+                             },
+                             [](void* from, unsigned char* to) {
+                                 if constexpr (kFits<D>) {
+                                     ::new (to) D(std::move(*static_cast<D*>(from)));
+                                     static_cast<D*>(from)->~D();
+                                 }
+                             }};
         return &ops;
     }
 

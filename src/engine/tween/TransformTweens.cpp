@@ -17,8 +17,8 @@ Tween EulerTween(Transform& t, glm::vec3 end, float duration, RotateMode mode, b
     Transform* p = &t;
     Tween tween = local ? Tween::To([p] { return p->localEulerAngles(); },
                                     [p](glm::vec3 v) { p->SetLocalEulerAngles(v); }, end, duration)
-                        : Tween::To([p] { return p->eulerAngles(); }, [p](glm::vec3 v) { p->SetEulerAngles(v); }, end,
-                                    duration);
+                        : Tween::To([p] { return p->eulerAngles(); },
+                                    [p](glm::vec3 v) { p->SetEulerAngles(v); }, end, duration);
     if (mode == RotateMode::Fast)
         if (auto* core = tween.record()) static_cast<ValueTween<glm::vec3>*>(core)->shortestAngles = true;
     return Bind(tween, t);
@@ -28,8 +28,9 @@ Tween EulerTween(Transform& t, glm::vec3 end, float duration, RotateMode mode, b
 
 Tween TweenMove(Transform& t, glm::vec3 worldEnd, float duration) {
     Transform* p = &t;
-    return Bind(Tween::To([p] { return p->position(); }, [p](glm::vec3 v) { p->SetPosition(v); }, worldEnd, duration),
-                t);
+    return Bind(
+        Tween::To([p] { return p->position(); }, [p](glm::vec3 v) { p->SetPosition(v); }, worldEnd, duration),
+        t);
 }
 
 Tween TweenMoveX(Transform& t, float worldX, float duration) {
@@ -70,15 +71,16 @@ Tween TweenMoveZ(Transform& t, float worldZ, float duration) {
 
 Tween TweenLocalMove(Transform& t, glm::vec3 localEnd, float duration) {
     Transform* p = &t;
-    return Bind(Tween::To([p] { return p->localPosition(); }, [p](glm::vec3 v) { p->SetLocalPosition(v); }, localEnd,
-                          duration),
+    return Bind(Tween::To([p] { return p->localPosition(); }, [p](glm::vec3 v) { p->SetLocalPosition(v); },
+                          localEnd, duration),
                 t);
 }
 
 Tween TweenScale(Transform& t, glm::vec3 end, float duration) {
     Transform* p = &t;
     return Bind(
-        Tween::To([p] { return p->localScale(); }, [p](glm::vec3 v) { p->SetLocalScale(v); }, end, duration), t);
+        Tween::To([p] { return p->localScale(); }, [p](glm::vec3 v) { p->SetLocalScale(v); }, end, duration),
+        t);
 }
 
 Tween TweenScale(Transform& t, float end, float duration) { return TweenScale(t, glm::vec3(end), duration); }
@@ -95,14 +97,16 @@ Tween ShakeScale(Transform& t, float duration, float strength, int vibrato, floa
     return ShakeScale(t, duration, glm::vec3(strength), vibrato, randomness, fadeOut);
 }
 
-Tween ShakeScale(Transform& t, float duration, glm::vec3 strength, int vibrato, float randomness, bool fadeOut) {
+Tween ShakeScale(Transform& t, float duration, glm::vec3 strength, int vibrato, float randomness,
+                 bool fadeOut) {
     Transform* p = &t;
-    return Bind(Tween::Shake([p] { return p->localScale(); }, [p](glm::vec3 v) { p->SetLocalScale(v); }, duration,
-                             strength, vibrato, randomness, fadeOut),
+    return Bind(Tween::Shake([p] { return p->localScale(); }, [p](glm::vec3 v) { p->SetLocalScale(v); },
+                             duration, strength, vibrato, randomness, fadeOut),
                 t);
 }
 
-Tween ShakePosition(Transform& t, float duration, float strength, int vibrato, float randomness, bool fadeOut) {
+Tween ShakePosition(Transform& t, float duration, float strength, int vibrato, float randomness,
+                    bool fadeOut) {
     Transform* p = &t;
     return Bind(Tween::Shake([p] { return p->localPosition(); }, [p](glm::vec3 v) { p->SetLocalPosition(v); },
                              duration, glm::vec3(strength), vibrato, randomness, fadeOut),

@@ -24,16 +24,17 @@ Tween TweenScale(Transform& t, glm::vec3 end, float duration);
 Tween TweenScale(Transform& t, float end, float duration);
 // Euler angles in degrees.
 Tween TweenRotate(Transform& t, glm::vec3 worldEuler, float duration, RotateMode mode = RotateMode::Fast);
-Tween TweenLocalRotate(Transform& t, glm::vec3 localEuler, float duration, RotateMode mode = RotateMode::Fast);
+Tween TweenLocalRotate(Transform& t, glm::vec3 localEuler, float duration,
+                       RotateMode mode = RotateMode::Fast);
 
 // Shakes the local scale (or position) around its value at the start and lands back on it.
 // `strength` is the largest swing, `vibrato` the swings per second, `randomness` (0..180
 // degrees) how far each swing strays from the opposite of the last one.
-Tween ShakeScale(Transform& t, float duration, float strength = 1.0f, int vibrato = 10, float randomness = 90.0f,
-                 bool fadeOut = true);
+Tween ShakeScale(Transform& t, float duration, float strength = 1.0f, int vibrato = 10,
+                 float randomness = 90.0f, bool fadeOut = true);
 Tween ShakeScale(Transform& t, float duration, glm::vec3 strength, int vibrato = 10, float randomness = 90.0f,
                  bool fadeOut = true);
-Tween ShakePosition(Transform& t, float duration, float strength = 1.0f, int vibrato = 10, float randomness = 90.0f,
-                    bool fadeOut = true);
+Tween ShakePosition(Transform& t, float duration, float strength = 1.0f, int vibrato = 10,
+                    float randomness = 90.0f, bool fadeOut = true);
 
 }  // namespace engine

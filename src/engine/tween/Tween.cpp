@@ -17,7 +17,8 @@ float NonNegative(float v) { return std::isfinite(v) && v > 0.0f ? v : 0.0f; }
 }  // namespace
 
 template <class T>
-static TweenCore* NewValueTween(SmallFunction<T()> getter, SmallFunction<void(T)> setter, T end, float duration) {
+static TweenCore* NewValueTween(SmallFunction<T()> getter, SmallFunction<void(T)> setter, T end,
+                                float duration) {
     auto* core = static_cast<ValueTween<T>*>(TweenManager::Instance().Create(KindOf<T>()));
     core->getter = std::move(getter);
     core->setter = std::move(setter);
@@ -43,15 +44,16 @@ Tween Tween::To(SmallFunction<glm::vec4()> getter, SmallFunction<void(glm::vec4)
 }
 
 Tween Tween::Value(float from, float to, float duration, SmallFunction<void(float)> setter) {
-    auto* core = static_cast<ValueTween<float>*>(NewValueTween<float>(nullptr, std::move(setter), to, duration));
+    auto* core =
+        static_cast<ValueTween<float>*>(NewValueTween<float>(nullptr, std::move(setter), to, duration));
     core->startValue = from;
     core->fromGiven = true;
     return Tween(core);
 }
 
 Tween Tween::Value(glm::vec3 from, glm::vec3 to, float duration, SmallFunction<void(glm::vec3)> setter) {
-    auto* core =
-        static_cast<ValueTween<glm::vec3>*>(NewValueTween<glm::vec3>(nullptr, std::move(setter), to, duration));
+    auto* core = static_cast<ValueTween<glm::vec3>*>(
+        NewValueTween<glm::vec3>(nullptr, std::move(setter), to, duration));
     core->startValue = from;
     core->fromGiven = true;
     return Tween(core);
@@ -59,7 +61,10 @@ Tween Tween::Value(glm::vec3 from, glm::vec3 to, float duration, SmallFunction<v
 
 Tween Tween::DelayedCall(float delay, TweenCallback callback, bool ignoreTimeScale) {
     Tween t = Value(0.0f, 1.0f, 0.0f, nullptr);
-    t.SetDelay(delay).SetIgnoreTimeScale(ignoreTimeScale).SetEase(Ease::Linear).OnComplete(std::move(callback));
+    t.SetDelay(delay)
+        .SetIgnoreTimeScale(ignoreTimeScale)
+        .SetEase(Ease::Linear)
+        .OnComplete(std::move(callback));
     return t;
 }
 
@@ -77,12 +82,16 @@ Tween Tween::Shake(SmallFunction<glm::vec3()> getter, SmallFunction<void(glm::ve
     return Tween(core);
 }
 
-int Tween::Kill(const void* target, bool complete) { return TweenManager::Instance().KillTarget(target, complete); }
+int Tween::Kill(const void* target, bool complete) {
+    return TweenManager::Instance().KillTarget(target, complete);
+}
 bool Tween::IsTweening(const void* target) { return TweenManager::Instance().IsTweening(target); }
 int Tween::Kill(Object* target, bool complete) {
     return TweenManager::Instance().KillTarget(static_cast<const void*>(target), complete);
 }
-bool Tween::IsTweening(Object* target) { return TweenManager::Instance().IsTweening(static_cast<const void*>(target)); }
+bool Tween::IsTweening(Object* target) {
+    return TweenManager::Instance().IsTweening(static_cast<const void*>(target));
+}
 int Tween::KillAll(bool complete) { return TweenManager::Instance().KillAll(complete); }
 int Tween::ActiveCount() { return TweenManager::Instance().ActiveCount(); }
 void Tween::Update(float deltaTime, float unscaledDeltaTime) {

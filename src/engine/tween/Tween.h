@@ -11,7 +11,6 @@
 
 #include <cstddef>
 #include <cstdint>
-
 #include <glm/glm.hpp>
 
 #include "engine/tween/Ease.h"
@@ -24,7 +23,8 @@ public:
     Tween() = default;
 
     // Tweens a value from what `getter` reads when the tween starts to `end`.
-    static Tween To(SmallFunction<float()> getter, SmallFunction<void(float)> setter, float end, float duration);
+    static Tween To(SmallFunction<float()> getter, SmallFunction<void(float)> setter, float end,
+                    float duration);
     static Tween To(SmallFunction<glm::vec2()> getter, SmallFunction<void(glm::vec2)> setter, glm::vec2 end,
                     float duration);
     static Tween To(SmallFunction<glm::vec3()> getter, SmallFunction<void(glm::vec3)> setter, glm::vec3 end,
@@ -37,8 +37,9 @@ public:
     // Calls `callback` once after `delay` seconds.
     static Tween DelayedCall(float delay, TweenCallback callback, bool ignoreTimeScale = false);
     // Shakes a vector value around its value at the start (see ShakeCore); `strength` per axis.
-    static Tween Shake(SmallFunction<glm::vec3()> getter, SmallFunction<void(glm::vec3)> setter, float duration,
-                       glm::vec3 strength, int vibrato = 10, float randomness = 90.0f, bool fadeOut = true);
+    static Tween Shake(SmallFunction<glm::vec3()> getter, SmallFunction<void(glm::vec3)> setter,
+                       float duration, glm::vec3 strength, int vibrato = 10, float randomness = 90.0f,
+                       bool fadeOut = true);
 
     // Kills every tween whose target is `target` (a sequence also when a tween nested in it
     // has that target). With `complete`, each jumps to its end and completes first.

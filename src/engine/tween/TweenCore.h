@@ -37,7 +37,7 @@ public:
     Ease ease = Ease::Unset;
     double duration = 0.0;  // one loop
     double delay = 0.0;
-    int loops = 1;          // -1: forever
+    int loops = 1;  // -1: forever
     LoopType loopType = LoopType::Restart;
     bool ignoreTimeScale = false;
     const void* target = nullptr;

@@ -33,13 +33,26 @@ TweenCore* TweenManager::Create(TweenCore::Kind kind) {
     } else {
         std::unique_ptr<TweenCore> made;
         switch (kind) {
-            case TweenCore::Kind::Float: made = std::make_unique<ValueTween<float>>(); break;
-            case TweenCore::Kind::Vec2: made = std::make_unique<ValueTween<glm::vec2>>(); break;
-            case TweenCore::Kind::Vec3: made = std::make_unique<ValueTween<glm::vec3>>(); break;
-            case TweenCore::Kind::Vec4: made = std::make_unique<ValueTween<glm::vec4>>(); break;
-            case TweenCore::Kind::Sequence: made = std::make_unique<SequenceCore>(); break;
-            case TweenCore::Kind::Shake: made = std::make_unique<ShakeCore>(); break;
-            case TweenCore::Kind::Count: return nullptr;
+            case TweenCore::Kind::Float:
+                made = std::make_unique<ValueTween<float>>();
+                break;
+            case TweenCore::Kind::Vec2:
+                made = std::make_unique<ValueTween<glm::vec2>>();
+                break;
+            case TweenCore::Kind::Vec3:
+                made = std::make_unique<ValueTween<glm::vec3>>();
+                break;
+            case TweenCore::Kind::Vec4:
+                made = std::make_unique<ValueTween<glm::vec4>>();
+                break;
+            case TweenCore::Kind::Sequence:
+                made = std::make_unique<SequenceCore>();
+                break;
+            case TweenCore::Kind::Shake:
+                made = std::make_unique<ShakeCore>();
+                break;
+            case TweenCore::Kind::Count:
+                return nullptr;
         }
         core = made.get();
         _records.push_back(std::move(made));
@@ -134,9 +147,7 @@ int TweenManager::ActiveCount() const {
     return n;
 }
 
-float TweenManager::Random01() {
-    return std::uniform_real_distribution<float>(0.0f, 1.0f)(_random);
-}
+float TweenManager::Random01() { return std::uniform_real_distribution<float>(0.0f, 1.0f)(_random); }
 
 void TweenManager::EnsureHooked() {
     if (!Engine::HasCurrent() || !_hookToken.expired()) return;
@@ -186,8 +197,9 @@ void TweenManager::Release(TweenCore* tween) {
 void TweenManager::Flush() {
     ++_busy;  // releasing callbacks may run destructors that touch tweens
     while (!_dead.empty()) {
-        _active.erase(std::remove_if(_active.begin(), _active.end(), [](const TweenCore* t) { return !t->alive; }),
-                      _active.end());
+        _active.erase(
+            std::remove_if(_active.begin(), _active.end(), [](const TweenCore* t) { return !t->alive; }),
+            _active.end());
         TweenCore* t = _dead.back();
         _dead.pop_back();
         Release(t);

@@ -3,9 +3,8 @@
 // 4-component vectors; colours are 4-component vectors).
 
 #include <cmath>
-#include <type_traits>
-
 #include <glm/glm.hpp>
+#include <type_traits>
 
 #include "engine/tween/TweenCore.h"
 
@@ -13,10 +12,14 @@ namespace engine {
 
 template <class T>
 constexpr TweenCore::Kind KindOf() {
-    if constexpr (std::is_same_v<T, float>) return TweenCore::Kind::Float;
-    else if constexpr (std::is_same_v<T, glm::vec2>) return TweenCore::Kind::Vec2;
-    else if constexpr (std::is_same_v<T, glm::vec3>) return TweenCore::Kind::Vec3;
-    else return TweenCore::Kind::Vec4;
+    if constexpr (std::is_same_v<T, float>)
+        return TweenCore::Kind::Float;
+    else if constexpr (std::is_same_v<T, glm::vec2>)
+        return TweenCore::Kind::Vec2;
+    else if constexpr (std::is_same_v<T, glm::vec3>)
+        return TweenCore::Kind::Vec3;
+    else
+        return TweenCore::Kind::Vec4;
 }
 
 template <class T>
@@ -63,7 +66,8 @@ protected:
     }
 
     void ApplyAt(double loopTime, int, bool) override {
-        const float e = duration > 0.0 ? Easing::Evaluate(ease, static_cast<float>(loopTime / duration)) : 1.0f;
+        const float e =
+            duration > 0.0 ? Easing::Evaluate(ease, static_cast<float>(loopTime / duration)) : 1.0f;
         if (setter) setter(Mix(startValue, endValue, e));
     }
 };

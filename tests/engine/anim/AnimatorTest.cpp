@@ -95,7 +95,7 @@ TEST_F(AnimatorTest, PlayingTheSameStateAgainDoesNotRestartIt) {
 TEST_F(AnimatorTest, WalkRaisesTwoStepsPerCycleAsEachFootLands) {
     animator->Play("Walk");
     const double start = Time::time();
-    Steps(60);  // one second: 1 / 0.6 cycles
+    Steps(60);                     // one second: 1 / 0.6 cycles
     ASSERT_EQ(counter->steps, 3);  // at 0.15, 0.45 and 0.75 s
     EXPECT_NEAR(counter->times[0] - start, 0.15, 1.0 / 60.0 + 1e-6);
     EXPECT_NEAR(counter->times[1] - start, 0.45, 1.0 / 60.0 + 1e-6);
@@ -216,7 +216,8 @@ TEST_F(AnimatorTest, AnInactiveModelDoesNotAnimateAndEveryLookBuilds) {
     Steps(60);
     EXPECT_EQ(counter->steps, 0);
     for (int i = 0; i < 8; ++i) {
-        for (GameObject* m : {CharacterRig::Build(CharacterLook::Hider(i)), CharacterRig::Build(CharacterLook::Seeker(i))}) {
+        for (GameObject* m :
+             {CharacterRig::Build(CharacterLook::Hider(i)), CharacterRig::Build(CharacterLook::Seeker(i))}) {
             EXPECT_EQ(m->GetComponent<Animator>()->boundJointCount(), kRigJointCount);
             EXPECT_NE(m->GetComponent<CharacterRig>()->skin(), nullptr);
         }

@@ -2,6 +2,7 @@
 // build/screenshots/characters.png. Checks the picture carries the looks' colours where the
 // characters stand and the sky and ground around them.
 
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,8 +10,6 @@
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include <epoxy/gl.h>
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/CharacterRig.h"
@@ -87,9 +86,9 @@ TEST(CharacterLooksWindow, PosesAndLooksAreDrawn) {
         const char* state;
     };
     const Spot spots[] = {
-        {CharacterLook::Hider(0), "Idle"},      {CharacterLook::Hider(1), "Walk"},
-        {CharacterLook::Hider(4), "Died"},      {CharacterLook::Hider(3), "WinHappy"},
-        {CharacterLook::Seeker(0), "Idle"},     {CharacterLook::Seeker(2), "Walk"},
+        {CharacterLook::Hider(0), "Idle"},  {CharacterLook::Hider(1), "Walk"},
+        {CharacterLook::Hider(4), "Died"},  {CharacterLook::Hider(3), "WinHappy"},
+        {CharacterLook::Seeker(0), "Idle"}, {CharacterLook::Seeker(2), "Walk"},
     };
     std::vector<GameObject*> models;
     const int n = static_cast<int>(std::size(spots));
@@ -120,7 +119,8 @@ TEST(CharacterLooksWindow, PosesAndLooksAreDrawn) {
     for (int i = 0; i < 3; ++i) {
         Transform* body = models[i]->GetComponent<CharacterRig>()->joint(RigJoint::Body);
         const glm::vec3 mid = cam->WorldToScreenPoint(body->TransformPoint({0.0f, 0.3f, 0.2f}));
-        const float share = ShareOfHue(img, {static_cast<int>(mid.x), static_cast<int>(mid.y)}, 14, spots[i].look.body);
+        const float share =
+            ShareOfHue(img, {static_cast<int>(mid.x), static_cast<int>(mid.y)}, 14, spots[i].look.body);
         EXPECT_GT(share, 0.15f) << "character " << i << " (" << spots[i].state << ")";
     }
     RenderSystem::Uninstall();

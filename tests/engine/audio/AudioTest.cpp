@@ -52,7 +52,8 @@ double Similarity(const std::vector<double>& a, const std::vector<double>& b) {
 
 // Dominant pitch of a steady tone from its zero crossings.
 double ZeroCrossingPitch(const AudioClip& clip, float from, float to) {
-    const auto a = static_cast<std::size_t>(from * clip.sampleRate), b = static_cast<std::size_t>(to * clip.sampleRate);
+    const auto a = static_cast<std::size_t>(from * clip.sampleRate),
+               b = static_cast<std::size_t>(to * clip.sampleRate);
     int crossings = 0;
     for (std::size_t i = a + 1; i < b; ++i)
         if ((clip.samples[i - 1] < 0.0f) != (clip.samples[i] < 0.0f)) ++crossings;
@@ -126,7 +127,8 @@ TEST(SoundBankClips, EveryEffectIsShortCleanAndDistinct) {
     for (std::size_t a = 0; a < prints.size(); ++a)
         for (std::size_t b = a + 1; b < prints.size(); ++b)
             EXPECT_LT(Similarity(prints[a], prints[b]), 0.93)
-                << SoundBank::Name(static_cast<SoundEffect>(a)) << " vs " << SoundBank::Name(static_cast<SoundEffect>(b));
+                << SoundBank::Name(static_cast<SoundEffect>(a)) << " vs "
+                << SoundBank::Name(static_cast<SoundEffect>(b));
 }
 
 TEST(SoundBankClips, BeepsHaveTheirPitchAndTheFinalOneStandsOut) {

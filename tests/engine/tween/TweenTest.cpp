@@ -52,12 +52,12 @@ TEST(EaseTable, EachCurveMatchesItsFormulaAtQuarterPoints) {
     // Expected values come from the closed forms, s = 1.70158 for the back family, period 0.3
     // (0.45 in-out) for the elastic family, the 7.5625 / 2.75 parabolas for bounce.
     const Row rows[] = {
-        {Ease::Linear, {0.000000f, 0.250000f, 0.500000f, 0.750000f, 1.000000f}},      // t
-        {Ease::InSine, {0.000000f, 0.076120f, 0.292893f, 0.617317f, 1.000000f}},      // 1-cos(t pi/2)
-        {Ease::OutSine, {0.000000f, 0.382683f, 0.707107f, 0.923880f, 1.000000f}},     // sin(t pi/2)
-        {Ease::InOutSine, {0.000000f, 0.146447f, 0.500000f, 0.853553f, 1.000000f}},   // (1-cos(pi t))/2
-        {Ease::InQuad, {0.000000f, 0.062500f, 0.250000f, 0.562500f, 1.000000f}},      // t^2
-        {Ease::OutQuad, {0.000000f, 0.437500f, 0.750000f, 0.937500f, 1.000000f}},     // 1-(1-t)^2
+        {Ease::Linear, {0.000000f, 0.250000f, 0.500000f, 0.750000f, 1.000000f}},     // t
+        {Ease::InSine, {0.000000f, 0.076120f, 0.292893f, 0.617317f, 1.000000f}},     // 1-cos(t pi/2)
+        {Ease::OutSine, {0.000000f, 0.382683f, 0.707107f, 0.923880f, 1.000000f}},    // sin(t pi/2)
+        {Ease::InOutSine, {0.000000f, 0.146447f, 0.500000f, 0.853553f, 1.000000f}},  // (1-cos(pi t))/2
+        {Ease::InQuad, {0.000000f, 0.062500f, 0.250000f, 0.562500f, 1.000000f}},     // t^2
+        {Ease::OutQuad, {0.000000f, 0.437500f, 0.750000f, 0.937500f, 1.000000f}},    // 1-(1-t)^2
         {Ease::InOutQuad, {0.000000f, 0.125000f, 0.500000f, 0.875000f, 1.000000f}},
         {Ease::InCubic, {0.000000f, 0.015625f, 0.125000f, 0.421875f, 1.000000f}},
         {Ease::OutCubic, {0.000000f, 0.578125f, 0.875000f, 0.984375f, 1.000000f}},
@@ -68,14 +68,14 @@ TEST(EaseTable, EachCurveMatchesItsFormulaAtQuarterPoints) {
         {Ease::InQuint, {0.000000f, 0.000977f, 0.031250f, 0.237305f, 1.000000f}},
         {Ease::OutQuint, {0.000000f, 0.762695f, 0.968750f, 0.999023f, 1.000000f}},
         {Ease::InOutQuint, {0.000000f, 0.015625f, 0.500000f, 0.984375f, 1.000000f}},
-        {Ease::InExpo, {0.000000f, 0.005524f, 0.031250f, 0.176777f, 1.000000f}},      // 2^(10t-10)
+        {Ease::InExpo, {0.000000f, 0.005524f, 0.031250f, 0.176777f, 1.000000f}},  // 2^(10t-10)
         {Ease::OutExpo, {0.000000f, 0.823223f, 0.968750f, 0.994476f, 1.000000f}},
         {Ease::InOutExpo, {0.000000f, 0.015625f, 0.500000f, 0.984375f, 1.000000f}},
-        {Ease::InCirc, {0.000000f, 0.031754f, 0.133975f, 0.338562f, 1.000000f}},      // 1-sqrt(1-t^2)
+        {Ease::InCirc, {0.000000f, 0.031754f, 0.133975f, 0.338562f, 1.000000f}},  // 1-sqrt(1-t^2)
         {Ease::OutCirc, {0.000000f, 0.661438f, 0.866025f, 0.968246f, 1.000000f}},
         {Ease::InOutCirc, {0.000000f, 0.066987f, 0.500000f, 0.933013f, 1.000000f}},
-        {Ease::InBack, {0.000000f, -0.064137f, -0.087698f, 0.182590f, 1.000000f}},    // (s+1)t^3 - s t^2
-        {Ease::OutBack, {0.000000f, 0.817410f, 1.087697f, 1.064137f, 1.000000f}},     // 1+(s+1)(t-1)^3+s(t-1)^2
+        {Ease::InBack, {0.000000f, -0.064137f, -0.087698f, 0.182590f, 1.000000f}},  // (s+1)t^3 - s t^2
+        {Ease::OutBack, {0.000000f, 0.817410f, 1.087697f, 1.064137f, 1.000000f}},   // 1+(s+1)(t-1)^3+s(t-1)^2
         {Ease::InOutBack, {0.000000f, -0.099682f, 0.500000f, 1.099682f, 1.000000f}},
         {Ease::InElastic, {0.000000f, -0.005524f, -0.015625f, 0.088388f, 1.000000f}},
         {Ease::OutElastic, {0.000000f, 0.911612f, 1.015625f, 1.005524f, 1.000000f}},
@@ -87,7 +87,8 @@ TEST(EaseTable, EachCurveMatchesItsFormulaAtQuarterPoints) {
     const float ts[5] = {0.0f, 0.25f, 0.5f, 0.75f, 1.0f};
     for (const Row& r : rows) {
         for (int i = 0; i < 5; ++i)
-            EXPECT_NEAR(Easing::Evaluate(r.ease, ts[i]), r.v[i], 2e-6f) << Easing::Name(r.ease) << " at " << ts[i];
+            EXPECT_NEAR(Easing::Evaluate(r.ease, ts[i]), r.v[i], 2e-6f)
+                << Easing::Name(r.ease) << " at " << ts[i];
         EXPECT_EQ(Easing::Evaluate(r.ease, 0.0f), 0.0f) << Easing::Name(r.ease);
         EXPECT_EQ(Easing::Evaluate(r.ease, 1.0f), 1.0f) << Easing::Name(r.ease);
     }
@@ -104,9 +105,12 @@ TEST_F(TweenMath, EndValueIsExactAndCompletionFiresOnceOnTheLastFrame) {
         int frames;  // frames of 1/60 s until complete
     };
     const Case cases[] = {
-        {Ease::Unset, 0.1f, 0.7f, 0.25f, 15},     {Ease::OutBack, 0.0f, 1.0f, 0.35f, 21},
-        {Ease::OutBounce, 0.0f, 1.0f, 0.35f, 21}, {Ease::InCirc, 1.0f, 0.0f, 0.3f, 18},
-        {Ease::InQuad, 3.3f, -7.1f, 0.2f, 12},    {Ease::InOutQuart, 0.0f, -5790.3f, 1.0f, 60},
+        {Ease::Unset, 0.1f, 0.7f, 0.25f, 15},
+        {Ease::OutBack, 0.0f, 1.0f, 0.35f, 21},
+        {Ease::OutBounce, 0.0f, 1.0f, 0.35f, 21},
+        {Ease::InCirc, 1.0f, 0.0f, 0.3f, 18},
+        {Ease::InQuad, 3.3f, -7.1f, 0.2f, 12},
+        {Ease::InOutQuart, 0.0f, -5790.3f, 1.0f, 60},
         {Ease::Linear, 17.0f, 1.0f / 3.0f, 1.0f / 3.0f, 20},
     };
     for (const Case& c : cases) {
@@ -213,7 +217,8 @@ TEST_F(TweenMath, SequenceRunsStepsInOrderAndReadsStartsWhenReached) {
     auto seq = Sequence::Create();
     seq.Append(Tween::To([&] { return scale; }, [&](float v) { scale = v; }, 1.0f, 0.15f))
         .Append(Tween::To([&] { return height; }, [&](float v) { height = v; }, 4.0f, 0.6f))
-        .Append(Tween::To([&] { return alpha; }, [&](float v) { alpha = v; }, 0.0f, 0.3f).SetEase(Ease::InCirc))
+        .Append(
+            Tween::To([&] { return alpha; }, [&](float v) { alpha = v; }, 0.0f, 0.3f).SetEase(Ease::InCirc))
         .AppendCallback([&] { log.push_back("cb"); });
     seq.OnComplete([&] { log.push_back("done"); });
     EXPECT_FLOAT_EQ(seq.Duration(), 1.05f);
@@ -292,9 +297,13 @@ TEST_F(TweenMath, KillByTargetStopsOnlyThatTargetAndCanComplete) {
     int tagA = 0, tagB = 0;
     float a = 0.0f, b = 0.0f, c = 0.0f;
     bool aDone = false, cDone = false;
-    Tween::To([&] { return a; }, [&](float v) { a = v; }, 1.0f, 1.0f).SetTarget(&tagA).OnComplete([&] { aDone = true; });
+    Tween::To([&] { return a; }, [&](float v) { a = v; }, 1.0f, 1.0f).SetTarget(&tagA).OnComplete([&] {
+        aDone = true;
+    });
     Tween::To([&] { return b; }, [&](float v) { b = v; }, 1.0f, 1.0f).SetTarget(&tagB);
-    Tween::To([&] { return c; }, [&](float v) { c = v; }, 5.0f, 1.0f).SetTarget(&tagA).OnComplete([&] { cDone = true; });
+    Tween::To([&] { return c; }, [&](float v) { c = v; }, 5.0f, 1.0f).SetTarget(&tagA).OnComplete([&] {
+        cDone = true;
+    });
     Frames(6);
     EXPECT_TRUE(Tween::IsTweening(&tagA));
     const float aAtKill = a;
@@ -437,8 +446,8 @@ TEST_F(TweenMath, ShakeStaysWithinStrengthAndLandsOnTheStart) {
         if (i >= 45 && i < 59) late.push_back(glm::length(s - glm::vec3(1.0f)));
     }
     EXPECT_EQ(s, glm::vec3(1.0f));
-    EXPECT_GT(biggest, 0.2f);            // it really shook
-    EXPECT_LE(biggest, 0.5f + 1e-4f);    // never past the strength
+    EXPECT_GT(biggest, 0.2f);                  // it really shook
+    EXPECT_LE(biggest, 0.5f + 1e-4f);          // never past the strength
     for (float d : late) EXPECT_LT(d, 0.26f);  // fading out
 }
 
