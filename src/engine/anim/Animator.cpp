@@ -186,6 +186,7 @@ void Animator::Evaluate() {
 
 void Animator::Bind() {
     _bound = true;
+    _appliedValid = false;
     GameObject* go = gameObject();
     if (!go) return;
     for (int i = 0; i < kRigJointCount; ++i) {
@@ -208,10 +209,15 @@ void Animator::Apply() {
         Joint& j = _joints[i];
         if (!j.object) continue;
         const JointPose& p = _pose.joints[i];
+        JointPose& last = _applied.joints[i];
+        const bool same = _appliedValid && p.offset == last.offset && p.euler == last.euler && p.scale == last.scale;
+        if (same) continue;
         j.transform->SetLocalPosition(j.restPosition + p.offset);
         j.transform->SetLocalRotation(j.restRotation * Transform::Euler(p.euler));
         j.transform->SetLocalScale(j.restScale * p.scale);
+        last = p;
     }
+    _appliedValid = true;
 }
 
 }  // namespace engine

@@ -97,6 +97,8 @@ private:
     bool _bound = false;
     Pose _pose;
     Pose _scratch;
+    Pose _applied;  // what the joints were last set to; unchanged joints are not touched
+    bool _appliedValid = false;
 };
 
 }  // namespace engine
