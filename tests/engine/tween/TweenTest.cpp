@@ -593,3 +593,27 @@ TEST_F(TweenMath, CallbacksTooBigForTheInlineBufferStillRunAndAreFreed) {
     EXPECT_EQ(*shared, 5);
     EXPECT_EQ(shared.use_count(), 1);  // the finished tween let go of its captures
 }
+
+TEST_F(TweenMath, YoyoAndNestedSequencesPlayBackAndLandOnTheirEnds) {
+    float a = 0.0f, b = 0.0f;
+    std::vector<std::string> calls;
+    auto inner = Sequence::Create();
+    inner.Append(Tween::To([&] { return b; }, [&](float v) { b = v; }, 4.0f, 0.25f).SetEase(Ease::Linear));
+    auto outer = Sequence::Create();
+    outer.SetLoops(2, LoopType::Yoyo)
+        .Append(Tween::To([&] { return a; }, [&](float v) { a = v; }, 1.0f, 0.25f).SetEase(Ease::Linear))
+        .AppendCallback([&] { calls.push_back("middle"); })
+        .Append(inner);
+    EXPECT_FLOAT_EQ(outer.Duration(false), 0.5f);
+    Frames(30);  // the forward run ends: both at their ends
+    EXPECT_EQ(a, 1.0f);
+    EXPECT_EQ(b, 4.0f);
+    Frames(8);  // running back: the inner sequence rewinds first
+    EXPECT_EQ(a, 1.0f);
+    EXPECT_LT(b, 4.0f);
+    Frames(22);  // back at the start
+    EXPECT_EQ(a, 0.0f);
+    EXPECT_EQ(b, 0.0f);
+    EXPECT_FALSE(outer.IsActive());
+    EXPECT_EQ(calls, (std::vector<std::string>{"middle", "middle"}));  // crossed going and coming back
+}
