@@ -8,6 +8,7 @@
 #include "KitFixture.h"
 #include "engine/core/PlayerPrefs.h"
 #include "support/BackendProcess.h"
+#include "telemetry/abtesting/OrvaneAbConfig.h"
 #include "telemetry/abtesting/OrvaneConfig.h"
 #include "telemetry/abtesting/RealConfig.h"
 #include "telemetry/abtesting/SendConfig.h"
@@ -112,6 +113,12 @@ TEST_F(Delivery, ResourceSumsGetOneAttempt) {
     EXPECT_EQ(backend.Attempts("/resource-log").size(), 2u);
 }
 
+TEST_F(Delivery, ExceptionReportsArePostedAsAMessageObject) {
+    DwhException("NullReference at Shop.Buy").Send();
+    ASSERT_TRUE(RunUntil([&] { return backend.Received("/exception-log").size() == 1; }, 10s));
+    EXPECT_EQ(backend.Received("/exception-log")[0]["body"], R"({"message":"NullReference at Shop.Buy"})");
+}
+
 // The whole kit started as the app starts it.
 class KitStart : public KitTest {
 protected:
@@ -170,6 +177,17 @@ TEST_F(KitStart, RemoteConfigurationReachesTheConfigAndEveryMessage) {
     const auto level = OrderedJson::parse(backend.ReceivedData("/level-log")[0]);
     EXPECT_EQ(level["abTestingVariable"], "exp1");
     EXPECT_EQ(level["abTestingValue"], "config1:5");
+
+    // The sample component logs the configuration and sends its level log.
+    engine::GameObject::Create("AbSample")->AddComponent<OrvaneAbConfig>();
+    ASSERT_TRUE(RunUntil([&] { return backend.Received("/level-log").size() == 2; }, 15s));
+    EXPECT_TRUE(Logged(R"({"config1":5,"config2":"x","configFloat":1.0,"configTest2":"","dayCalculationChange":0})"));
+    const auto sample = OrderedJson::parse(backend.ReceivedData("/level-log")[1]);
+    EXPECT_EQ(sample["level"], 4);
+    EXPECT_EQ(sample["duration"], 20);
+    EXPECT_EQ(sample["wave"], 3);
+    EXPECT_EQ(sample["difficulty"], "HARD");
+    EXPECT_EQ(sample["status"], "Fail");
 }
 
 TEST_F(KitStart, TheStoredAnswerIsAppliedAndSentBackBeforeTheNewOneArrives) {

@@ -6,6 +6,7 @@
 
 #include "KitFixture.h"
 #include "engine/core/PlayerPrefs.h"
+#include "telemetry/core/OrvaneDeviceInfoUtils.h"
 #include "telemetry/core/OrvanePlayerPrefUtils.h"
 #include "telemetry/core/ThreadException.h"
 
@@ -129,4 +130,15 @@ TEST_F(PlayerPrefUtils, SavePrefDrainsAndWritesAtGameStopAfterTheOtherActions) {
     worker.join();
     EXPECT_EQ(order, std::vector<std::string>{"kit work"});
     EXPECT_EQ(Raw("queued"), "1");
+}
+
+TEST_F(PlayerPrefUtils, DeviceIdIsMadeOnceAndTheAccountIdFallsBackToIt) {
+    const std::string id = OrvaneDeviceInfoUtils::GetDeviceId();
+    EXPECT_EQ(id.size(), 36u);
+    EXPECT_EQ(OrvaneDeviceInfoUtils::GetDeviceId(), id);
+    EXPECT_EQ(engine::PlayerPrefs::GetString("ORVANE_SDK_device_id"), id);
+    EXPECT_EQ(OrvaneDeviceInfoUtils::GetAccountID(), id);
+    OrvaneDeviceInfoUtils::SetAccountId("player-42");
+    EXPECT_EQ(engine::PlayerPrefs::GetString("ORVANE_SDK_account_id"), "player-42");
+    EXPECT_EQ(OrvaneDeviceInfoUtils::GetAccountID(), "player-42");
 }

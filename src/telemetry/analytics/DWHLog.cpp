@@ -47,7 +47,19 @@ ILog* DWHLog::Log() {
 }
 
 DWHLog::DWHLog() {
-    if (WaitingQueue.IsEmpty()) LoadRequests();
+    // Made off the main thread, the reload goes to the main thread at once rather than
+    // holding the logger's creation (and any main-thread caller waiting for it) on hand-offs.
+    if (WaitingQueue.IsEmpty()) {
+        bool onMain = true;
+        try {
+            onMain = OrvaneSceneObjectUtils::IsMainThread();
+        } catch (const ThreadException&) {
+        }
+        if (onMain)
+            LoadRequests();
+        else
+            OrvaneSceneObjectUtils::Trigger(&DWHLog::LoadRequests);
+    }
     OrvaneSceneObjectUtils::OnGameStop("DWHLog", 2, &DWHLog::SaveRequest);
     OrvaneSceneObjectUtils::OnGameContinue("DWHLog", 0, &DWHLog::LoadRequests);
     SendSchedule();
