@@ -17,9 +17,10 @@
 //     "body" is the exact request body, "data" the envelope's message text (null for other
 //     bodies), "gameId" the "Game-Id" header of configuration requests. Paths: the nine
 //     warehouse paths, the configuration gateway path, "/game-ads".
-//   Attempts(path): [{"id", "path", "receivedAt", "outcome", "status", "reason"}], one per
-//     request to a service path (also "/probe"); outcome "accepted", "rejected" (400/403 with
-//     the reason), "fault" (an injected status) or "dropped" (connection closed, status 0).
+//   Attempts(path): [{"id", "path", "receivedAt", "outcome", "status", "reason", "contentType",
+//     "bodyBytes"}], one per request to a service path (also "/probe"); outcome "accepted",
+//     "rejected" (400/403 with the reason), "fault" (an injected status) or "dropped"
+//     (connection closed, status 0); "contentType" is null when the request sent none.
 //
 // Control keys (POST /control, through Control/SetFaults; each change is partial):
 //   "status" (int, 0 = off)  answer selected requests with this status and "failBody"

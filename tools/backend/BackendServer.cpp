@@ -204,7 +204,7 @@ bool BackendServer::InjectFault(const std::string& path, const httplib::Request&
     case FaultAction::None:
       return false;
     case FaultAction::Drop:
-      _store.AddAttempt(path, "dropped", 0, "injected fault");
+      Attempt(path, req, "dropped", 0, "injected fault");
       LogLine(req.method + " " + path + " dropped (injected)");
       if (!DropConnection(_port, req)) {
         // Should not happen; answer with a failure so the fault still shows.
@@ -215,7 +215,7 @@ bool BackendServer::InjectFault(const std::string& path, const httplib::Request&
       res.set_header("Connection", "close");
       return true;
     case FaultAction::Status:
-      _store.AddAttempt(path, "fault", d.status, "injected fault");
+      Attempt(path, req, "fault", d.status, "injected fault");
       LogLine(req.method + " " + path + " " + std::to_string(d.status) + " (injected)");
       res.status = d.status;
       res.set_header(kFaultHeader, "injected");
@@ -225,16 +225,24 @@ bool BackendServer::InjectFault(const std::string& path, const httplib::Request&
   return false;
 }
 
-void BackendServer::Reject(const std::string& path, httplib::Response& res, int status, const std::string& reason) {
-  _store.AddAttempt(path, "rejected", status, reason);
+void BackendServer::Attempt(const std::string& path, const httplib::Request& req, const std::string& outcome,
+                            int status, const std::string& reason) {
+  std::optional<std::string> contentType;
+  if (req.has_header("Content-Type")) contentType = req.get_header_value("Content-Type");
+  _store.AddAttempt(path, outcome, status, reason, contentType, static_cast<std::int64_t>(req.body.size()));
+}
+
+void BackendServer::Reject(const std::string& path, const httplib::Request& req, httplib::Response& res, int status,
+                           const std::string& reason) {
+  Attempt(path, req, "rejected", status, reason);
   LogLine("POST " + path + " " + std::to_string(status) + " " + reason);
   JsonError(res, status, reason);
 }
 
-void BackendServer::Accept(const std::string& path, httplib::Response& res, const StoredMessage& message,
-                           const std::string& answer) {
+void BackendServer::Accept(const std::string& path, const httplib::Request& req, httplib::Response& res,
+                           const StoredMessage& message, const std::string& answer) {
   const std::int64_t id = _store.Add(message);
-  _store.AddAttempt(path, "accepted", 200, "");
+  Attempt(path, req, "accepted", 200, "");
   LogLine("POST " + path + " 200 stored #" + std::to_string(id));
   res.status = 200;
   if (answer.empty()) {
@@ -249,8 +257,8 @@ void BackendServer::Accept(const std::string& path, httplib::Response& res, cons
 
 void BackendServer::HandleWarehouse(const std::string& path, const httplib::Request& req, httplib::Response& res) {
   if (InjectFault(path, req, res)) return;
-  if (req.body.find_first_not_of(" \t\r\n") == std::string::npos) return Reject(path, res, 400, "empty body");
-  if (!IsJsonContentType(req)) return Reject(path, res, 400, "content type must be application/json");
+  if (req.body.find_first_not_of(" \t\r\n") == std::string::npos) return Reject(path, req, res, 400, "empty body");
+  if (!IsJsonContentType(req)) return Reject(path, req, res, 400, "content type must be application/json");
   StoredMessage m;
   m.path = path;
   m.body = req.body;
@@ -265,18 +273,18 @@ void BackendServer::HandleWarehouse(const std::string& path, const httplib::Requ
     const std::string reportReason = CheckExceptionReport(req.body);
     if (reportReason.empty()) reason.clear();
   }
-  if (!reason.empty()) return Reject(path, res, 400, reason);
-  Accept(path, res, m, "");
+  if (!reason.empty()) return Reject(path, req, res, 400, reason);
+  Accept(path, req, res, m, "");
 }
 
 void BackendServer::HandleConfig(const httplib::Request& req, httplib::Response& res) {
   const std::string path(kConfigPath);
   if (InjectFault(path, req, res)) return;
   std::string gameId = req.get_header_value("Game-Id");
-  if (gameId.find_first_not_of(" \t") == std::string::npos) return Reject(path, res, 400, "missing Game-Id header");
-  if (!_gameId.empty() && gameId != _gameId) return Reject(path, res, 403, "unknown Game-Id " + gameId);
-  if (!IsJsonContentType(req)) return Reject(path, res, 400, "content type must be application/json");
-  if (const std::string reason = CheckJsonObject(req.body); !reason.empty()) return Reject(path, res, 400, reason);
+  if (gameId.find_first_not_of(" \t") == std::string::npos) return Reject(path, req, res, 400, "missing Game-Id header");
+  if (!_gameId.empty() && gameId != _gameId) return Reject(path, req, res, 403, "unknown Game-Id " + gameId);
+  if (!IsJsonContentType(req)) return Reject(path, req, res, 400, "content type must be application/json");
+  if (const std::string reason = CheckJsonObject(req.body); !reason.empty()) return Reject(path, req, res, 400, reason);
   StoredMessage m;
   m.path = path;
   m.body = req.body;
@@ -286,14 +294,14 @@ void BackendServer::HandleConfig(const httplib::Request& req, httplib::Response&
     std::lock_guard lock(_answersMutex);
     answer = _config.dump();
   }
-  Accept(path, res, m, answer);
+  Accept(path, req, res, m, answer);
 }
 
 void BackendServer::HandleGameAds(const httplib::Request& req, httplib::Response& res) {
   const std::string path(kGameAdsPath);
   if (InjectFault(path, req, res)) return;
-  if (!IsJsonContentType(req)) return Reject(path, res, 400, "content type must be application/json");
-  if (const std::string reason = CheckBasePost(req.body); !reason.empty()) return Reject(path, res, 400, reason);
+  if (!IsJsonContentType(req)) return Reject(path, req, res, 400, "content type must be application/json");
+  if (const std::string reason = CheckBasePost(req.body); !reason.empty()) return Reject(path, req, res, 400, reason);
   nlohmann::ordered_json answer;
   {
     std::lock_guard lock(_answersMutex);
@@ -307,13 +315,13 @@ void BackendServer::HandleGameAds(const httplib::Request& req, httplib::Response
   StoredMessage m;
   m.path = path;
   m.body = req.body;
-  Accept(path, res, m, answer.dump());
+  Accept(path, req, res, m, answer.dump());
 }
 
 void BackendServer::HandleProbe(const httplib::Request& req, httplib::Response& res) {
   const std::string path(kProbePath);
   if (InjectFault(path, req, res)) return;
-  _store.AddAttempt(path, "accepted", 200, "");
+  Attempt(path, req, "accepted", 200, "");
   res.set_content("<!doctype html><html><head><title>Hide &amp; Seek backend</title></head>"
                   "<body><p>ok</p></body></html>\n",
                   "text/html; charset=utf-8");

@@ -49,8 +49,12 @@ class BackendServer {
 
   // Applies the configured fault to a service request; true when the request is answered by it.
   bool InjectFault(const std::string& path, const httplib::Request& req, httplib::Response& res);
-  void Reject(const std::string& path, httplib::Response& res, int status, const std::string& reason);
-  void Accept(const std::string& path, httplib::Response& res, const StoredMessage& message,
+  void Attempt(const std::string& path, const httplib::Request& req, const std::string& outcome, int status,
+               const std::string& reason);
+  void Reject(const std::string& path, const httplib::Request& req, httplib::Response& res, int status,
+              const std::string& reason);
+  void Accept(const std::string& path, const httplib::Request& req, httplib::Response& res,
+              const StoredMessage& message,
               const std::string& answer);
   void LogLine(const std::string& line) const;
 

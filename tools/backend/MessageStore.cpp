@@ -105,8 +105,19 @@ MessageStore::MessageStore(const std::string& file) {
     Exec("CREATE INDEX IF NOT EXISTS messages_by_path ON messages(path, id)");
     Exec("CREATE TABLE IF NOT EXISTS attempts("
          " id INTEGER PRIMARY KEY AUTOINCREMENT, path TEXT NOT NULL, received_at TEXT NOT NULL,"
-         " outcome TEXT NOT NULL, status INTEGER NOT NULL, reason TEXT)");
+         " outcome TEXT NOT NULL, status INTEGER NOT NULL, reason TEXT, content_type TEXT,"
+         " body_bytes INTEGER NOT NULL DEFAULT 0)");
     Exec("CREATE INDEX IF NOT EXISTS attempts_by_path ON attempts(path, id)");
+    // Store files made before attempts kept the request's content type and size.
+    bool hasContentType = false;
+    {
+      Statement info(_db, "SELECT name FROM pragma_table_info('attempts')");
+      while (info.Step()) hasContentType = hasContentType || info.Column(0) == "content_type";
+    }
+    if (!hasContentType) {
+      Exec("ALTER TABLE attempts ADD COLUMN content_type TEXT");
+      Exec("ALTER TABLE attempts ADD COLUMN body_bytes INTEGER NOT NULL DEFAULT 0");
+    }
   } catch (...) {
     sqlite3_close(_db);
     throw;
@@ -141,14 +152,19 @@ std::int64_t MessageStore::Add(const StoredMessage& m) {
 }
 
 void MessageStore::AddAttempt(const std::string& path, const std::string& outcome, int status,
-                              const std::string& reason) {
+                              const std::string& reason, const std::optional<std::string>& contentType,
+                              std::int64_t bodyBytes) {
   std::lock_guard lock(_mutex);
-  Statement st(_db, "INSERT INTO attempts(path, received_at, outcome, status, reason) VALUES(?1, ?2, ?3, ?4, ?5)");
+  Statement st(_db,
+               "INSERT INTO attempts(path, received_at, outcome, status, reason, content_type, body_bytes)"
+               " VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)");
   st.Bind(1, path);
   st.Bind(2, NowIsoUtc());
   st.Bind(3, outcome);
   st.Bind(4, static_cast<std::int64_t>(status));
   st.Bind(5, reason.empty() ? std::optional<std::string>{} : std::optional<std::string>{reason});
+  st.Bind(6, contentType);
+  st.Bind(7, bodyBytes);
   st.Step();
 }
 
@@ -165,10 +181,11 @@ nlohmann::ordered_json MessageStore::List(const std::optional<std::string>& path
 nlohmann::ordered_json MessageStore::Attempts(const std::optional<std::string>& path, std::int64_t sinceId) const {
   std::lock_guard lock(_mutex);
   return Rows(_db,
-              "SELECT id, path, received_at, outcome, status, reason FROM attempts WHERE id > ?1 ORDER BY id",
-              "SELECT id, path, received_at, outcome, status, reason FROM attempts"
+              "SELECT id, path, received_at, outcome, status, reason, content_type, body_bytes FROM attempts"
+              " WHERE id > ?1 ORDER BY id",
+              "SELECT id, path, received_at, outcome, status, reason, content_type, body_bytes FROM attempts"
               " WHERE id > ?1 AND path = ?2 ORDER BY id",
-              path, sinceId, {"id", "path", "receivedAt", "outcome", "status", "reason"});
+              path, sinceId, {"id", "path", "receivedAt", "outcome", "status", "reason", "contentType", "bodyBytes"});
 }
 
 std::int64_t MessageStore::CountMessages() const {

@@ -34,7 +34,9 @@ class MessageStore {
   // Returns the new message's id.
   std::int64_t Add(const StoredMessage& message);
   // outcome: "accepted", "rejected", "fault" or "dropped"; status 0 when no answer was sent.
-  void AddAttempt(const std::string& path, const std::string& outcome, int status, const std::string& reason);
+  // The request's content type (none when it sent no such header) and body size go with it.
+  void AddAttempt(const std::string& path, const std::string& outcome, int status, const std::string& reason,
+                  const std::optional<std::string>& contentType = std::nullopt, std::int64_t bodyBytes = 0);
 
   // Messages in arrival order, optionally of one path and with an id above `sinceId`.
   nlohmann::ordered_json List(const std::optional<std::string>& path, std::int64_t sinceId) const;

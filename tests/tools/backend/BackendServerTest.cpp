@@ -114,6 +114,17 @@ TEST(BackendServer, MalformedRequestsGet400WithAReasonAndTheServerCarriesOn) {
   ASSERT_EQ(attempts.size(), 5u);
   EXPECT_EQ(attempts[0]["outcome"], "rejected");
   EXPECT_EQ(attempts[0]["reason"], "empty body");
+  EXPECT_EQ(attempts[0]["bodyBytes"], 0);
+  EXPECT_EQ(attempts[1]["contentType"], "application/json");
+  EXPECT_EQ(attempts[1]["bodyBytes"], 9);
+
+  // A POST without a body or content type (what a sender does with a blank body) is on record as such.
+  httplib::Client bare("127.0.0.1", b.Port());
+  ASSERT_EQ(bare.Post("/funnel-log")->status, 400);
+  const auto funnel = b.Attempts("/funnel-log");
+  ASSERT_EQ(funnel.size(), 1u);
+  EXPECT_TRUE(funnel[0]["contentType"].is_null()) << funnel.dump();
+  EXPECT_EQ(funnel[0]["bodyBytes"], 0);
 
   // Bytes that are not HTTP at all, and a connection that hangs up mid-request.
   for (const std::string& raw : {std::string("\x01\x02garbage\r\n\r\n", 13),

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include "MessageStore.h"
@@ -81,6 +82,31 @@ TEST(MessageStore, AFileKeepsMessagesAcrossRuns) {
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0]["body"], "r1");
     EXPECT_EQ(rows[1]["id"], 2);
+  }
+  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + suffix);
+}
+
+TEST(MessageStore, AnOlderFileGainsTheNewAttemptColumns) {
+  const auto file = TempFile("old.sqlite");
+  std::filesystem::remove(file);
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE attempts(id INTEGER PRIMARY KEY AUTOINCREMENT, path TEXT NOT NULL,"
+                           " received_at TEXT NOT NULL, outcome TEXT NOT NULL, status INTEGER NOT NULL, reason TEXT);"
+                           "INSERT INTO attempts(path, received_at, outcome, status) VALUES('/ads-log', 't', 'accepted', 200)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+  }
+  {
+    MessageStore store(file.string());
+    store.AddAttempt("/ads-log", "rejected", 400, "empty body", std::string("application/json"), 0);
+    const auto rows = store.Attempts(std::string("/ads-log"), 0);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_TRUE(rows[0]["contentType"].is_null());
+    EXPECT_EQ(rows[1]["contentType"], "application/json");
   }
   for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + suffix);
 }
