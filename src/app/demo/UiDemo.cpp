@@ -285,7 +285,7 @@ void BuildHud(UiDemoDriver& driver) {
     coinPill->rectTransform()->SetPivot({0.0f, 0.5f});
     Icon(coinPill->rectTransform(), "coin", {0.0f, 0.5f}, {52, 0}, 84, Colors::White);
     Text* coins = Label(coinPill->rectTransform(), "Count", "125", 56, TextAnchor::MiddleLeft);
-    coins->rectTransform()->Stretch(110, 0, 10, 0);
+    coins->rectTransform()->Stretch(118, 0, 10, 0);
     coins->fontStyle = FontStyle::Bold;
     driver.coins = coins;
     driver.coinPill = coinPill->rectTransform();

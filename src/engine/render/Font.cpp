@@ -63,6 +63,7 @@ Font::Font() {
     _ok = !_paths[0].empty();
     if (!_ok) Log::Error("Font: DejaVuSans.ttf not found");
     _glyphs.reserve(1024);
+    _advances.reserve(2048);
 }
 
 Font::~Font() {
@@ -99,6 +100,26 @@ float Font::Descent(int px, FontStyle style) {
 float Font::LineHeight(int px, FontStyle style) {
     auto* f = GetFace(ClampSize(px), style, 0);
     return f ? static_cast<float>(TTF_FontLineSkip(f->font)) : 0.0f;
+}
+
+int Font::QuantizeSize(float px) {
+    const int p = static_cast<int>(std::lround(px));
+    const int step = p <= 24 ? 1 : p <= 64 ? 2 : p <= 128 ? 4 : 8;
+    return ClampSize((p + step / 2) / step * step);
+}
+
+float Font::Advance(char32_t cp, int px, FontStyle style) {
+    px = ClampSize(px);
+    const std::uint64_t key = (static_cast<std::uint64_t>(FaceKey(px, style, 0)) << 32) | cp;
+    if (auto it = _advances.find(key); it != _advances.end()) return it->second;
+    float a = 0.0f;
+    if (Face* f = GetFace(px, style, 0)) {
+        int minx, maxx, miny, maxy, adv;
+        char32_t c = TTF_GlyphIsProvided32(f->font, cp) ? cp : U'?';
+        if (TTF_GlyphMetrics32(f->font, c, &minx, &maxx, &miny, &maxy, &adv) == 0) a = static_cast<float>(adv);
+    }
+    _advances.emplace(key, a);
+    return a;
 }
 
 float Font::Kerning(char32_t a, char32_t b, int px, FontStyle style) {

@@ -29,6 +29,10 @@ public:
 
     // Pixel sizes are rounded to whole pixels and clamped to 4..256.
     const Glyph* GetGlyph(char32_t codepoint, int pixelSize, FontStyle style = FontStyle::Regular, int outline = 0);
+    // Advance in pixels from the glyph metrics alone (nothing is rasterised).
+    float Advance(char32_t codepoint, int pixelSize, FontStyle style = FontStyle::Regular);
+    // The raster size used for a wanted size: exact up to 24 px, then in steps of 2, 4 and 8.
+    static int QuantizeSize(float px);
     float Kerning(char32_t a, char32_t b, int pixelSize, FontStyle style = FontStyle::Regular);
     float Ascent(int pixelSize, FontStyle style = FontStyle::Regular);
     float Descent(int pixelSize, FontStyle style = FontStyle::Regular);  // negative
@@ -48,6 +52,7 @@ private:
     bool _ok = false;
     std::unordered_map<std::uint32_t, std::unique_ptr<Face>> _faces;
     std::unordered_map<std::uint64_t, Glyph> _glyphs;
+    std::unordered_map<std::uint64_t, float> _advances;
     std::string _paths[2];
 };
 

@@ -41,7 +41,19 @@ void Image::Populate(UIMesh& mesh, const glm::vec4& rectIn, float) {
     }
     mesh.SetTexture(sp->texture.get());
     if (type == Type::Sliced && sp->hasBorder()) {
-        Sliced(mesh, rect, c, fillSliced ? rect.x + rect.z * _fill : rect.x + rect.z);
+        if (fillSliced) {
+            // A filled pill stays a pill: shorten it while it is longer than its two ends, then clip.
+            const float ends = (sp->border.x + sp->border.z) * pixelsPerUnitMultiplier;
+            const float w = rect.z * _fill;
+            if (w <= 0.0f) return;
+            if (w >= ends) {
+                Sliced(mesh, {rect.x, rect.y, w, rect.w}, c, rect.x + w);
+                return;
+            }
+            Sliced(mesh, {rect.x, rect.y, std::min(rect.z, ends), rect.w}, c, rect.x + w);
+            return;
+        }
+        Sliced(mesh, rect, c, rect.x + rect.z);
         return;
     }
     if (type != Type::Filled) {

@@ -156,8 +156,12 @@ void Text::Parse() {
 
 void Text::Layout(const glm::vec4& rect, float ppu, float factor, bool commit, float& outW, float& outH) {
     Font& font = Font::Default();
-    const float scale = 1.0f / ppu;  // local units per pixel
-    auto px = [&](const Style& st) { return std::max(4, static_cast<int>(std::lround(fontSize * factor * st.size * ppu))); };
+    // Glyphs are rasterised at a few quantised pixel sizes (window sizes and shrink-to-fit then
+    // reuse them) and their quads scaled to the exact size asked for.
+    auto wanted = [&](const Style& st) { return std::max(4.0f, fontSize * factor * st.size * ppu); };
+    auto px = [&](const Style& st) { return Font::QuantizeSize(wanted(st)); };
+    auto unit = [&](const Style& st) { return wanted(st) / static_cast<float>(px(st)) / ppu; };  // local units per raster pixel
+    const float scale = 1.0f / ppu;  // local units per screen pixel
 
     // Advances.
     for (std::size_t i = 0; i < _chars.size(); ++i) {
@@ -167,10 +171,9 @@ void Text::Layout(const glm::vec4& rect, float ppu, float factor, bool commit, f
             c.adv = 0;
             continue;
         }
-        const Glyph* g = font.GetGlyph(c.cp, px(st), st.style);
-        float adv = g ? g->advance : 0.0f;
+        float adv = font.Advance(c.cp, px(st), st.style);  // metrics only: measuring rasterises nothing
         if (i > 0 && _chars[i - 1].style == c.style && _chars[i - 1].cp != U'\n') adv += font.Kerning(_chars[i - 1].cp, c.cp, px(st), st.style);
-        c.adv = adv * scale;
+        c.adv = adv * unit(st);
     }
 
     // Line breaking.
@@ -211,9 +214,10 @@ void Text::Layout(const glm::vec4& rect, float ppu, float factor, bool commit, f
         auto measure = [&](std::uint16_t si) {
             const Style& st = _styles.empty() ? Style{_color, false, 1, fontStyle, false, -1} : _styles[si];
             const int p = px(st);
-            ln.ascent = std::max(ln.ascent, font.Ascent(p, st.style) * scale);
-            ln.descent = std::min(ln.descent, font.Descent(p, st.style) * scale);
-            ln.height = std::max(ln.height, font.LineHeight(p, st.style) * scale * lineSpacing);
+            const float u = unit(st);
+            ln.ascent = std::max(ln.ascent, font.Ascent(p, st.style) * u);
+            ln.descent = std::min(ln.descent, font.Descent(p, st.style) * u);
+            ln.height = std::max(ln.height, font.LineHeight(p, st.style) * u * lineSpacing);
         };
         if (_styles.empty() || start == end)
             measure(baseStyle);
@@ -270,7 +274,7 @@ void Text::Layout(const glm::vec4& rect, float ppu, float factor, bool commit, f
             if (c.cp != U' ' && c.cp != U'\t') {
                 const Glyph* g = font.GetGlyph(c.cp, p, st.style);
                 const Glyph* og = outlinePx > 0 ? font.GetGlyph(c.cp, p, st.style, outlinePx) : nullptr;
-                if (g) _laid.push_back({g, og, {x, baseline}, scale, c.style});
+                if (g) _laid.push_back({g, og, {x, baseline}, unit(st), c.style});
             }
             x += c.adv;
         }
