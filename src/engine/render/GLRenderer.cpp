@@ -20,8 +20,11 @@ namespace engine {
 
 namespace {
 
-// Desktop GL 3.3 core; on GLES 3.0 the header becomes "#version 300 es" with default precisions.
-const char* kHeader = "#version 330 core\n";
+// The shader bodies are written for both desktop GL 3.3 core and GLES 3.0; only the header
+// differs (chosen from the running context).
+const char* Header() {
+    return epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+}
 
 const char* kMeshVS = R"(
 layout(location = 0) in vec3 aPos;
@@ -116,7 +119,7 @@ void main() {
 
 GLuint Compile(GLenum type, const char* body) {
     const GLuint s = glCreateShader(type);
-    const char* src[2] = {kHeader, body};
+    const char* src[2] = {Header(), body};
     glShaderSource(s, 2, src, nullptr);
     glCompileShader(s);
     GLint ok = 0;
