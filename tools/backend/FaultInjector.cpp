@@ -73,8 +73,11 @@ FaultInjector::FaultInjector(FaultSettings initial, std::uint32_t seed)
     : _settings(std::move(initial)), _random(seed) {}
 
 void FaultInjector::Apply(const nlohmann::json& change) {
-  std::lock_guard lock(_mutex);
-  _settings = MergeFaults(_settings, change);
+  {
+    std::lock_guard lock(_mutex);
+    _settings = MergeFaults(_settings, change);
+  }
+  _wake.notify_all();
 }
 
 FaultSettings FaultInjector::Current() const {
@@ -102,10 +105,13 @@ bool FaultInjector::Selected(const FaultSettings& s, const std::string& path) co
 
 FaultDecision FaultInjector::Decide(const std::string& path) {
   std::unique_lock lock(_mutex);
-  if (!Selected(_settings, path)) return {};
-  if (_settings.delayMs > 0 && !_shutdown) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(_settings.delayMs);
-    _wake.wait_until(lock, until, [this] { return _shutdown; });
+  // The delay follows the settings while it runs: shortening or clearing it through the
+  // control endpoint releases requests that are already waiting.
+  const auto start = std::chrono::steady_clock::now();
+  while (!_shutdown && Selected(_settings, path) && _settings.delayMs > 0) {
+    const auto until = start + std::chrono::milliseconds(_settings.delayMs);
+    if (std::chrono::steady_clock::now() >= until) break;
+    _wake.wait_until(lock, until);
   }
   // The faults may have been switched while this request waited; the newest ones hold.
   if (!_settings.FaultOn() || !Selected(_settings, path)) return {};

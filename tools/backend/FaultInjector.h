@@ -46,7 +46,8 @@ class FaultInjector {
   nlohmann::ordered_json ToJson() const;
   FaultSettings Current() const;
 
-  // Waits out the delay (returns early when Shutdown is called), then decides the request's fate.
+  // Waits out the delay (as it stands now: a change made meanwhile counts; Shutdown ends the
+  // wait), then decides the request's fate.
   FaultDecision Decide(const std::string& path);
 
   // Wakes every delayed request so the server can stop promptly.

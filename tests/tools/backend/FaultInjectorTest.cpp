@@ -83,6 +83,19 @@ TEST(FaultInjector, DelayWaitsAndShutdownCutsItShort) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
 }
 
+TEST(FaultInjector, ClearingTheDelayReleasesWaitingRequests) {
+  FaultInjector f;
+  f.Apply(json{{"delayMs", 60000}});
+  const auto start = std::chrono::steady_clock::now();
+  std::thread changer([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    f.Apply(json{{"reset", true}});
+  });
+  f.Decide("/level-log");
+  changer.join();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+}
+
 TEST(FaultInjector, AFaultSwitchedOffDuringTheDelayDoesNotHit) {
   FaultInjector f;
   f.Apply(json{{"status", 500}, {"delayMs", 300}});
