@@ -37,74 +37,74 @@
 //   "versionCode", "gameAdsCode" (int)  "version_code" and "code" of the "/game-ads" answer
 // The control, /received and /attempts endpoints never meet faults.
 
-#include <chrono>
-#include <string>
 #include <sys/types.h>
+
+#include <chrono>
+#include <nlohmann/json.hpp>
+#include <string>
 #include <thread>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace testsupport {
 
 class BackendProcess {
- public:
-  // Starts the backend at once with these extra command-line arguments (for example
-  // {"--config", path, "--version-code", "7"}); port 0 picks a free one.
-  // Throws std::runtime_error when it does not come up within a few seconds.
-  explicit BackendProcess(std::vector<std::string> extraArgs = {}, int port = 0);
-  ~BackendProcess();
-  BackendProcess(const BackendProcess&) = delete;
-  BackendProcess& operator=(const BackendProcess&) = delete;
+public:
+    // Starts the backend at once with these extra command-line arguments (for example
+    // {"--config", path, "--version-code", "7"}); port 0 picks a free one.
+    // Throws std::runtime_error when it does not come up within a few seconds.
+    explicit BackendProcess(std::vector<std::string> extraArgs = {}, int port = 0);
+    ~BackendProcess();
+    BackendProcess(const BackendProcess&) = delete;
+    BackendProcess& operator=(const BackendProcess&) = delete;
 
-  // Starts it again after Stop, on the same port as before.
-  void Start();
-  // Ends it (SIGTERM, then SIGKILL after 5 s) and waits for it; a no-op when not running.
-  void Stop();
-  bool IsRunning() const { return _pid > 0; }
-  // How the last run ended: its exit code (0 after a clean stop), 128 + signal when it was
-  // killed, -1 while it has not ended yet.
-  int ExitStatus() const { return _exitStatus; }
+    // Starts it again after Stop, on the same port as before.
+    void Start();
+    // Ends it (SIGTERM, then SIGKILL after 5 s) and waits for it; a no-op when not running.
+    void Stop();
+    bool IsRunning() const { return _pid > 0; }
+    // How the last run ended: its exit code (0 after a clean stop), 128 + signal when it was
+    // killed, -1 while it has not ended yet.
+    int ExitStatus() const { return _exitStatus; }
 
-  int Port() const { return _port; }
-  // "http://127.0.0.1:PORT" followed by `path`.
-  std::string Url(const std::string& path = "") const;
+    int Port() const { return _port; }
+    // "http://127.0.0.1:PORT" followed by `path`.
+    std::string Url(const std::string& path = "") const;
 
-  // What arrived, in order; an empty path lists every path.
-  nlohmann::ordered_json Received(const std::string& path = "") const;
-  // The "data" texts of the envelopes that arrived on `path`, in order.
-  std::vector<std::string> ReceivedData(const std::string& path) const;
-  nlohmann::ordered_json Attempts(const std::string& path = "") const;
-  // Polls until at least `count` messages arrived on `path` (every path when empty).
-  bool WaitForReceived(const std::string& path, size_t count,
-                       std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
-  // Polls until at least `count` attempts were made on `path`.
-  bool WaitForAttempts(const std::string& path, size_t count,
-                       std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
+    // What arrived, in order; an empty path lists every path.
+    nlohmann::ordered_json Received(const std::string& path = "") const;
+    // The "data" texts of the envelopes that arrived on `path`, in order.
+    std::vector<std::string> ReceivedData(const std::string& path) const;
+    nlohmann::ordered_json Attempts(const std::string& path = "") const;
+    // Polls until at least `count` messages arrived on `path` (every path when empty).
+    bool WaitForReceived(const std::string& path, size_t count,
+                         std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
+    // Polls until at least `count` attempts were made on `path`.
+    bool WaitForAttempts(const std::string& path, size_t count,
+                         std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
 
-  // GET /control: {"port", "faults": {...}, "config", "versionCode", "gameAdsCode",
-  // "received", "attempts"}.
-  nlohmann::ordered_json Control() const;
-  // POST /control with `change`; returns the new state. Throws with the server's reason on a 400.
-  // (Ordered, so a "config" answer keeps the key order it was written in.)
-  nlohmann::ordered_json Control(const nlohmann::ordered_json& change);
-  void SetFaults(const nlohmann::ordered_json& faults) { Control(faults); }
-  void ClearFaults() { Control(nlohmann::ordered_json{{"reset", true}}); }
-  void ClearReceived() { Control(nlohmann::ordered_json{{"clear", true}}); }
+    // GET /control: {"port", "faults": {...}, "config", "versionCode", "gameAdsCode",
+    // "received", "attempts"}.
+    nlohmann::ordered_json Control() const;
+    // POST /control with `change`; returns the new state. Throws with the server's reason on a 400.
+    // (Ordered, so a "config" answer keeps the key order it was written in.)
+    nlohmann::ordered_json Control(const nlohmann::ordered_json& change);
+    void SetFaults(const nlohmann::ordered_json& faults) { Control(faults); }
+    void ClearFaults() { Control(nlohmann::ordered_json{{"reset", true}}); }
+    void ClearReceived() { Control(nlohmann::ordered_json{{"clear", true}}); }
 
-  // Path of the hideseek-backend program this build made.
-  static std::string ExecutablePath();
+    // Path of the hideseek-backend program this build made.
+    static std::string ExecutablePath();
 
- private:
-  std::string Get(const std::string& target) const;
+private:
+    std::string Get(const std::string& target) const;
 
-  std::vector<std::string> _args;
-  int _port;
-  pid_t _pid = -1;
-  int _exitStatus = -1;
-  int _stdout = -1;
-  int _stdin = -1;  // held open: the server stops when it closes, even if this process dies
-  std::thread _drain;
+    std::vector<std::string> _args;
+    int _port;
+    pid_t _pid = -1;
+    int _exitStatus = -1;
+    int _stdout = -1;
+    int _stdin = -1;  // held open: the server stops when it closes, even if this process dies
+    std::thread _drain;
 };
 
 }  // namespace testsupport

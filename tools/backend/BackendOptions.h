@@ -2,10 +2,9 @@
 // Command line of hideseek-backend.
 
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "FaultInjector.h"
 
@@ -14,23 +13,23 @@ namespace backend {
 inline constexpr int kDefaultPort = 8787;
 
 struct BackendOptions {
-  int port = kDefaultPort;          // 0 picks a free port
-  std::string db;                   // empty: in memory
-  nlohmann::ordered_json config;    // the gateway's answer
-  int versionCode = 1;              // "version_code" of the "/game-ads" answer
-  int gameAdsCode = 200;            // "code" of the "/game-ads" answer
-  std::string gameId;               // when set, the "Game-Id" header must equal it
-  FaultSettings faults;
-  std::uint32_t seed = 1;
-  bool quiet = false;
-  bool watchStdin = false;          // stop when standard input closes (the parent is gone)
-  bool help = false;
+    int port = kDefaultPort;        // 0 picks a free port
+    std::string db;                 // empty: in memory
+    nlohmann::ordered_json config;  // the gateway's answer
+    int versionCode = 1;            // "version_code" of the "/game-ads" answer
+    int gameAdsCode = 200;          // "code" of the "/game-ads" answer
+    std::string gameId;             // when set, the "Game-Id" header must equal it
+    FaultSettings faults;
+    std::uint32_t seed = 1;
+    bool quiet = false;
+    bool watchStdin = false;  // stop when standard input closes (the parent is gone)
+    bool help = false;
 };
 
 // Defaults that come from the game's settings file: "backend.port" and "app.versionCode".
 struct SettingsDefaults {
-  int port = kDefaultPort;
-  int versionCode = 1;
+    int port = kDefaultPort;
+    int versionCode = 1;
 };
 
 // Reads the defaults from a settings file; a missing file or key keeps the built-in value,

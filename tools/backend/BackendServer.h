@@ -6,9 +6,8 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "BackendOptions.h"
 #include "FaultInjector.h"
@@ -23,53 +22,52 @@ struct Response;
 namespace backend {
 
 class BackendServer {
- public:
-  explicit BackendServer(const BackendOptions& options);
-  ~BackendServer();
-  BackendServer(const BackendServer&) = delete;
-  BackendServer& operator=(const BackendServer&) = delete;
+public:
+    explicit BackendServer(const BackendOptions& options);
+    ~BackendServer();
+    BackendServer(const BackendServer&) = delete;
+    BackendServer& operator=(const BackendServer&) = delete;
 
-  // Binds the listening socket and returns the port; throws std::runtime_error on failure.
-  int Bind();
-  // Serves until Stop is called. Returns false when serving failed.
-  bool Run();
-  // Thread-safe; wakes delayed requests and ends Run.
-  void Stop();
-  int Port() const { return _port; }
+    // Binds the listening socket and returns the port; throws std::runtime_error on failure.
+    int Bind();
+    // Serves until Stop is called. Returns false when serving failed.
+    bool Run();
+    // Thread-safe; wakes delayed requests and ends Run.
+    void Stop();
+    int Port() const { return _port; }
 
- private:
-  void Routes();
-  void HandleWarehouse(const std::string& path, const httplib::Request& req, httplib::Response& res);
-  void HandleConfig(const httplib::Request& req, httplib::Response& res);
-  void HandleGameAds(const httplib::Request& req, httplib::Response& res);
-  void HandleProbe(const httplib::Request& req, httplib::Response& res);
-  void HandleReceived(const httplib::Request& req, httplib::Response& res, bool attempts);
-  void HandleControl(const httplib::Request& req, httplib::Response& res);
-  nlohmann::ordered_json ControlState() const;
+private:
+    void Routes();
+    void HandleWarehouse(const std::string& path, const httplib::Request& req, httplib::Response& res);
+    void HandleConfig(const httplib::Request& req, httplib::Response& res);
+    void HandleGameAds(const httplib::Request& req, httplib::Response& res);
+    void HandleProbe(const httplib::Request& req, httplib::Response& res);
+    void HandleReceived(const httplib::Request& req, httplib::Response& res, bool attempts);
+    void HandleControl(const httplib::Request& req, httplib::Response& res);
+    nlohmann::ordered_json ControlState() const;
 
-  // Applies the configured fault to a service request; true when the request is answered by it.
-  bool InjectFault(const std::string& path, const httplib::Request& req, httplib::Response& res);
-  void Attempt(const std::string& path, const httplib::Request& req, const std::string& outcome, int status,
-               const std::string& reason);
-  void Reject(const std::string& path, const httplib::Request& req, httplib::Response& res, int status,
-              const std::string& reason);
-  void Accept(const std::string& path, const httplib::Request& req, httplib::Response& res,
-              const StoredMessage& message,
-              const std::string& answer);
-  void LogLine(const std::string& line) const;
+    // Applies the configured fault to a service request; true when the request is answered by it.
+    bool InjectFault(const std::string& path, const httplib::Request& req, httplib::Response& res);
+    void Attempt(const std::string& path, const httplib::Request& req, const std::string& outcome, int status,
+                 const std::string& reason);
+    void Reject(const std::string& path, const httplib::Request& req, httplib::Response& res, int status,
+                const std::string& reason);
+    void Accept(const std::string& path, const httplib::Request& req, httplib::Response& res,
+                const StoredMessage& message, const std::string& answer);
+    void LogLine(const std::string& line) const;
 
-  std::unique_ptr<httplib::Server> _server;
-  MessageStore _store;
-  FaultInjector _faults;
-  bool _quiet;
-  std::string _gameId;
-  int _port = 0;
-  int _requestedPort;
+    std::unique_ptr<httplib::Server> _server;
+    MessageStore _store;
+    FaultInjector _faults;
+    bool _quiet;
+    std::string _gameId;
+    int _port = 0;
+    int _requestedPort;
 
-  mutable std::mutex _answersMutex;  // guards the three answers below
-  nlohmann::ordered_json _config;
-  int _versionCode;
-  int _gameAdsCode;
+    mutable std::mutex _answersMutex;  // guards the three answers below
+    nlohmann::ordered_json _config;
+    int _versionCode;
+    int _gameAdsCode;
 };
 
 }  // namespace backend

@@ -4,18 +4,18 @@
 
 #include <array>
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
-
 namespace backend {
 
 inline constexpr std::array<std::string_view, 9> kWarehousePaths = {
-    "/session-log", "/level-log",     "/funnel-log",    "/resource-log", "/ads-log",
-    "/iap-log",     "/proprety-log",  "/retention-log", "/exception-log"};
-inline constexpr std::string_view kConfigPath = "/kapigateway/abtestingservice/rmconfigs/getRemoteConfigsByFilters";
+    "/session-log", "/level-log",    "/funnel-log",    "/resource-log", "/ads-log",
+    "/iap-log",     "/proprety-log", "/retention-log", "/exception-log"};
+inline constexpr std::string_view kConfigPath =
+    "/kapigateway/abtestingservice/rmconfigs/getRemoteConfigsByFilters";
 inline constexpr std::string_view kGameAdsPath = "/game-ads";
 inline constexpr std::string_view kProbePath = "/probe";
 
@@ -24,9 +24,9 @@ bool IsWarehousePath(std::string_view path);
 bool IsStoredPath(std::string_view path);
 
 struct Envelope {
-  std::string data;
-  std::string url;
-  std::int64_t failCount = 0;
+    std::string data;
+    std::string url;
+    std::int64_t failCount = 0;
 };
 
 // The envelope {"data","URL","FailCount"}: exactly these keys in this order, "data" a string
