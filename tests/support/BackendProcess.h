@@ -30,12 +30,14 @@
 //                            ("failRate"/"failNext" alone switch status 500 on)
 //   "delayMs" (int)          delay every selected request (answer or fault) this long
 //   "failBody" (text)        body of a fault answer (default {"error":"injected fault"})
-//   "paths" (array)          paths the faults apply to; empty = every service path
+//   "paths" (array)          paths the faults apply to; empty = every service path (write two
+//                            or more as json::array({"/a", "/b"}): a braced pair reads as an object)
 //   "reset" (bool)           all faults off before the rest of the change applies
 //   "clear" (bool)           forget everything received
 //   "config" (object)        the gateway's ReceiveConfig answer from now on
 //   "versionCode", "gameAdsCode" (int)  "version_code" and "code" of the "/game-ads" answer
-// The control, /received and /attempts endpoints never meet faults.
+// The control, /received and /attempts endpoints never meet faults. An injected status answer
+// carries the header "X-Backend-Fault: injected".
 
 #include <sys/types.h>
 
