@@ -10,6 +10,9 @@ Context::Context() {
 }
 
 Context::Context(const Context& parent) : _order(parent._order), _objectsMap(parent._objectsMap) {
+    // The parent keeps its objects alive for the scene's life; a child (a controller's) only
+    // refers to them, so that a controller held by one of those objects does not keep them alive.
+    for (auto& [type, item] : _objectsMap) item._owner.reset();
     InstallOne(Item::Borrow(this), 0);
 }
 

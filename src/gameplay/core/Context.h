@@ -82,7 +82,8 @@ public:
     };
 
     Context();
-    // A child: a copy of the parent's registrations with itself registered as `Context`.
+    // A child: a copy of the parent's registrations with itself registered as `Context`. The
+    // copied objects stay owned by the parent, which must outlive the child.
     explicit Context(const Context& parent);
     Context& operator=(const Context&) = delete;
 
