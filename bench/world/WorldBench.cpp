@@ -15,6 +15,7 @@
 
 #include "app/level/LevelBuilder.h"
 #include "app/level/LevelFile.h"
+#include "app/level/LevelValidator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -22,6 +23,7 @@
 #include "engine/core/Transform.h"
 #include "engine/nav/NavCrowd.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshData.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
@@ -101,19 +103,22 @@ void BM_Level2WorldFrame(benchmark::State& state) {
     state.counters["warmup_allocs"] = static_cast<double>(AllAllocations() - warmStart);
 
     double crowdMs = 0.0;
-    std::uint64_t frames = 0, allocs = 0;
+    std::uint64_t frames = 0, allocs = 0, libAllocs = 0;
     for (auto _ : state) {
         const auto before = AllAllocations();
+        const auto libBefore = g_libAllocs.load(std::memory_order_relaxed);
         retarget();
         queries();
         eng.Step();
         allocs += AllAllocations() - before;
+        libAllocs += g_libAllocs.load(std::memory_order_relaxed) - libBefore;
         crowdMs += engine::NavCrowd::Default().lastCrowdMilliseconds();
         ++frames;
     }
     benchmark::DoNotOptimize(hits);
     state.counters["crowd_update_us"] = benchmark::Counter(crowdMs * 1000.0 / static_cast<double>(frames));
     state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocs) / static_cast<double>(frames));
+    state.counters["library_allocs"] = static_cast<double>(libAllocs);
     state.counters["agents"] = static_cast<double>(agents.size());
     engine::NavMesh::Clear();
 }
@@ -128,6 +133,19 @@ void BM_Level2CheckAndNavMeshBuild(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Level2CheckAndNavMeshBuild)->Unit(benchmark::kMillisecond);
+
+void BM_Level2NavMeshBuild(benchmark::State& state) {
+    engine::Paths::SetAssets(HS_BENCH_ASSETS);
+    const auto parsed = app::level::LoadLevelFile(app::level::LevelPath("Level2"));
+    const engine::NavMeshSource source = app::level::BuildNavSource(*parsed.level);
+    int polys = 0;
+    for (auto _ : state) {
+        auto mesh = engine::NavMeshData::Build(source, engine::NavMeshBuildSettings{});
+        polys = mesh ? mesh->polygonCount() : 0;
+    }
+    state.counters["polygons"] = polys;
+}
+BENCHMARK(BM_Level2NavMeshBuild)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

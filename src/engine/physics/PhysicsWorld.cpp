@@ -156,8 +156,13 @@ struct PhysicsWorld::Impl {
 
     std::weak_ptr<int> hookToken;
 
+    // Colliders added since the broadphase tree was last rebuilt.
+    std::size_t addedSinceRebuild = 0;
+
     Impl() {
         world.setForceUpdateAllAabbs(false);
+        // Only queries read the broadphase: no overlapping-pair bookkeeping while objects move.
+        broadphase.m_deferedcollide = true;
         queryBox.setMargin(0.0f);
         bodies.reserve(256);
         scratch.reserve(64);
@@ -321,7 +326,9 @@ void PhysicsWorld::Add(Collider* c) {
     b->object.setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
     c->_body = b.get();
     _impl->Sync(*b);
-    _impl->world.addCollisionObject(&b->object, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    // A zero mask keeps the broadphase from pairing objects; queries filter on their own.
+    _impl->world.addCollisionObject(&b->object, btBroadphaseProxy::DefaultFilter, 0);
+    ++_impl->addedSinceRebuild;
     b->index = _impl->bodies.size();
     _impl->bodies.push_back(std::move(b));
 }
@@ -368,6 +375,14 @@ void PhysicsWorld::SyncTransforms() { _impl->SyncAll(); }
 void PhysicsWorld::Step() {
     Impl& im = *_impl;
     im.SyncAll();
+    // Moving objects unbalance the tree (deep query stacks spill to the heap): rebuild it
+    // after a level's objects arrive, then keep it in shape a little every step.
+    if (im.addedSinceRebuild > 32) {
+        im.broadphase.optimize();
+        im.addedSinceRebuild = 0;
+    } else {
+        im.broadphase.m_sets[0].optimizeIncremental(2);
+    }
     im.next.clear();
     for (std::size_t i = 0; i < im.bodies.size(); ++i) {
         PhysicsBody& trig = *im.bodies[i];
