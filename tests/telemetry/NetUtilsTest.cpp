@@ -22,6 +22,7 @@ protected:
             _lastBody = req.body;
             _lastType = req.has_header("Content-Type") ? req.get_header_value("Content-Type") : "<none>";
             _lastGameId = req.has_header("Game-Id") ? req.get_header_value("Game-Id") : "<none>";
+            _ports.push_back(req.remote_port);
             res.set_content("ok:" + req.body, "text/plain");
         });
         _server.Post("/missing", [](const httplib::Request&, httplib::Response& res) {
@@ -55,6 +56,7 @@ protected:
     int _port = 0;
     std::mutex _mutex;
     std::string _lastBody, _lastType, _lastGameId;
+    std::vector<int> _ports;
 };
 
 TEST_F(NetUtils, JsonBodyIsSentWithItsMediaTypeAndHeaders) {
@@ -147,4 +149,11 @@ TEST_F(NetUtils, ConcurrentRequestsShareTheClient) {
         });
     for (auto& t : threads) t.join();
     EXPECT_EQ(ok, 40);
+}
+
+TEST_F(NetUtils, AConnectionOpenedByOneThreadIsReusedByTheNext) {
+    std::thread([&] { OrvaneNetUtils::DoRequest("POST", Url("/echo"), "{}", 5s); }).join();
+    std::thread([&] { OrvaneNetUtils::DoRequest("POST", Url("/echo"), "{}", 5s); }).join();
+    ASSERT_EQ(_ports.size(), 2u);
+    EXPECT_EQ(_ports[0], _ports[1]);
 }

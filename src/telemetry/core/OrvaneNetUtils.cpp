@@ -8,6 +8,7 @@
 #include <fstream>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "telemetry/core/OrvaneAppInfo.h"
 
@@ -15,19 +16,46 @@ namespace {
 
 constexpr std::size_t kMaxBody = 32u << 20;
 
-// One connection cache (plus DNS and TLS sessions) for every request of the process.
+// The process's one HTTP client: a pool of transfer handles that every thread borrows from.
+// Open connections live in the handles, so a connection made by one worker is reused by the
+// next request on any thread; DNS answers and TLS sessions are shared between all handles.
 struct Shared {
     CURLSH* share = nullptr;
     std::mutex locks[CURL_LOCK_DATA_LAST];
+    std::mutex poolMutex;
+    std::vector<CURL*> idle;
+    static constexpr std::size_t kMaxIdle = 8;
+
     Shared() {
         curl_global_init(CURL_GLOBAL_DEFAULT);
         share = curl_share_init();
         curl_share_setopt(share, CURLSHOPT_LOCKFUNC, &Lock);
         curl_share_setopt(share, CURLSHOPT_UNLOCKFUNC, &Unlock);
         curl_share_setopt(share, CURLSHOPT_USERDATA, this);
-        curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
         curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
         curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+    }
+    CURL* Borrow() {
+        {
+            std::lock_guard lock(poolMutex);
+            if (!idle.empty()) {
+                CURL* h = idle.back();
+                idle.pop_back();
+                return h;
+            }
+        }
+        return curl_easy_init();
+    }
+    void Return(CURL* h) {
+        curl_easy_reset(h);  // options go, open connections stay
+        {
+            std::lock_guard lock(poolMutex);
+            if (idle.size() < kMaxIdle) {
+                idle.push_back(h);
+                return;
+            }
+        }
+        curl_easy_cleanup(h);
     }
     static void Lock(CURL*, curl_lock_data data, curl_lock_access, void* user) {
         static_cast<Shared*>(user)->locks[data].lock();
@@ -71,12 +99,12 @@ bool IsLoopbackHost(std::string host) {
 }
 
 struct Easy {
-    CURL* h = curl_easy_init();
+    CURL* h = Share().Borrow();
     curl_slist* headers = nullptr;
     char error[CURL_ERROR_SIZE] = {};
     ~Easy() {
         if (headers) curl_slist_free_all(headers);
-        if (h) curl_easy_cleanup(h);
+        if (h) Share().Return(h);
     }
     void Header(const std::string& line) { headers = curl_slist_append(headers, line.c_str()); }
 };

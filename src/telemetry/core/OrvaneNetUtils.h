@@ -1,7 +1,8 @@
 #pragma once
 // The kit's single door to the network: blocking HTTP requests over one shared connection
 // cache, a reachability probe and a file download. Never call from the main thread.
-// Only https is spoken to real hosts; plain http is allowed to loopback addresses only.
+// One client for the process: a pool of reusable transfers, so connections are reused across
+// threads. Only https is spoken to real hosts; plain http is allowed to loopback addresses only.
 
 #include <atomic>
 #include <chrono>
