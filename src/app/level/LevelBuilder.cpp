@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <glm/gtc/quaternion.hpp>
+#include <stdexcept>
 
 #include "app/level/LevelValidator.h"
 #include "engine/core/GameObject.h"
@@ -109,6 +110,13 @@ engine::Color PickupColor(const std::string& tag) {
     return engine::ColorRGB(0xff5a5a);  // AdSeeAll
 }
 
+// A game factory that yields nothing is a content error: the level is refused.
+GameObject* Make(const char* prefab, Transform* parent) {
+    GameObject* go = engine::Prefabs::Instantiate(prefab, parent);
+    if (!go) throw std::runtime_error(std::string("prefab ") + prefab + " made no object");
+    return go;
+}
+
 GameObject* Group(GameObject* root, const char* name) { return GameObject::Create(name, root->transform()); }
 
 void SetMaterialColor(GameObject* go, engine::Color color) {
@@ -187,7 +195,7 @@ GameObject* BuildLevel(CheckedLevel checked) {
     auto wallMat = engine::Material::Lit(L.colors.wall);
     for (std::size_t i = 0; i < L.walls.size(); ++i) {
         const WallBox b = ToBox(L.walls[i]);
-        GameObject* go = engine::Prefabs::Instantiate(kWallPrefab, walls->transform());
+        GameObject* go = Make(kWallPrefab, walls->transform());
         go->SetName("Wall " + std::to_string(i));
         go->transform()->SetLocalPosition(b.center);
         go->transform()->SetLocalRotation(Yaw(b.yaw));
@@ -199,7 +207,7 @@ GameObject* BuildLevel(CheckedLevel checked) {
     GameObject* doors = Group(root, "Doors");
     for (std::size_t i = 0; i < L.doors.size(); ++i) {
         const DoorDef& d = L.doors[i];
-        GameObject* go = engine::Prefabs::Instantiate(kDoorPrefab, doors->transform());
+        GameObject* go = Make(kDoorPrefab, doors->transform());
         go->SetName("Door " + std::to_string(i));
         go->transform()->SetLocalPosition(Ground(d.hinge));
         go->transform()->SetLocalRotation(Yaw(d.yaw));
@@ -219,7 +227,7 @@ GameObject* BuildLevel(CheckedLevel checked) {
     GameObject* puddles = Group(root, "Puddles");
     for (std::size_t i = 0; i < L.puddles.size(); ++i) {
         const PuddleDef& p = L.puddles[i];
-        GameObject* go = engine::Prefabs::Instantiate(kPuddlePrefab, puddles->transform());
+        GameObject* go = Make(kPuddlePrefab, puddles->transform());
         go->SetName("Puddle " + std::to_string(i));
         go->SetTag("Puddle");
         go->SetLayer(engine::LayerMask::Puddle);
@@ -237,7 +245,7 @@ GameObject* BuildLevel(CheckedLevel checked) {
 
     GameObject* coins = Group(root, "Coins");
     for (std::size_t i = 0; i < L.coins.size(); ++i) {
-        GameObject* go = engine::Prefabs::Instantiate(kCoinPrefab, coins->transform());
+        GameObject* go = Make(kCoinPrefab, coins->transform());
         go->SetName("Coin " + std::to_string(i));
         go->transform()->SetLocalPosition(Ground(L.coins[i].position, kCoinHeight));
         go->AddComponent<CoinSetup>()->value = L.coins[i].value;
@@ -247,7 +255,7 @@ GameObject* BuildLevel(CheckedLevel checked) {
     GameObject* pickups = Group(root, "Pickups");
     for (std::size_t i = 0; i < L.pickups.size(); ++i) {
         const PickupDef& p = L.pickups[i];
-        GameObject* go = engine::Prefabs::Instantiate(kPickupPrefab, pickups->transform());
+        GameObject* go = Make(kPickupPrefab, pickups->transform());
         go->SetName(p.tag + " " + std::to_string(i));
         go->SetTag(p.tag);
         go->transform()->SetLocalPosition(Ground(p.position));
@@ -302,7 +310,7 @@ GameObject* BuildLevel(CheckedLevel checked) {
     const int seeker = SeekerSpawn(L);
     for (std::size_t i = 0; i < L.spawns.size(); ++i) {
         const SpawnDef& s = L.spawns[i];
-        GameObject* go = engine::Prefabs::Instantiate(kCharacterPrefab, characters->transform());
+        GameObject* go = Make(kCharacterPrefab, characters->transform());
         go->SetName("Character " + std::to_string(i));
         go->transform()->SetLocalPosition(Ground(s.position));
         go->transform()->SetLocalRotation(Yaw(s.yaw));
@@ -325,7 +333,7 @@ GameObject* BuildLevel(CheckedLevel checked) {
 void RegisterLevelScenes() {
     RegisterLevelPrefabs();
     for (const std::string& name : LevelNames()) {
-        engine::SceneManager::RegisterBuilder(name, [name](engine::Scene&) {
+        engine::SceneManager::RegisterBuilder(name, [name](engine::Scene& scene) {
             CheckedLevel checked = CheckLevelFile(LevelPath(name));
             if (!checked.level) {
                 for (const LevelIssue& issue : checked.issues) engine::Log::Error(FormatIssue(checked.file, issue));
@@ -333,7 +341,13 @@ void RegisterLevelScenes() {
                                    " problem(s) in " + checked.file);
                 return;
             }
-            BuildLevel(std::move(checked));
+            try {
+                BuildLevel(std::move(checked));
+            } catch (const std::exception& e) {
+                // Whatever was made goes again: a half-built level is no level.
+                engine::Log::Exception(e, "Level " + name + " refused while building");
+                for (GameObject* go : scene.GetRootGameObjects()) engine::Object::Destroy(go);
+            }
         });
     }
 }

@@ -347,3 +347,17 @@ TEST_F(LevelSceneTest, AnAgentCrossesLevel2WithItsTargetSetEveryFrame) {
     EXPECT_NEAR(agent->transform()->position().x, goal.x, 0.3f);
     EXPECT_NEAR(agent->transform()->position().z, goal.z, 0.3f);
 }
+
+TEST_F(LevelSceneTest, AFactoryThatFailsRefusesTheLevelInsteadOfCrashing) {
+    engine::Prefabs::Register(kCoinPrefab, [](engine::Transform*) -> engine::GameObject* { return nullptr; });
+    RegisterLevelScenes();
+    engine::SceneManager::LoadScene("Level1");
+    for (int i = 0; i < 4; ++i) eng.Step();
+    engine::Scene* s = engine::SceneManager::GetSceneByName("Level1");
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->objectCount(), 0u);
+    bool logged = false;
+    for (const auto& l : log) logged = logged || l.find("Level Level1 refused while building") != std::string::npos;
+    EXPECT_TRUE(logged);
+    EXPECT_EQ(engine::NavMesh::active(), nullptr);
+}
