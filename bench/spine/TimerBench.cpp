@@ -1,6 +1,8 @@
 // The gameplay timer's per-frame path: 40 listeners on TICK and POST_TICK (the player, AI units,
-// mediators and HUD of a full game), one of them leaving and rejoining every frame so that the
-// list's holes and compaction are exercised. Heap allocations per frame are counted.
+// mediators and HUD of a full game). Argument 1: one of them also leaves and rejoins every frame,
+// so that the list's holes and compaction are exercised (making the two delegates of a
+// subscription costs allocations; the walk itself must not). Heap allocations per frame are
+// counted.
 #include <benchmark/benchmark.h>
 
 #include "engine/core/Engine.h"
@@ -33,7 +35,7 @@ void BM_TimerFrameWith40Listeners(benchmark::State& state) {
         timer.TICK += engine::Delegate<void()>(&l, &Listener::OnTick);
         timer.POST_TICK += engine::Delegate<void()>(&l, &Listener::OnPost);
     }
-    listeners[7].churn = true;
+    listeners[7].churn = state.range(0) != 0;
     for (int i = 0; i < 120; ++i) {
         timer.FrameStep();
         timer.LateStep();
@@ -48,7 +50,7 @@ void BM_TimerFrameWith40Listeners(benchmark::State& state) {
     state.counters["allocs_per_frame"] =
         benchmark::Counter(static_cast<double>(bench::allocations() - before) / static_cast<double>(frames));
 }
-BENCHMARK(BM_TimerFrameWith40Listeners)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TimerFrameWith40Listeners)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -7,6 +7,9 @@
 #include "engine/core/Component.h"
 #include "engine/render/Material.h"
 
+namespace engine {
+class Button;
+}
 namespace Game::UI {
 class MenuHud;
 class GameHud;
@@ -32,5 +35,6 @@ public:
     Game::UI::Pool::ComponentPoolFactory* StepsEffectPool = nullptr;
     Game::UI::Pool::ComponentPoolFactory* BonusGoldPool = nullptr;
     std::vector<engine::MaterialPtr> OutlineMaterials;
-    engine::Component* restartButton = nullptr;  // a HUD button, bound by the scene
+    // A HUD button bound by the scene; the lose panel holds it back while it is shown.
+    engine::Button* restartButton = nullptr;
 };

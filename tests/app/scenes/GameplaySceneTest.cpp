@@ -22,6 +22,7 @@
 #include "engine/core/Transform.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Button.h"
 #include "gameplay/core/Context.h"
 #include "gameplay/core/GameManager.h"
 #include "gameplay/core/GameModel.h"
@@ -128,4 +129,18 @@ TEST_F(GameplaySceneTest, HideGameOnEveryLevelFile) {
         EXPECT_FALSE(levelView->Units[0]->IsVictim());
         EXPECT_TRUE(errors.empty()) << errors.front();
     }
+}
+
+TEST_F(GameplaySceneTest, HomeSceneModeButtonStoresTheModeAndStartsTheGame) {
+    engine::SceneManager::LoadScene("HomeScene");
+    Seconds(0.1);
+    engine::GameObject* seek = engine::GameObject::Find("BtnSeek");
+    ASSERT_NE(seek, nullptr);
+    seek->GetComponent<engine::Button>()->Press();
+    Seconds(2.0);
+    EXPECT_EQ(UserData::CurrentPlayMode(), "Seek");
+    ASSERT_NE(Game::GameStartBehaviour::Instance(), nullptr);
+    EXPECT_EQ(engine::SceneManager::GetSceneAt(0)->name(), "GameplayHideFindSeek");
+    EXPECT_EQ(engine::SceneManager::GetSceneAt(1)->name(), "Level1");
+    EXPECT_TRUE(errors.empty()) << errors.front();
 }
