@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
@@ -37,6 +38,15 @@ std::shared_ptr<SkinItem> GameMenuState::GetRandomSkin(SkinType skinType) const 
     return family[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(family.size())))];
 }
 
+void GameMenuState::DressInProfileSkin(UnitView* unit, const std::string& skinID) const {
+    if (auto skin = _skinData->CloneSkinItem(skinID)) {
+        unit->SetSkin(*skin);
+        return;
+    }
+    // A profile naming a skin the catalogue does not have keeps the character's current look.
+    engine::Log::Warning("GameMenuState: the profile's skin \"" + skinID + "\" is not in the catalogue");
+}
+
 void GameMenuState::Initialize() {
     Game::CameraFollower* camera = _gameView->CameraFollower;
     camera->ResetToDefaultPosition();
@@ -59,7 +69,7 @@ void GameMenuState::Initialize() {
         if (units.size() < 2) throw std::out_of_range("GameMenuState: a hide game needs at least two characters");
         for (UnitView* unit : units) SetLabelEnabled(unit, false);
         for (std::size_t i = 2; i < units.size(); ++i) units[i]->SetSkin(*GetRandomSkin(SkinType::Hide));
-        if (auto skin = _skinData->CloneSkinItem(UserData::CurrentHideSkin())) units[1]->SetSkin(*skin);
+        DressInProfileSkin(units[1], UserData::CurrentHideSkin());
         units[0]->SetSkin(*GetRandomSkin(SkinType::Seek));
         levelName = "Hide";
         cameraTarget = units[1];
@@ -69,7 +79,7 @@ void GameMenuState::Initialize() {
             SetLabelEnabled(units[i], false);
         }
         units[0]->SetOutline(&_gameView->OutlineMaterials);
-        if (auto skin = _skinData->CloneSkinItem(UserData::CurrentSeekSkin())) units[0]->SetSkin(*skin);
+        DressInProfileSkin(units[0], UserData::CurrentSeekSkin());
         SetLabelEnabled(units[0], false);
         levelName = "Seek";
         cameraTarget = units[0];

@@ -32,6 +32,7 @@ public:
 
 private:
     engine::Routine C_StartGame(bool hideMode);
+    void DressInProfileSkin(UnitView* unit, const std::string& skinID) const;
 
     ::GameView* _gameView = nullptr;
     GameStateManager* _gameStateManager = nullptr;

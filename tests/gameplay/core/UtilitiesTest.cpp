@@ -2,7 +2,9 @@
 
 #include <vector>
 
+#include "engine/physics/LayerMask.h"
 #include "gameplay/core/ArrayUtils.h"
+#include "gameplay/core/LayerUtils.h"
 #include "gameplay/core/LineIntersection.h"
 #include "gameplay/core/MathUtil.h"
 #include "gameplay/core/StringUtil.h"
@@ -68,4 +70,17 @@ TEST(StringAndArrayUtils, SplitKeepsEmptyPiecesAndArraysEditInPlace) {
     ArrayUtils::Remove(a, 7);
     ArrayUtils::Add(a, 5);
     EXPECT_EQ(a, (std::vector<int>{1, 8, 5}));
+}
+
+TEST(LayerUtils, MasksOfTheGameplayQueries) {
+    using Utils::LayerUtils;
+    const int victim = engine::LayerMask::NameToLayer("Victim");
+    EXPECT_EQ(LayerUtils::GetVictimLayer(true), victim);
+    EXPECT_EQ(LayerUtils::GetVictimLayer(false), 0);
+    EXPECT_EQ(LayerUtils::GetVictimLayerMask(), 1 << victim);
+    EXPECT_EQ(LayerUtils::GetDoorsLayerMask(), 1 | (1 << victim));
+    const int sight = LayerUtils::GetRadarAllLayerMask();
+    for (const char* seeThrough : {"Victim", "Step", "Puddle"})
+        EXPECT_FALSE(engine::LayerMask::Contains(sight, engine::LayerMask::NameToLayer(seeThrough))) << seeThrough;
+    EXPECT_TRUE(engine::LayerMask::Contains(sight, 0)) << "walls on Default block sight";
 }
