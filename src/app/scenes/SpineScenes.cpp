@@ -92,6 +92,21 @@ constexpr SkinLook kSkins[] = {
     {"Seek_Skin2", 0x455A64, 0xEF5350},
 };
 
+// A name over a character's head, on a small world canvas that faces the camera.
+engine::Text* NameLabel(engine::GameObject* character) {
+    RectTransform* canvasRt = engine::CreateUIObject("NameLabel", nullptr);
+    canvasRt->transform()->SetParent(character->transform(), false);
+    canvasRt->transform()->SetLocalPosition({0.0f, 2.5f, 0.0f});
+    canvasRt->SetSizeDelta({360.0f, 90.0f});
+    auto* canvas = canvasRt->gameObject()->AddComponent<engine::Canvas>();
+    canvas->renderMode = engine::RenderMode::WorldSpace;
+    canvas->worldScale = 0.01f;
+    canvas->faceCamera = true;
+    engine::Text* label = Label("Name", canvasRt, "", 56.0f);
+    label->SetEnabled(false);
+    return label;
+}
+
 }  // namespace
 
 void RegisterSkinPrefabs() {
@@ -119,7 +134,9 @@ void InstallLevelHook() {
         view->Duration = level.duration;
         for (auto* spawn : root.GetComponentsInChildren<app::level::SpawnPoint>(true)) {
             engine::GameObject* character = spawn->gameObject();
-            if (!character->GetComponent<Game::UnitView>()) character->AddComponent<Game::UnitView>();
+            auto* unit = character->GetComponent<Game::UnitView>();
+            if (!unit) unit = character->AddComponent<Game::UnitView>();
+            if (!unit->Username) unit->Username = NameLabel(character);
         }
     });
 }

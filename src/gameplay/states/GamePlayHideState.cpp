@@ -6,6 +6,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Text.h"
+#include "meta/UserData.h"
 #include "engine/ui/Button.h"
 #include "gameplay/core/Log.h"
 #include "gameplay/level/CameraFollower.h"
@@ -30,7 +32,10 @@ void GamePlayHideState::Initialize() {
     std::vector<UnitView*>& units = _levelView->Units;
     for (std::size_t k = 2; k < units.size(); ++k) _gameManager->CreateEnemy(units[k], true, true);
     _gameManager->CreatePlayer(units.at(1), true);
-    if (units[1]->Username) units[1]->Username->SetEnabled(true);
+    if (engine::Text* label = units[1]->Username) {
+        label->SetText(UserData::UserName());
+        label->SetEnabled(true);
+    }
     _gameView->CameraFollower->SetTarget(units[1]->gameObject());
 
     _timer->ONE_SECOND_TICK += engine::Delegate<void()>(this, &GamePlayHideState::TimerOnONE_SECOND_TICK);

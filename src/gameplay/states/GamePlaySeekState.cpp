@@ -5,6 +5,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Text.h"
+#include "meta/UserData.h"
 #include "gameplay/level/CameraFollower.h"
 #include "gameplay/ui/GameHud.h"
 #include "gameplay/units/PlayerController.h"
@@ -24,7 +26,10 @@ void GamePlaySeekState::Initialize() {
         if (units[k]->Username) units[k]->Username->SetEnabled(false);
     }
     _gameView->CameraFollower->SetTarget(units.at(0)->gameObject());
-    if (units[0]->Username) units[0]->Username->SetEnabled(true);
+    if (engine::Text* label = units[0]->Username) {
+        label->SetText(UserData::UserName());
+        label->SetEnabled(true);
+    }
     _timer->ONE_SECOND_TICK += engine::Delegate<void()>(this, &GamePlaySeekState::TimerOnONE_SECOND_TICK);
 }
 

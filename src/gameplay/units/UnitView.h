@@ -13,6 +13,7 @@
 class SkinItem;
 
 namespace engine {
+class Text;
 class CapsuleCollider;
 class MeshRenderer;
 class NavMeshAgent;
@@ -30,7 +31,7 @@ public:
     engine::CapsuleCollider* _capsuleCollider = nullptr;
     engine::NavMeshAgent* MeshAgent = nullptr;
     engine::GameObject* _shieldObj = nullptr;
-    engine::Component* Username = nullptr;  // the name label above the character
+    engine::Text* Username = nullptr;  // the name label above the character
     Game::BubbleController* BubbleController = nullptr;
 
     // While an AI hider has agreed to come and free this unit.

@@ -23,6 +23,7 @@
 #include "engine/nav/NavMesh.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "gameplay/core/Context.h"
 #include "gameplay/core/GameManager.h"
 #include "gameplay/core/GameModel.h"
@@ -122,6 +123,10 @@ TEST_F(GameplaySceneTest, HideGameOnEveryLevelFile) {
         ASSERT_NE(manager->Player(), nullptr);
         EXPECT_EQ(manager->Player()->View(), levelView->Units[1]);
         EXPECT_EQ(manager->EnemiesCount(), 4);
+        ASSERT_NE(levelView->Units[1]->Username, nullptr);
+        EXPECT_EQ(levelView->Units[1]->Username->text(), "Player1") << "the player's name over the player's hider";
+        EXPECT_TRUE(levelView->Units[1]->Username->enabled());
+        EXPECT_FALSE(levelView->Units[2]->Username->enabled());
         // The hunt starts on the first whole-second tick after the three-second hide phase.
         Seconds(4.0);
         ASSERT_NE(manager->Seeker, nullptr);
