@@ -237,3 +237,15 @@ TEST_F(GameStatesFlow, RestartShowsAllSixStepsBeforeTheNewSceneActivates) {
     EXPECT_NE(Bootstrap(), old) << "a fresh bootstrap runs start-up again";
     EXPECT_NE(Bootstrap()->Context(), nullptr);
 }
+
+TEST_F(GameStatesFlow, TwoCharacterHideLevelHasNoAiHiders) {
+    level.characters = {{4, 0, 4}, {0.5f, 0, 0.5f}};  // the second one is nearer the origin
+    LoadGameplay();
+    Seconds(4.0);
+    ASSERT_EQ(CurrentStateName(), "Game::States::GamePlayHideState");
+    Game::LevelView* levelView = Bootstrap()->Context()->Get<Game::LevelView>();
+    EXPECT_EQ(levelView->Units[0]->gameObject()->name(), "Character1") << "swapped into the seeker's slot";
+    EXPECT_EQ(Bootstrap()->GameManager->EnemiesCount(), 0);
+    EXPECT_EQ(Bootstrap()->GameManager->Player()->View(), levelView->Units[1]);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
