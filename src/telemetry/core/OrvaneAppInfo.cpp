@@ -35,15 +35,15 @@ std::string OrvaneAppInfo::DeviceModel() {
 std::string OrvaneAppInfo::SystemLanguage() { return engine::Application::systemLanguage(); }
 
 std::string OrvaneAppInfo::DataWarehouseDomain() {
-    return BaseUrl(engine::Settings::GetString("endpoints.dataWarehouse", DefaultHost));
+    return BaseUrl(engine::Settings::GetString("endpoints.dataWarehouse"));
 }
 
 std::string OrvaneAppInfo::ConfigGatewayHost() {
-    return BaseUrl(engine::Settings::GetString("endpoints.configGateway", DefaultHost));
+    return BaseUrl(engine::Settings::GetString("endpoints.configGateway"));
 }
 
 std::string OrvaneAppInfo::ProbeUrlFor(const std::string& tag) {
-    const std::string fallback = engine::Settings::GetString("endpoints.probe.default", std::string(DefaultHost) + "/probe");
+    const std::string fallback = engine::Settings::GetString("endpoints.probe.default");
     if (tag.rfind("fa", 0) == 0) return engine::Settings::GetString("endpoints.probe.fa", fallback);
     if (tag.rfind("zh", 0) == 0) return engine::Settings::GetString("endpoints.probe.zh", fallback);
     return fallback;

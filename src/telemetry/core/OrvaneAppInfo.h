@@ -1,7 +1,8 @@
 #pragma once
 // Facts about the installed app and the device that the kit reports, and the hosts it talks
-// to. App facts and hosts come from the game's settings ("app.*", "endpoints.*"); the
-// defaults point every host at the local backend on the loopback interface.
+// to. App facts and hosts come from the game's settings ("app.*", "endpoints.*"), whose
+// defaults point every host at the local backend; a missing host setting reads as empty
+// and the requests to it fail (and are retried or dropped like any failed send).
 
 #include <string>
 
@@ -19,6 +20,4 @@ public:
     // endpoints.probe.fa / .zh / .default, chosen by the device's language.
     static std::string ProbeUrl();
     static std::string ProbeUrlFor(const std::string& languageTag);
-
-    static constexpr const char* DefaultHost = "http://127.0.0.1:8787";
 };

@@ -140,7 +140,8 @@ void OrvaneNetUtils::CheckUrl(const std::string& url) {
     CURLU* u = curl_url();
     if (!u) throw std::invalid_argument("Cannot parse URL " + url);
     std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> guard(u, &curl_url_cleanup);
-    if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) throw std::invalid_argument("Bad URL " + url);
+    if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) != CURLUE_OK)
+        throw std::invalid_argument("Not an absolute URL: '" + url + "' (is its host setting missing?)");
     char* scheme = nullptr;
     char* host = nullptr;
     curl_url_get(u, CURLUPART_SCHEME, &scheme, 0);
