@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "telemetry/core/AggregateException.h"
 #include "telemetry/core/LimitQueue.h"
 #include "telemetry/core/OrvaneDateTime.h"
 #include "telemetry/core/OrvaneFreezePreventor.h"
@@ -154,11 +155,16 @@ TEST(LogUtils, ColourTagAroundTheText) {
     OrvaneLogUtils::Info("abc", "#35adcf");
     OrvaneLogUtils::Warning("careful", "#ecbd77");
     OrvaneLogUtils::Error("plain");
+    OrvaneLogUtils::Error(AggregateException({std::make_exception_ptr(std::runtime_error("first")),
+                                              std::make_exception_ptr(std::runtime_error("second"))}),
+                          "#35adcf");
     OrvaneLogUtils::EnableLog = false;
     OrvaneLogUtils::Error("hidden", "#ecbd77");
     OrvaneLogUtils::EnableLog = true;
     engine::Log::RemoveSink(sink);
-    ASSERT_EQ(lines.size(), 3u);
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[3].second, "<color=#35adcf> first </color>");
+    EXPECT_EQ(lines[4].second, "<color=#35adcf> second </color>");
     EXPECT_EQ(lines[0], std::make_pair(engine::LogLevel::Info, std::string("<color=#35adcf> abc </color>")));
     EXPECT_EQ(lines[1], std::make_pair(engine::LogLevel::Warning, std::string("<color=#ecbd77> careful </color>")));
     EXPECT_EQ(lines[2], std::make_pair(engine::LogLevel::Error, std::string("plain")));

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "engine/core/Settings.h"
+#include "telemetry/core/OrvaneAppInfo.h"
 #include "telemetry/core/OrvaneNetUtils.h"
 
 using namespace std::chrono_literals;
@@ -156,4 +157,13 @@ TEST_F(NetUtils, AConnectionOpenedByOneThreadIsReusedByTheNext) {
     std::thread([&] { OrvaneNetUtils::DoRequest("POST", Url("/echo"), "{}", 5s); }).join();
     ASSERT_EQ(_ports.size(), 2u);
     EXPECT_EQ(_ports[0], _ports[1]);
+}
+
+TEST(ProbeChoice, TheProbeSiteFollowsTheDeviceLanguage) {
+    engine::Settings::Set("endpoints.probe.fa", "https://fa.example/");
+    engine::Settings::Set("endpoints.probe.zh", "https://zh.example/");
+    engine::Settings::Set("endpoints.probe.default", "https://any.example/");
+    EXPECT_EQ(OrvaneAppInfo::ProbeUrlFor("fa-IR"), "https://fa.example/");
+    EXPECT_EQ(OrvaneAppInfo::ProbeUrlFor("zh"), "https://zh.example/");
+    EXPECT_EQ(OrvaneAppInfo::ProbeUrlFor("en"), "https://any.example/");
 }
