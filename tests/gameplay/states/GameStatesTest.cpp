@@ -18,6 +18,8 @@
 #include "gameplay/core/GameView.h"
 #include "gameplay/core/Injector.h"
 #include "gameplay/core/Timer.h"
+#include "gameplay/core/Mediator.h"
+#include "gameplay/ui/GameHud.h"
 #include "gameplay/level/CameraFollower.h"
 #include "gameplay/level/LevelView.h"
 #include "gameplay/states/GameLoadState.h"
@@ -33,6 +35,32 @@
 #include "meta/UserData.h"
 
 using Game::States::GameLoadState;
+
+namespace {
+// A mediator over the game HUD that counts its timer ticks while it is shown.
+class TickCounter : public Game::Core::UI::Mediator<Game::UI::GameHud> {
+    HS_INJECTABLE;
+
+public:
+    std::vector<std::string>* log = nullptr;
+    int ticks = 0;
+
+protected:
+    void Show() override {
+        log->push_back(_view ? "show" : "show without view");
+        _timer->TICK += engine::Delegate<void()>(this, &TickCounter::OnTick);
+    }
+    void Hide() override {
+        log->push_back("hide");
+        _timer->TICK -= engine::Delegate<void()>(this, &TickCounter::OnTick);
+    }
+
+private:
+    void OnTick() { ++ticks; }
+    Game::Core::Timer* _timer = nullptr;
+};
+}  // namespace
+HS_INJECT_FIELDS(TickCounter, void, _timer)
 
 TEST(GameLoadState, LevelSceneNameCyclesThroughTheLevels) {
     struct Case {
@@ -248,4 +276,21 @@ TEST_F(GameStatesFlow, TwoCharacterHideLevelHasNoAiHiders) {
     EXPECT_EQ(Bootstrap()->GameManager->EnemiesCount(), 0);
     EXPECT_EQ(Bootstrap()->GameManager->Player()->View(), levelView->Units[1]);
     EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(GameStatesFlow, PlayStateBindsMediatorsUntilItIsLeft) {
+    LoadGameplay();
+    Seconds(4.0);
+    auto* play = dynamic_cast<Game::States::GamePlayHideState*>(Machine()->Current());
+    ASSERT_NE(play, nullptr);
+    std::vector<std::string> log;
+    auto counter = std::make_shared<TickCounter>();
+    counter->log = &log;
+    play->AddMediator(counter, Bootstrap()->Context()->Get<GameView>()->GameHud);
+    Frames(30);
+    EXPECT_EQ(counter->ticks, 30) << "injected with the scene's timer and subscribed while shown";
+    Machine()->SwitchToState(std::make_shared<Game::States::GameUnloadState>());
+    Frames(10);
+    EXPECT_EQ(log, (std::vector<std::string>{"show", "hide"}));
+    EXPECT_EQ(counter->ticks, 30) << "unbound when the play state was left";
 }
