@@ -136,6 +136,8 @@ void InstallLevelHook() {
             engine::GameObject* character = spawn->gameObject();
             auto* unit = character->GetComponent<Game::UnitView>();
             if (!unit) unit = character->AddComponent<Game::UnitView>();
+            // The level's plain body is the look until the first skin is put on.
+            if (engine::Transform* body = character->transform()->Find("Body")) unit->AdoptModel(body->gameObject());
             if (!unit->Username) unit->Username = NameLabel(character);
         }
     });

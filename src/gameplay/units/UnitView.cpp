@@ -47,6 +47,12 @@ void UnitView::SetOutline(const std::vector<engine::MaterialPtr>* materials) {
     _meshRenderer->SetSharedMaterials(std::move(list));
 }
 
+void UnitView::AdoptModel(engine::GameObject* model) {
+    if (!model) return;
+    _skinModel.Reset(model);
+    if (auto* renderer = model->GetComponentInChildren<engine::MeshRenderer>(true)) _meshRenderer = renderer;
+}
+
 void UnitView::SetSkin(const SkinItem& skinItem) {
     engine::GameObject* model = skinItem.CloneMeshObject(transform());
     if (!model) return;

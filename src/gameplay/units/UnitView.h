@@ -60,6 +60,9 @@ public:
     // Puts a fresh copy of the skin's model under the unit; the previous model is deactivated.
     void SetSkin(const SkinItem& skinItem);
     engine::GameObject* SkinModel() const { return _skinModel.get(); }
+    // Takes an object already under the unit as its current model (the look it was built
+    // with), so that the first skin replaces it.
+    void AdoptModel(engine::GameObject* model);
 
 private:
     bool _isVictim = false;
