@@ -10,6 +10,7 @@
 #include "meta/UserData.h"
 #include "engine/ui/Button.h"
 #include "gameplay/core/Log.h"
+#include "gameplay/level/BubbleController.h"
 #include "gameplay/level/CameraFollower.h"
 #include "gameplay/ui/GameHud.h"
 #include "gameplay/units/EnemyController.h"
@@ -41,6 +42,8 @@ void GamePlayHideState::Initialize() {
     _timer->ONE_SECOND_TICK += engine::Delegate<void()>(this, &GamePlayHideState::TimerOnONE_SECOND_TICK);
     _gameManager->PlayerKill += engine::Delegate<void(UnitView*)>(this, &GamePlayHideState::OnPlayerKill);
     _gameManager->PlayerRescued += engine::Delegate<void(UnitView*)>(this, &GamePlayHideState::OnPlayerRescue);
+    if (engine::Button* help = _gameView->GameHud->BtnCallForHelp)
+        help->onClick += engine::Delegate<void()>(this, &GamePlayHideState::OnPlayerCallForHelp);
 
     const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
     Log::Info("Hide load: " + std::to_string(static_cast<long long>(std::llround(ms))));
@@ -52,6 +55,11 @@ void GamePlayHideState::OnPlayerKill(UnitView*) {
 
 void GamePlayHideState::OnPlayerRescue(UnitView*) {
     if (engine::Button* help = _gameView->GameHud->BtnCallForHelp) help->gameObject()->SetActive(false);
+}
+
+void GamePlayHideState::OnPlayerCallForHelp() {
+    UnitView* player = _levelView->Units.at(1);
+    if (player->BubbleController) player->BubbleController->ShowRescue();
 }
 
 int GamePlayHideState::CagedHiders() const {
@@ -102,6 +110,8 @@ void GamePlayHideState::Dispose() {
     _timer->ONE_SECOND_TICK -= engine::Delegate<void()>(this, &GamePlayHideState::TimerOnONE_SECOND_TICK);
     _gameManager->PlayerKill -= engine::Delegate<void(UnitView*)>(this, &GamePlayHideState::OnPlayerKill);
     _gameManager->PlayerRescued -= engine::Delegate<void(UnitView*)>(this, &GamePlayHideState::OnPlayerRescue);
+    if (engine::Button* help = _gameView->GameHud->BtnCallForHelp)
+        help->onClick -= engine::Delegate<void()>(this, &GamePlayHideState::OnPlayerCallForHelp);
     _gameManager->Dispose();
 }
 

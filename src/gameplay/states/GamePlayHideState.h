@@ -15,6 +15,8 @@ public:
 
     void OnPlayerKill(UnitView* unit);
     void OnPlayerRescue(UnitView* unit);
+    // The call-for-help button: the call bubble over the caged player.
+    void OnPlayerCallForHelp();
     // Once a second: the hunt starts after the hide phase; the game ends on time-out or when
     // all five hiders are caged.
     void TimerOnONE_SECOND_TICK();

@@ -8,6 +8,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "gameplay/core/BehaviourMain.h"
 #include "gameplay/core/Context.h"
@@ -20,6 +21,7 @@
 #include "gameplay/core/Timer.h"
 #include "gameplay/core/Mediator.h"
 #include "gameplay/ui/GameHud.h"
+#include "gameplay/level/BubbleController.h"
 #include "gameplay/level/CameraFollower.h"
 #include "gameplay/level/LevelView.h"
 #include "gameplay/states/GameLoadState.h"
@@ -293,4 +295,34 @@ TEST_F(GameStatesFlow, PlayStateBindsMediatorsUntilItIsLeft) {
     Frames(10);
     EXPECT_EQ(log, (std::vector<std::string>{"show", "hide"}));
     EXPECT_EQ(counter->ticks, 30) << "unbound when the play state was left";
+}
+
+TEST_F(GameStatesFlow, CallForHelpWorksOnceInEveryHideGame) {
+    LoadGameplay();
+    for (int game = 0; game < 2; ++game) {
+        SCOPED_TRACE("game " + std::to_string(game + 1));
+        Seconds(4.0);
+        ASSERT_EQ(CurrentStateName(), "Game::States::GamePlayHideState");
+        Game::GameManager* manager = Bootstrap()->GameManager.get();
+        Game::UnitView* player = Bootstrap()->Context()->Get<Game::LevelView>()->Units[1];
+        engine::Button* help = Bootstrap()->Context()->Get<GameView>()->GameHud->BtnCallForHelp;
+        EXPECT_FALSE(help->gameObject()->activeSelf());
+
+        manager->Kill(player);
+        EXPECT_TRUE(help->gameObject()->activeSelf()) << "shown while the player is caught";
+        EXPECT_TRUE(player->BubbleController->_sadBubble->activeInHierarchy());
+        EXPECT_EQ(help->onClick.listenerCount(), 1u) << "the state's one listener, also in a later game";
+        help->Press();
+        EXPECT_TRUE(player->BubbleController->_rescueBubble->activeInHierarchy()) << "the call bubble pops up";
+        EXPECT_FALSE(player->BubbleController->_sadBubble->activeSelf());
+        Seconds(2.0);
+        EXPECT_TRUE(player->BubbleController->_sadBubble->activeSelf()) << "back to the sad bubble after 1.6 s";
+
+        manager->Rescue(player);
+        EXPECT_FALSE(help->gameObject()->activeSelf());
+        EXPECT_FALSE(player->BubbleController->_mainHolder->activeSelf());
+        Machine()->SwitchToState(std::make_shared<Game::States::GameUnloadState>());
+        EXPECT_EQ(help->onClick.listenerCount(), 0u) << "removed when the hide state is left";
+    }
+    EXPECT_TRUE(errors.empty()) << errors.front();
 }

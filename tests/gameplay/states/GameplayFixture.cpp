@@ -16,6 +16,7 @@
 #include "engine/tween/Tween.h"
 #include "gameplay/core/Context.h"
 #include "gameplay/core/GameStartBehaviour.h"
+#include "gameplay/level/BubbleController.h"
 #include "gameplay/level/LevelView.h"
 #include "gameplay/states/GameStateManager.h"
 #include "gameplay/units/UnitView.h"
@@ -56,7 +57,14 @@ void GameplayFixture::SetUp() {
             for (std::size_t i = 0; i < level.characters.size(); ++i) {
                 engine::GameObject* c = engine::GameObject::Create("Character" + std::to_string(i), root->transform());
                 c->transform()->SetPosition(level.characters[i]);
-                c->AddComponent<Game::UnitView>();
+                auto* unit = c->AddComponent<Game::UnitView>();
+                engine::GameObject* bubbles = engine::GameObject::Create("Bubbles", c->transform());
+                auto* bubble = bubbles->AddComponent<Game::BubbleController>();
+                bubble->_mainHolder = engine::GameObject::Create("Main", bubbles->transform());
+                bubble->_sadBubble = engine::GameObject::Create("Sad", bubble->_mainHolder->transform());
+                bubble->_rescueBubble = engine::GameObject::Create("Help", bubble->_mainHolder->transform());
+                bubble->_mainHolder->SetActive(false);
+                unit->BubbleController = bubble;
             }
             root->AddComponent<Game::LevelView>()->Duration = 60.0f;
         });
