@@ -26,7 +26,8 @@ std::shared_ptr<SkinData> SkinData::FromJson(std::string_view text, std::string_
     try {
         doc = nlohmann::json::parse(text.begin(), text.end());
     } catch (const nlohmann::json::parse_error& e) {
-        throw SkinDataError("Skin catalogue \"" + res + "\" is not valid JSON at byte " + std::to_string(e.byte));
+        throw SkinDataError("Skin catalogue \"" + res + "\" is not valid JSON at byte " +
+                            std::to_string(e.byte));
     }
     auto data = std::make_shared<SkinData>();
     if (!doc.is_object() || !doc.contains("SkinItems") || !doc["SkinItems"].is_array())
@@ -39,13 +40,19 @@ std::shared_ptr<SkinData> SkinData::FromJson(std::string_view text, std::string_
             auto item = std::make_shared<SkinItem>();
             item->SkinID = row.at("SkinID").get<std::string>();
             const std::string type = row.value("Type", item->SkinID.substr(0, 4));
-            if (type == "Hide") item->Type = SkinType::Hide;
-            else if (type == "Seek") item->Type = SkinType::Seek;
-            else throw SkinDataError(where + ": unknown Type \"" + type + "\"");
+            if (type == "Hide")
+                item->Type = SkinType::Hide;
+            else if (type == "Seek")
+                item->Type = SkinType::Seek;
+            else
+                throw SkinDataError(where + ": unknown Type \"" + type + "\"");
             const std::string unlock = row.value("UnlockType", std::string("Money"));
-            if (unlock == "Money") item->UnlockType = UnlockType::Money;
-            else if (unlock == "Ads") item->UnlockType = UnlockType::Ads;
-            else throw SkinDataError(where + ": unknown UnlockType \"" + unlock + "\"");
+            if (unlock == "Money")
+                item->UnlockType = UnlockType::Money;
+            else if (unlock == "Ads")
+                item->UnlockType = UnlockType::Ads;
+            else
+                throw SkinDataError(where + ": unknown UnlockType \"" + unlock + "\"");
             item->Price = row.value("Price", 0);
             item->adsCount = row.value("adsCount", 0);
             item->ItemIcon = row.value("ItemIcon", std::string());
@@ -67,7 +74,8 @@ std::map<SkinType, std::vector<std::shared_ptr<SkinItem>>> SkinData::CloneSkinWi
 std::map<std::string, std::shared_ptr<SkinItem>> SkinData::CLoneSkinToDictionary() const {
     std::map<std::string, std::shared_ptr<SkinItem>> out;
     for (const auto& item : SkinItems)
-        if (!out.emplace(item->SkinID, item).second) throw SkinDataError("Skin ID \"" + item->SkinID + "\" is not unique");
+        if (!out.emplace(item->SkinID, item).second)
+            throw SkinDataError("Skin ID \"" + item->SkinID + "\" is not unique");
     return out;
 }
 

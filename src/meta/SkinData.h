@@ -25,7 +25,7 @@ public:
     ::UnlockType UnlockType = ::UnlockType::Money;
     int Price = 0;
     std::string SkinID;
-    std::string ItemIcon;    // sprite name
+    std::string ItemIcon;  // sprite name
     int adsCount = 0;
     std::string MeshObject;  // prefab name of the model
 

@@ -23,15 +23,21 @@ int UserData::CurrentLevel() { return PlayerPrefs::GetInt(KEY_CURRENT_LEVEL, 0);
 void UserData::SetCurrentLevel(int value) { PlayerPrefs::SetInt(KEY_CURRENT_LEVEL, value); }
 
 std::string UserData::CurrentPlayMode() { return PlayerPrefs::GetString(CURRENT_PLAY_MODE, "Hide"); }
-void UserData::SetCurrentPlayMode(const std::string& value) { PlayerPrefs::SetString(CURRENT_PLAY_MODE, value); }
+void UserData::SetCurrentPlayMode(const std::string& value) {
+    PlayerPrefs::SetString(CURRENT_PLAY_MODE, value);
+}
 
-std::string UserData::CurrentHideSkin() { return PlayerPrefs::GetString(KEY_CURRENT_HIDE_SKIN, "Hide_Skin0"); }
+std::string UserData::CurrentHideSkin() {
+    return PlayerPrefs::GetString(KEY_CURRENT_HIDE_SKIN, "Hide_Skin0");
+}
 void UserData::SetCurrentHideSkin(const std::string& value) {
     PlayerPrefs::SetString(KEY_CURRENT_HIDE_SKIN, value);
     OnUserSkinHideChange.Invoke(CurrentHideSkin());
 }
 
-std::string UserData::CurrentSeekSkin() { return PlayerPrefs::GetString(KEY_CURRENT_SEEK_SKIN, "Seek_Skin0"); }
+std::string UserData::CurrentSeekSkin() {
+    return PlayerPrefs::GetString(KEY_CURRENT_SEEK_SKIN, "Seek_Skin0");
+}
 void UserData::SetCurrentSeekSkin(const std::string& value) {
     PlayerPrefs::SetString(KEY_CURRENT_SEEK_SKIN, value);
     OnUserSkinSeekChange.Invoke(CurrentSeekSkin());
@@ -47,7 +53,9 @@ int UserData::VibrationStatus() { return PlayerPrefs::GetInt(KEY_VIBRATION_STATU
 void UserData::SetVibrationStatus(int value) { PlayerPrefs::SetInt(KEY_VIBRATION_STATUS, value); }
 
 void UserData::SetOwnedSkin(const std::string& skinID) { PlayerPrefs::SetInt(PREFIX_OWNED_SKIN + skinID, 1); }
-bool UserData::HasOwnSkin(const std::string& skinID) { return PlayerPrefs::GetInt(PREFIX_OWNED_SKIN + skinID, 0) == 1; }
+bool UserData::HasOwnSkin(const std::string& skinID) {
+    return PlayerPrefs::GetInt(PREFIX_OWNED_SKIN + skinID, 0) == 1;
+}
 
 int UserData::GetAdsCountSkin(const std::string& skinID) {
     return PlayerPrefs::GetInt(PREFIX_ADS_COUNT_SKIN + skinID, 0);
@@ -66,8 +74,13 @@ void UserData::CheckKey(const std::string& key, KeyType type) {
     if (PlayerPrefs::HasKey(key)) return;
     switch (type) {
         case KeyType::Int:
-        case KeyType::Bool: PlayerPrefs::SetInt(key, 0); break;
-        case KeyType::Float: PlayerPrefs::SetFloat(key, 0.0f); break;
-        case KeyType::String: break;
+        case KeyType::Bool:
+            PlayerPrefs::SetInt(key, 0);
+            break;
+        case KeyType::Float:
+            PlayerPrefs::SetFloat(key, 0.0f);
+            break;
+        case KeyType::String:
+            break;
     }
 }

@@ -36,7 +36,8 @@ TEST(SkinData, TheShippedCatalogueKeepsItsInvariants) {
 TEST(SkinData, BrokenCataloguesNameTheFault) {
     EXPECT_THROW(SkinData::FromJson("{\"SkinItems\": [", "SkinData"), SkinDataError);
     try {
-        SkinData::FromJson(R"({"SkinItems": [{"SkinID": "Hide_A"}, {"SkinID": "X", "Type": "Pink"}]})", "SkinData");
+        SkinData::FromJson(R"({"SkinItems": [{"SkinID": "Hide_A"}, {"SkinID": "X", "Type": "Pink"}]})",
+                           "SkinData");
         FAIL();
     } catch (const SkinDataError& e) {
         EXPECT_NE(std::string(e.what()).find("item 1"), std::string::npos) << e.what();

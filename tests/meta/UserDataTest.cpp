@@ -62,9 +62,15 @@ TEST_F(UserDataTest, ChangeEventsCarryTheStoredValues) {
     std::vector<std::string> seen;
     engine::Delegate<void(int)> money = [&](int v) { seen.push_back("money " + std::to_string(v)); };
     engine::Delegate<void(int)> sound = [&](int v) { seen.push_back("sound " + std::to_string(v)); };
-    engine::Delegate<void(const std::string&)> name = [&](const std::string& v) { seen.push_back("name " + v); };
-    engine::Delegate<void(const std::string&)> hide = [&](const std::string& v) { seen.push_back("hide " + v); };
-    engine::Delegate<void(const std::string&)> seek = [&](const std::string& v) { seen.push_back("seek " + v); };
+    engine::Delegate<void(const std::string&)> name = [&](const std::string& v) {
+        seen.push_back("name " + v);
+    };
+    engine::Delegate<void(const std::string&)> hide = [&](const std::string& v) {
+        seen.push_back("hide " + v);
+    };
+    engine::Delegate<void(const std::string&)> seek = [&](const std::string& v) {
+        seen.push_back("seek " + v);
+    };
     UserData::OnUserMoneyChange += money;
     UserData::OnSoundStatusChange += sound;
     UserData::OnUsernameChange += name;

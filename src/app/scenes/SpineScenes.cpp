@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ads/AdsManager.h"
 #include "app/level/LevelBuilder.h"
 #include "app/scenes/HomeMenu.h"
 #include "engine/core/GameObject.h"
@@ -28,6 +29,8 @@
 #include "gameplay/ui/GameHud.h"
 #include "gameplay/ui/MenuHud.h"
 #include "gameplay/units/UnitView.h"
+#include "meta/AudioManager.h"
+#include "meta/GameHandler.h"
 
 namespace app::scenes {
 namespace {
@@ -56,8 +59,8 @@ engine::Text* Label(const char* name, RectTransform* parent, const std::string& 
     return label;
 }
 
-engine::Button* MakeButton(const char* name, RectTransform* parent, const std::string& caption, engine::Color color,
-                           glm::vec2 anchor, glm::vec2 position) {
+engine::Button* MakeButton(const char* name, RectTransform* parent, const std::string& caption,
+                           engine::Color color, glm::vec2 anchor, glm::vec2 position) {
     RectTransform* rt = Place(engine::CreateUIObject(name, parent), anchor, position, {420.0f, 160.0f});
     rt->gameObject()->AddComponent<engine::Image>()->SetColor(color);
     auto* button = rt->gameObject()->AddComponent<engine::Button>();
@@ -74,9 +77,11 @@ engine::Canvas* MakeCanvas(const char* name, int order) {
 
 std::shared_ptr<BehaviourTreeAI::BehaviourTree> LoadTree(const char* name) {
     try {
-        return std::shared_ptr<BehaviourTreeAI::BehaviourTree>(BehaviourTreeAI::BehaviourTreeLoader::Load(name));
+        return std::shared_ptr<BehaviourTreeAI::BehaviourTree>(
+            BehaviourTreeAI::BehaviourTreeLoader::Load(name));
     } catch (const std::exception& e) {
-        engine::Log::Error(std::string("Gameplay scene: behaviour tree \"") + name + "\" not loaded: " + e.what());
+        engine::Log::Error(std::string("Gameplay scene: behaviour tree \"") + name +
+                           "\" not loaded: " + e.what());
         return nullptr;
     }
 }
@@ -87,8 +92,9 @@ struct SkinLook {
     std::uint32_t hat;
 };
 constexpr SkinLook kSkins[] = {
-    {"Hide_Skin0", 0x4FC3F7, 0xFFFFFF}, {"Hide_Skin1", 0x81C784, 0xFFD54F}, {"Hide_Skin2", 0xFFB74D, 0x6D4C41},
-    {"Hide_Skin3", 0xBA68C8, 0xF06292}, {"Seek_Skin0", 0xE53935, 0x212121}, {"Seek_Skin1", 0x5C6BC0, 0xFFCA28},
+    {"Hide_Skin0", 0x4FC3F7, 0xFFFFFF}, {"Hide_Skin1", 0x81C784, 0xFFD54F},
+    {"Hide_Skin2", 0xFFB74D, 0x6D4C41}, {"Hide_Skin3", 0xBA68C8, 0xF06292},
+    {"Seek_Skin0", 0xE53935, 0x212121}, {"Seek_Skin1", 0x5C6BC0, 0xFFCA28},
     {"Seek_Skin2", 0x455A64, 0xEF5350},
 };
 
@@ -137,7 +143,8 @@ void InstallLevelHook() {
             auto* unit = character->GetComponent<Game::UnitView>();
             if (!unit) unit = character->AddComponent<Game::UnitView>();
             // The level's plain body is the look until the first skin is put on.
-            if (engine::Transform* body = character->transform()->Find("Body")) unit->AdoptModel(body->gameObject());
+            if (engine::Transform* body = character->transform()->Find("Body"))
+                unit->AdoptModel(body->gameObject());
             if (!unit->Username) unit->Username = NameLabel(character);
         }
     });
@@ -160,9 +167,12 @@ void BuildGameplayScene(engine::Scene&) {
     // Menu HUD: the two mode buttons and the level name.
     RectTransform* menuRt = Stretch(engine::CreateUIObject("MenuHud", hudRoot));
     auto* menu = menuRt->gameObject()->AddComponent<Game::UI::MenuHud>();
-    menu->BtnHide = MakeButton("BtnHide", menuRt, "HIDE", engine::ColorRGB(0x43A047), {0.5f, 0.2f}, {-240.0f, 0.0f});
-    menu->BtnSeek = MakeButton("BtnSeek", menuRt, "SEEK", engine::ColorRGB(0xE53935), {0.5f, 0.2f}, {240.0f, 0.0f});
-    RectTransform* levelName = Place(engine::CreateUIObject("TxtLevelName", menuRt), {0.5f, 0.88f}, {0, 0}, {900, 160});
+    menu->BtnHide =
+        MakeButton("BtnHide", menuRt, "HIDE", engine::ColorRGB(0x43A047), {0.5f, 0.2f}, {-240.0f, 0.0f});
+    menu->BtnSeek =
+        MakeButton("BtnSeek", menuRt, "SEEK", engine::ColorRGB(0xE53935), {0.5f, 0.2f}, {240.0f, 0.0f});
+    RectTransform* levelName =
+        Place(engine::CreateUIObject("TxtLevelName", menuRt), {0.5f, 0.88f}, {0, 0}, {900, 160});
     menu->TxtLevelName = levelName->gameObject()->AddComponent<engine::Text>();
     menu->TxtLevelName->fontSize = 110.0f;
     menuRt->gameObject()->SetActive(false);
@@ -174,8 +184,8 @@ void BuildGameplayScene(engine::Scene&) {
     cover->gameObject()->AddComponent<engine::Image>()->SetColor(engine::ColorRGB(0x1E2A38));
     cover->gameObject()->AddComponent<engine::CanvasGroup>();
     gameHud->ImgLoadTransition = cover->gameObject();
-    gameHud->BtnCallForHelp =
-        MakeButton("BtnCallForHelp", gameRt, "HELP!", engine::ColorRGB(0xFB8C00), {0.5f, 0.12f}, {0.0f, 0.0f});
+    gameHud->BtnCallForHelp = MakeButton("BtnCallForHelp", gameRt, "HELP!", engine::ColorRGB(0xFB8C00),
+                                         {0.5f, 0.12f}, {0.0f, 0.0f});
     gameHud->BtnCallForHelp->gameObject()->SetActive(false);
     gameRt->gameObject()->SetActive(false);
 
@@ -219,9 +229,20 @@ void BuildHomeScene(engine::Scene&) {
     coinText->fontSize = 60.0f;
 
     auto* home = canvas->gameObject()->AddComponent<HomeMenu>();
-    home->BtnHide = MakeButton("BtnHide", root, "HIDE", engine::ColorRGB(0x43A047), {0.5f, 0.3f}, {-240.0f, 0.0f});
-    home->BtnSeek = MakeButton("BtnSeek", root, "SEEK", engine::ColorRGB(0xE53935), {0.5f, 0.3f}, {240.0f, 0.0f});
+    home->BtnHide =
+        MakeButton("BtnHide", root, "HIDE", engine::ColorRGB(0x43A047), {0.5f, 0.3f}, {-240.0f, 0.0f});
+    home->BtnSeek =
+        MakeButton("BtnSeek", root, "SEEK", engine::ColorRGB(0xE53935), {0.5f, 0.3f}, {240.0f, 0.0f});
     home->TxtCoins = coinText;
+}
+
+void CreateAppWideObjects() {
+    if (!GameHandler::Instance())
+        engine::GameObject::Create("GameHandler")->AddComponent<GameHandler>()->isDontDestroyOnLoad = true;
+    if (!AudioManager::Instance())
+        engine::GameObject::Create("AudioManager")->AddComponent<AudioManager>()->isDontDestroyOnLoad = true;
+    if (!AdsManager::Instance())
+        engine::GameObject::Create("AdsManager")->AddComponent<AdsManager>()->isDontDestroyOnLoad = true;
 }
 
 void RegisterSpineScenes() {

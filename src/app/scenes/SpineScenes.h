@@ -18,7 +18,10 @@ void BuildHomeScene(engine::Scene& scene);
 void RegisterSkinPrefabs();
 // Adds the game's level components to every level built from a level file.
 void InstallLevelHook();
-// All of the above: both builders, the skin prefabs and the level hook.
+// The app-wide objects the gameplay reaches through their Instance: the start-up handler, the
+// sound player and the ad pacing, each kept across scene loads. For the start-up scene.
+void CreateAppWideObjects();
+// All of the above but CreateAppWideObjects: both builders, the skin prefabs and the level hook.
 void RegisterSpineScenes();
 
 }  // namespace app::scenes

@@ -38,9 +38,12 @@ private:
 
     template <class F>
     static bool IsSet(const F& action) {
-        if constexpr (std::is_pointer_v<F>) return action != nullptr;
-        else if constexpr (std::is_constructible_v<bool, const F&>) return static_cast<bool>(action);
-        else return true;
+        if constexpr (std::is_pointer_v<F>)
+            return action != nullptr;
+        else if constexpr (std::is_constructible_v<bool, const F&>)
+            return static_cast<bool>(action);
+        else
+            return true;
     }
 
     template <class F, class Tuple, std::size_t... I>

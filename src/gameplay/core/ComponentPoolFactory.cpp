@@ -27,7 +27,8 @@ void ComponentPoolFactory::Park(engine::GameObject* go) {
 }
 
 void ComponentPoolFactory::ReleaseObject(engine::GameObject* go) {
-    auto it = std::find_if(_instances.begin(), _instances.end(), [go](const auto& r) { return r.get() == go; });
+    auto it =
+        std::find_if(_instances.begin(), _instances.end(), [go](const auto& r) { return r.get() == go; });
     if (!go || it == _instances.end()) return;
     Park(go);
     _instances.erase(it);

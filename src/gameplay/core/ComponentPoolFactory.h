@@ -47,7 +47,8 @@ public:
     // lacks T.
     template <class T>
     T* Get(int sublingIndex) {
-        engine::GameObject* go = TakeFree(sublingIndex, [](engine::GameObject* g) { return g->GetComponent<T>() != nullptr; });
+        engine::GameObject* go =
+            TakeFree(sublingIndex, [](engine::GameObject* g) { return g->GetComponent<T>() != nullptr; });
         return go ? go->GetComponent<T>() : nullptr;
     }
     // Returns the component's object to the pool if it is in use; otherwise nothing happens.
@@ -69,7 +70,8 @@ private:
         Prune();
         if (_pool.empty()) {
             if (!_prefab) return nullptr;
-            engine::GameObject* created = engine::Prefabs::Instantiate(_prefab, _poolStorage ? _poolStorage : _content);
+            engine::GameObject* created =
+                engine::Prefabs::Instantiate(_prefab, _poolStorage ? _poolStorage : _content);
             if (!created) return nullptr;
             _pool.emplace_back(created);
             isNew = true;
@@ -80,7 +82,8 @@ private:
         if (isNew || (_poolStorage && _poolStorage != _content)) go->transform()->SetParent(_content, false);
         _instances.emplace_back(go);
         if (!go->activeSelf()) go->SetActive(true);
-        if (go->transform()->GetSiblingIndex() != sublingIndex) go->transform()->SetSiblingIndex(sublingIndex);
+        if (go->transform()->GetSiblingIndex() != sublingIndex)
+            go->transform()->SetSiblingIndex(sublingIndex);
         return go;
     }
     void Park(engine::GameObject* go);

@@ -31,8 +31,8 @@ GameConfig GameConfig::FromJson(std::string_view text, std::string_view resource
     try {
         doc = nlohmann::json::parse(text.begin(), text.end());
     } catch (const nlohmann::json::parse_error& e) {
-        throw ConfigError("Resource \"" + res + "\" is not valid JSON at byte " + std::to_string(e.byte) + ": " +
-                          e.what());
+        throw ConfigError("Resource \"" + res + "\" is not valid JSON at byte " + std::to_string(e.byte) +
+                          ": " + e.what());
     }
     GameConfig config;
     if (doc.is_null()) return config;
@@ -42,16 +42,26 @@ GameConfig GameConfig::FromJson(std::string_view text, std::string_view resource
     if (!it->is_object()) throw ConfigError("Resource \"" + res + "\": \"ParamsMap\" is not a JSON object");
     for (const auto& [name, value] : it->items()) {
         const auto param = ParseGameParam(name);
-        if (!param) throw ConfigError("Resource \"" + res + "\": \"ParamsMap\" has an unknown parameter \"" + name + "\"");
+        if (!param)
+            throw ConfigError("Resource \"" + res + "\": \"ParamsMap\" has an unknown parameter \"" + name +
+                              "\"");
         switch (value.type()) {
-            case nlohmann::json::value_t::null: config.ParamsMap.erase(*param); break;
+            case nlohmann::json::value_t::null:
+                config.ParamsMap.erase(*param);
+                break;
             case nlohmann::json::value_t::number_integer:
             case nlohmann::json::value_t::number_unsigned:
                 config.ParamsMap[*param] = value.get<std::int64_t>();
                 break;
-            case nlohmann::json::value_t::number_float: config.ParamsMap[*param] = value.get<double>(); break;
-            case nlohmann::json::value_t::string: config.ParamsMap[*param] = value.get<std::string>(); break;
-            case nlohmann::json::value_t::boolean: config.ParamsMap[*param] = value.get<bool>(); break;
+            case nlohmann::json::value_t::number_float:
+                config.ParamsMap[*param] = value.get<double>();
+                break;
+            case nlohmann::json::value_t::string:
+                config.ParamsMap[*param] = value.get<std::string>();
+                break;
+            case nlohmann::json::value_t::boolean:
+                config.ParamsMap[*param] = value.get<bool>();
+                break;
             default:
                 throw ConfigError("Resource \"" + res + "\": parameter \"" + name +
                                   "\" must be a number or a string");
@@ -61,7 +71,9 @@ GameConfig GameConfig::FromJson(std::string_view text, std::string_view resource
 }
 
 bool TryParseFloat(std::string_view text, float& out) {
-    auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
+    auto isSpace = [](char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+    };
     while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
     while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
@@ -85,8 +97,8 @@ std::string ToText(const GameConfig::Value& value) {
         std::string operator()(bool v) const { return v ? "True" : "False"; }
         std::string operator()(const glm::vec3& v) const {
             char buf[96];
-            std::snprintf(buf, sizeof buf, "(%.2f, %.2f, %.2f)", static_cast<double>(v.x), static_cast<double>(v.y),
-                          static_cast<double>(v.z));
+            std::snprintf(buf, sizeof buf, "(%.2f, %.2f, %.2f)", static_cast<double>(v.x),
+                          static_cast<double>(v.y), static_cast<double>(v.z));
             return buf;
         }
     };
@@ -115,7 +127,8 @@ glm::vec3 GameConfig::GetV3Value(GameParam param) {
     if (const auto* v = std::get_if<glm::vec3>(&it->second)) return *v;
     glm::vec3 parsed(0.0f);
     if (!TryParseVector3(ToText(it->second), parsed))
-        throw FormatError("Parameter " + ToString(param) + ": \"" + ToText(it->second) + "\" is not a vector");
+        throw FormatError("Parameter " + ToString(param) + ": \"" + ToText(it->second) +
+                          "\" is not a vector");
     it->second = parsed;  // the next read needs no parsing
     return parsed;
 }

@@ -3,13 +3,12 @@
 // resource "config" ({"ParamsMap": {"TotalLevel": 5, ...}}; absent members keep their defaults).
 
 #include <cstdint>
+#include <glm/vec3.hpp>
 #include <map>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <variant>
-
-#include <glm/vec3.hpp>
 
 #include "gameplay/core/GameParam.h"
 

@@ -14,7 +14,9 @@
 namespace Game {
 
 namespace {
-std::string UnitName(const UnitView* unit) { return unit ? "unit \"" + unit->gameObject()->name() + "\"" : "a null unit"; }
+std::string UnitName(const UnitView* unit) {
+    return unit ? "unit \"" + unit->gameObject()->name() + "\"" : "a null unit";
+}
 }  // namespace
 
 void GameManager::CreatePlayer(UnitView* unit, bool isVictim) {

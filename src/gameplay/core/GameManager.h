@@ -2,11 +2,10 @@
 // The bookkeeper of one game: the controllers of the player's unit and of the AI units,
 // catching ("kill") and freeing ("rescue"), and the hub of the game's events.
 
+#include <glm/vec3.hpp>
 #include <memory>
 #include <stdexcept>
 #include <vector>
-
-#include <glm/vec3.hpp>
 
 #include "engine/core/Delegate.h"
 #include "gameplay/core/Inject.h"

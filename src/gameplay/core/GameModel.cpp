@@ -13,7 +13,8 @@ std::string GameModel::ToJson() const {
     j["Changed"] = nullptr;
     j["Level"] = Level;
     j["IsTimeOut"] = IsTimeOut;
-    j["LevelBounds"] = {{"x", LevelBounds.x}, {"y", LevelBounds.y}, {"z", LevelBounds.z}, {"w", LevelBounds.w}};
+    j["LevelBounds"] = {
+        {"x", LevelBounds.x}, {"y", LevelBounds.y}, {"z", LevelBounds.z}, {"w", LevelBounds.w}};
     return j.dump();
 }
 
@@ -24,8 +25,8 @@ GameModel GameModel::FromJson(const std::string& text) {
     if (auto it = j.find("Level"); it != j.end() && !it->is_null()) model.Level = it->get<int>();
     if (auto it = j.find("IsTimeOut"); it != j.end() && !it->is_null()) model.IsTimeOut = it->get<bool>();
     if (auto it = j.find("LevelBounds"); it != j.end() && !it->is_null()) {
-        model.LevelBounds = glm::vec4(it->value("x", 0.0f), it->value("y", 0.0f), it->value("z", 0.0f),
-                                      it->value("w", 0.0f));
+        model.LevelBounds =
+            glm::vec4(it->value("x", 0.0f), it->value("y", 0.0f), it->value("z", 0.0f), it->value("w", 0.0f));
     }
     return model;
 }

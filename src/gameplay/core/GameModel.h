@@ -2,9 +2,8 @@
 // The per-game record kept in the preference store under "model" as JSON: the level counter,
 // whether the current game's time has run out, and the level's floor bounds.
 
-#include <string>
-
 #include <glm/vec4.hpp>
+#include <string>
 
 #include "engine/core/Delegate.h"
 

@@ -6,9 +6,20 @@ namespace Game::Config {
 
 namespace {
 constexpr std::array<std::string_view, kGameParamCount> kNames = {
-    "Speed",          "AngleLerpFactor", "UnitRotateSpeed", "EnemySpeed",         "GameStartDelayDuration",
-    "CoinRadius",     "CameraGameZoom",  "CameraMenuZoom",  "CameraSeekZoom",     "CoinsByRescue",
-    "AudibilityRadius", "MinDistanceToEnemy", "RescueReloadDuration", "TotalLevel",
+    "Speed",
+    "AngleLerpFactor",
+    "UnitRotateSpeed",
+    "EnemySpeed",
+    "GameStartDelayDuration",
+    "CoinRadius",
+    "CameraGameZoom",
+    "CameraMenuZoom",
+    "CameraSeekZoom",
+    "CoinsByRescue",
+    "AudibilityRadius",
+    "MinDistanceToEnemy",
+    "RescueReloadDuration",
+    "TotalLevel",
 };
 }  // namespace
 

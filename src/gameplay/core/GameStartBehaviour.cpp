@@ -93,7 +93,8 @@ engine::Routine GameStartBehaviour::C_Transiton() {
     if (engine::CanvasGroup* group = transitionCanvasGroup) {
         group->SetAlpha(0.0f);
         group->gameObject()->SetActive(true);
-        engine::Tween::To([group] { return group->alpha(); }, [group](float a) { group->SetAlpha(a); }, 1.0f, 0.4f)
+        engine::Tween::To([group] { return group->alpha(); }, [group](float a) { group->SetAlpha(a); }, 1.0f,
+                          0.4f)
             .SetTarget(group)
             .SetLink(group->gameObject());
     }

@@ -49,7 +49,7 @@ struct ProtectedProbe {};
 template <class E, class C, class T>
 void AddField(std::vector<InjectField>& out, bool inherited, T* C::*, const char* name, bool isPublic,
               bool isVisibleToDerived, void (*set)(void*, void*)) {
-    if (isPublic) return;                         // public fields are never injected
+    if (isPublic) return;                          // public fields are never injected
     if (inherited && !isVisibleToDerived) return;  // private to a base class
     out.push_back(InjectField{std::type_index(typeid(T)), name, &typeid(C), set});
 }
@@ -87,42 +87,47 @@ std::vector<InjectField> CollectFields() {
     macro(ctx, a1) __VA_OPT__(HS_INJECT_FOR_EACH_AGAIN HS_INJECT_PARENS(macro, ctx, __VA_ARGS__))
 #define HS_INJECT_FOR_EACH_AGAIN() HS_INJECT_FOR_EACH_HELPER
 
-#define HS_INJECT_PUBLIC_PROBE(C, field) \
-    template <class X>                   \
-    static constexpr bool hs_##field = requires { &X::field; };
-#define HS_INJECT_PROTECTED_PROBE(C, field) \
-    template <class X = ProtectedProbe>     \
-    static constexpr bool hs_##field = requires { &X::field; };
-#define HS_INJECT_COLLECT(C, field)                                                                       \
-    ::Injection::AddField<E, C>(                                                                          \
-        out, inherited, &C::field, #field, ::Injection::Probe<C>::template hs_##field<C>,                 \
-        ::Injection::ProtectedProbe<C>::template hs_##field<>, [](void* exact, void* value) {             \
-            using FieldT = std::remove_pointer_t<std::remove_reference_t<decltype(std::declval<C&>().field)>>; \
-            static_cast<C*>(static_cast<E*>(exact))->field = static_cast<FieldT*>(value);                 \
+#define HS_INJECT_PUBLIC_PROBE(C, field)          \
+    template <class X>                            \
+    static constexpr bool hs_##field = requires { \
+        &X::field;                                \
+    };
+#define HS_INJECT_PROTECTED_PROBE(C, field)       \
+    template <class X = ProtectedProbe>           \
+    static constexpr bool hs_##field = requires { \
+        &X::field;                                \
+    };
+#define HS_INJECT_COLLECT(C, field)                                                                 \
+    ::Injection::AddField<E, C>(                                                                    \
+        out, inherited, &C::field, #field, ::Injection::Probe<C>::template hs_##field<C>,           \
+        ::Injection::ProtectedProbe<C>::template hs_##field<>, [](void* exact, void* value) {       \
+            using FieldT =                                                                          \
+                std::remove_pointer_t<std::remove_reference_t<decltype(std::declval<C&>().field)>>; \
+            static_cast<C*>(static_cast<E*>(exact))->field = static_cast<FieldT*>(value);           \
         });
 
 // Inside the class body: lets the injector reach the class's non-public fields.
-#define HS_INJECTABLE    \
-    template <class>     \
+#define HS_INJECTABLE \
+    template <class>  \
     friend struct ::Injection::Fields
 
 // At global scope after the class: the class, its direct base (or void) and its marked fields.
-#define HS_INJECT_FIELDS(C, BASE, ...)                                                    \
-    template <>                                                                           \
-    struct Injection::Probe<C> {                                                          \
-        HS_INJECT_FOR_EACH(HS_INJECT_PUBLIC_PROBE, C, __VA_ARGS__)                        \
-    };                                                                                    \
-    template <>                                                                           \
-    struct Injection::ProtectedProbe<C> : C {                                             \
-        HS_INJECT_FOR_EACH(HS_INJECT_PROTECTED_PROBE, C, __VA_ARGS__)                     \
-    };                                                                                    \
-    template <>                                                                           \
-    struct Injection::Fields<C> {                                                         \
-        static constexpr bool declared = true;                                            \
-        using BaseType = BASE;                                                                \
-        template <class E>                                                                \
+#define HS_INJECT_FIELDS(C, BASE, ...)                                                   \
+    template <>                                                                          \
+    struct Injection::Probe<C> {                                                         \
+        HS_INJECT_FOR_EACH(HS_INJECT_PUBLIC_PROBE, C, __VA_ARGS__)                       \
+    };                                                                                   \
+    template <>                                                                          \
+    struct Injection::ProtectedProbe<C> : C {                                            \
+        HS_INJECT_FOR_EACH(HS_INJECT_PROTECTED_PROBE, C, __VA_ARGS__)                    \
+    };                                                                                   \
+    template <>                                                                          \
+    struct Injection::Fields<C> {                                                        \
+        static constexpr bool declared = true;                                           \
+        using BaseType = BASE;                                                           \
+        template <class E>                                                               \
         static void Collect([[maybe_unused]] std::vector<::Injection::InjectField>& out, \
-                            [[maybe_unused]] bool inherited) {                            \
-            HS_INJECT_FOR_EACH(HS_INJECT_COLLECT, C, __VA_ARGS__)                         \
-        }                                                                                 \
+                            [[maybe_unused]] bool inherited) {                           \
+            HS_INJECT_FOR_EACH(HS_INJECT_COLLECT, C, __VA_ARGS__)                        \
+        }                                                                                \
     };

@@ -48,7 +48,8 @@ bool LineIntersection::FindIntersection(float x1, float y1, float x2, float y2, 
     return true;
 }
 
-bool LineIntersection::FindIntersection(const glm::vec2& p1, const glm::vec2& p2, float x3, float y3, float x4,
-                                        float y4, bool checkOnInside, glm::vec2& point, float tolerance) {
+bool LineIntersection::FindIntersection(const glm::vec2& p1, const glm::vec2& p2, float x3, float y3,
+                                        float x4, float y4, bool checkOnInside, glm::vec2& point,
+                                        float tolerance) {
     return FindIntersection(p1.x, p1.y, p2.x, p2.y, x3, y3, x4, y4, checkOnInside, point, tolerance);
 }

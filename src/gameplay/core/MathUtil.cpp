@@ -20,13 +20,13 @@ std::mt19937_64& MathUtil::Generator() {
 void MathUtil::Seed(std::uint64_t seed) { Generator().seed(seed); }
 
 float MathUtil::GetAngle(const glm::vec3& start, const glm::vec3& end) {
-    return static_cast<float>(std::atan2(static_cast<double>(start.z - end.z), static_cast<double>(start.x - end.x)) *
-                              kRadToDeg);
+    return static_cast<float>(
+        std::atan2(static_cast<double>(start.z - end.z), static_cast<double>(start.x - end.x)) * kRadToDeg);
 }
 
 float MathUtil::GetAngle(const glm::vec2& start, const glm::vec2& end) {
-    return static_cast<float>(std::atan2(static_cast<double>(start.y - end.y), static_cast<double>(start.x - end.x)) *
-                              kRadToDeg);
+    return static_cast<float>(
+        std::atan2(static_cast<double>(start.y - end.y), static_cast<double>(start.x - end.x)) * kRadToDeg);
 }
 
 double MathUtil::Sign(double value) { return value < 0.0 ? -1.0 : 1.0; }

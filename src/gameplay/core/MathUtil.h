@@ -4,10 +4,9 @@
 // RandomBool uses the engine's.
 
 #include <cstdint>
-#include <random>
-
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <random>
 
 namespace Utilities {
 

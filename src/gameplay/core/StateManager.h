@@ -91,12 +91,16 @@ private:
 template <class T>
 struct Injection::Probe<Game::Core::StateManager<T>> {
     template <class X>
-    static constexpr bool hs__injector = requires { &X::_injector; };
+    static constexpr bool hs__injector = requires {
+        &X::_injector;
+    };
 };
 template <class T>
 struct Injection::ProtectedProbe<Game::Core::StateManager<T>> : Game::Core::StateManager<T> {
     template <class X = ProtectedProbe>
-    static constexpr bool hs__injector = requires { &X::_injector; };
+    static constexpr bool hs__injector = requires {
+        &X::_injector;
+    };
 };
 template <class T>
 struct Injection::Fields<Game::Core::StateManager<T>> {

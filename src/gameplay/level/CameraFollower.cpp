@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/geometric.hpp>
 
 #include "engine/core/GameObject.h"
@@ -44,7 +43,8 @@ void CameraFollower::SetTarget(engine::GameObject* target) {
 
 void CameraFollower::ZoomTo(float zoom, float duration) {
     engine::Tween::Kill(this);
-    engine::Tween::To([this] { return Zoom(); }, [this](float v) { SetZoom(v); }, zoom, ZoomDuration * duration)
+    engine::Tween::To([this] { return Zoom(); }, [this](float v) { SetZoom(v); }, zoom,
+                      ZoomDuration * duration)
         .SetTarget(this)
         .SetLink(gameObject());
     if (std::fabs(duration) < 1e-5f) SetZoom(zoom);

@@ -55,5 +55,6 @@ protected:
 
 }  // namespace Game::States
 
-HS_INJECT_FIELDS(Game::States::BaseGamePlayState, Game::States::GameState, _gameManager, _levelView, _gameView,
-                 _timer, _gameStateManager, _gameModel, _injector, _config, _skinData, behaviourMain)
+HS_INJECT_FIELDS(Game::States::BaseGamePlayState, Game::States::GameState, _gameManager, _levelView,
+                 _gameView, _timer, _gameStateManager, _gameModel, _injector, _config, _skinData,
+                 behaviourMain)

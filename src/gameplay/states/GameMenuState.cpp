@@ -66,7 +66,8 @@ void GameMenuState::Initialize() {
     UnitView* cameraTarget = nullptr;
     std::string levelName;
     if (hideMode) {
-        if (units.size() < 2) throw std::out_of_range("GameMenuState: a hide game needs at least two characters");
+        if (units.size() < 2)
+            throw std::out_of_range("GameMenuState: a hide game needs at least two characters");
         for (UnitView* unit : units) SetLabelEnabled(unit, false);
         for (std::size_t i = 2; i < units.size(); ++i) units[i]->SetSkin(*GetRandomSkin(SkinType::Hide));
         DressInProfileSkin(units[1], UserData::CurrentHideSkin());
@@ -98,8 +99,8 @@ engine::Routine GameMenuState::C_StartGame(bool hideMode) {
     engine::GameObject* cover = hud->ImgLoadTransition;
     if (cover) {
         if (auto* group = cover->GetComponent<engine::CanvasGroup>())
-            engine::Tween::To([group] { return group->alpha(); }, [group](float a) { group->SetAlpha(a); }, 0.0f,
-                              kCoverFade)
+            engine::Tween::To([group] { return group->alpha(); }, [group](float a) { group->SetAlpha(a); },
+                              0.0f, kCoverFade)
                 .SetTarget(group)
                 .SetLink(cover);
     }

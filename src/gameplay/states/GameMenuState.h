@@ -43,5 +43,5 @@ private:
 
 }  // namespace Game::States
 
-HS_INJECT_FIELDS(Game::States::GameMenuState, Game::States::GameState, _gameView, _gameStateManager, _gameConfig,
-                 _levelView, _skinData)
+HS_INJECT_FIELDS(Game::States::GameMenuState, Game::States::GameState, _gameView, _gameStateManager,
+                 _gameConfig, _levelView, _skinData)

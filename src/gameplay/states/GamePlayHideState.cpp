@@ -6,9 +6,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
-#include "engine/ui/Text.h"
-#include "meta/UserData.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "gameplay/core/Log.h"
 #include "gameplay/level/BubbleController.h"
 #include "gameplay/level/CameraFollower.h"
@@ -16,6 +15,7 @@
 #include "gameplay/units/EnemyController.h"
 #include "gameplay/units/PlayerController.h"
 #include "gameplay/units/UnitView.h"
+#include "meta/UserData.h"
 
 namespace Game::States {
 
@@ -41,11 +41,13 @@ void GamePlayHideState::Initialize() {
 
     _timer->ONE_SECOND_TICK += engine::Delegate<void()>(this, &GamePlayHideState::TimerOnONE_SECOND_TICK);
     _gameManager->PlayerKill += engine::Delegate<void(UnitView*)>(this, &GamePlayHideState::OnPlayerKill);
-    _gameManager->PlayerRescued += engine::Delegate<void(UnitView*)>(this, &GamePlayHideState::OnPlayerRescue);
+    _gameManager->PlayerRescued +=
+        engine::Delegate<void(UnitView*)>(this, &GamePlayHideState::OnPlayerRescue);
     if (engine::Button* help = _gameView->GameHud->BtnCallForHelp)
         help->onClick += engine::Delegate<void()>(this, &GamePlayHideState::OnPlayerCallForHelp);
 
-    const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
+    const auto ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
     Log::Info("Hide load: " + std::to_string(static_cast<long long>(std::llround(ms))));
 }
 
@@ -64,7 +66,8 @@ void GamePlayHideState::OnPlayerCallForHelp() {
 
 int GamePlayHideState::CagedHiders() const {
     int caged = 0;
-    for (std::size_t k = 1; k < _levelView->Units.size(); ++k) caged += _levelView->Units[k]->IsCaught() ? 1 : 0;
+    for (std::size_t k = 1; k < _levelView->Units.size(); ++k)
+        caged += _levelView->Units[k]->IsCaught() ? 1 : 0;
     return caged;
 }
 
@@ -109,7 +112,8 @@ void GamePlayHideState::Dispose() {
     _gameView->CameraFollower->SetTarget(nullptr);
     _timer->ONE_SECOND_TICK -= engine::Delegate<void()>(this, &GamePlayHideState::TimerOnONE_SECOND_TICK);
     _gameManager->PlayerKill -= engine::Delegate<void(UnitView*)>(this, &GamePlayHideState::OnPlayerKill);
-    _gameManager->PlayerRescued -= engine::Delegate<void(UnitView*)>(this, &GamePlayHideState::OnPlayerRescue);
+    _gameManager->PlayerRescued -=
+        engine::Delegate<void(UnitView*)>(this, &GamePlayHideState::OnPlayerRescue);
     if (engine::Button* help = _gameView->GameHud->BtnCallForHelp)
         help->onClick -= engine::Delegate<void()>(this, &GamePlayHideState::OnPlayerCallForHelp);
     _gameManager->Dispose();

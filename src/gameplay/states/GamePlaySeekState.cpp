@@ -6,11 +6,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Text.h"
-#include "meta/UserData.h"
 #include "gameplay/level/CameraFollower.h"
 #include "gameplay/ui/GameHud.h"
 #include "gameplay/units/PlayerController.h"
 #include "gameplay/units/UnitView.h"
+#include "meta/UserData.h"
 
 namespace Game::States {
 

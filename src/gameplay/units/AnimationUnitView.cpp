@@ -4,10 +4,14 @@ namespace Game {
 
 const char* ToString(AnimationType type) {
     switch (type) {
-        case AnimationType::Idle: return "Idle";
-        case AnimationType::Walk: return "Walk";
-        case AnimationType::Died: return "Died";
-        case AnimationType::WinHappy: return "WinHappy";
+        case AnimationType::Idle:
+            return "Idle";
+        case AnimationType::Walk:
+            return "Walk";
+        case AnimationType::Died:
+            return "Died";
+        case AnimationType::WinHappy:
+            return "WinHappy";
     }
     return "Idle";
 }

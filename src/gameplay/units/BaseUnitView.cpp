@@ -9,7 +9,9 @@ glm::vec2 BaseUnitView::Position() const {
     return {p.x, p.z};
 }
 
-void BaseUnitView::SetPosition(const glm::vec2& position) { transform()->SetPosition({position.x, 0.0f, position.y}); }
+void BaseUnitView::SetPosition(const glm::vec2& position) {
+    transform()->SetPosition({position.x, 0.0f, position.y});
+}
 
 float BaseUnitView::Rotation() const { return transform()->localEulerAngles().y; }
 

@@ -5,12 +5,11 @@
 #include <glm/vec2.hpp>
 
 #include "gameplay/core/Context.h"
+#include "gameplay/core/GameConfig.h"
 #include "gameplay/core/Inject.h"
 #include "gameplay/core/Injector.h"
 #include "gameplay/core/StateManager.h"
 #include "gameplay/units/PlayerState.h"
-
-#include "gameplay/core/GameConfig.h"
 #include "meta/SkinData.h"
 
 namespace Game {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdsManager.h"
 #include "app/level/LevelBuilder.h"
 #include "app/scenes/SpineScenes.h"
 #include "engine/audio/AudioDevice.h"
@@ -34,6 +35,8 @@
 #include "gameplay/units/EnemyController.h"
 #include "gameplay/units/PlayerController.h"
 #include "gameplay/units/UnitView.h"
+#include "meta/AudioManager.h"
+#include "meta/GameHandler.h"
 #include "meta/UserData.h"
 
 class GameplaySceneTest : public ::testing::Test {
@@ -105,7 +108,8 @@ TEST_F(GameplaySceneTest, HideGameOnEveryLevelFile) {
             return p.x * p.x + p.z * p.z;
         };
         for (std::size_t i = 1; i < levelView->Units.size(); ++i)
-            EXPECT_LE(groundDistance(levelView->Units[0]), groundDistance(levelView->Units[i])) << "seeker first";
+            EXPECT_LE(groundDistance(levelView->Units[0]), groundDistance(levelView->Units[i]))
+                << "seeker first";
 
         // The bounds span the level's walkable floor, inside the camera's 50-unit sphere.
         const glm::vec4 b = context->Get<Game::GameModel>()->LevelBounds;
@@ -124,7 +128,8 @@ TEST_F(GameplaySceneTest, HideGameOnEveryLevelFile) {
         EXPECT_EQ(manager->Player()->View(), levelView->Units[1]);
         EXPECT_EQ(manager->EnemiesCount(), 4);
         ASSERT_NE(levelView->Units[1]->Username, nullptr);
-        EXPECT_EQ(levelView->Units[1]->Username->text(), "Player1") << "the player's name over the player's hider";
+        EXPECT_EQ(levelView->Units[1]->Username->text(), "Player1")
+            << "the player's name over the player's hider";
         EXPECT_TRUE(levelView->Units[1]->Username->enabled());
         EXPECT_FALSE(levelView->Units[2]->Username->enabled());
         // The hunt starts on the first whole-second tick after the three-second hide phase.
@@ -147,5 +152,26 @@ TEST_F(GameplaySceneTest, HomeSceneModeButtonStoresTheModeAndStartsTheGame) {
     ASSERT_NE(Game::GameStartBehaviour::Instance(), nullptr);
     EXPECT_EQ(engine::SceneManager::GetSceneAt(0)->name(), "GameplayHideFindSeek");
     EXPECT_EQ(engine::SceneManager::GetSceneAt(1)->name(), "Level1");
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(GameplaySceneTest, AppWideObjectsOutliveSceneChangesAndTrackTheGame) {
+    app::scenes::CreateAppWideObjects();
+    eng.Step();
+    ASSERT_NE(GameHandler::Instance(), nullptr);
+    EXPECT_FALSE(GameHandler::Instance()->isInGame);
+    engine::SceneManager::LoadScene("GameplayHideFindSeek");
+    Seconds(1.0);
+    ASSERT_NE(GameHandler::Instance(), nullptr);
+    EXPECT_NE(AudioManager::Instance(), nullptr);
+    EXPECT_NE(AdsManager::Instance(), nullptr);
+    EXPECT_TRUE(GameHandler::Instance()->isInGame) << "set by the gameplay bootstrap";
+    Game::GameStartBehaviour::Instance()->ReturnHome();
+    Seconds(0.5);
+    EXPECT_EQ(engine::SceneManager::GetSceneAt(0)->name(), "HomeScene");
+    ASSERT_NE(GameHandler::Instance(), nullptr);
+    EXPECT_FALSE(GameHandler::Instance()->isInGame) << "cleared by the home scene";
+    app::scenes::CreateAppWideObjects();  // a second call makes no duplicates
+    Seconds(0.1);
     EXPECT_TRUE(errors.empty()) << errors.front();
 }

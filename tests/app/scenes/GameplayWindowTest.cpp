@@ -39,7 +39,8 @@ std::string Shoot(const std::string& mode, std::uint64_t frames, bool& noDisplay
     engine::Engine eng{engine::EngineOptions{true, false, 60}};
     std::unique_ptr<engine::Window> window;
     try {
-        window = std::make_unique<engine::Window>(engine::WindowOptions{"Hide & Seek", 540, 960, false, false});
+        window =
+            std::make_unique<engine::Window>(engine::WindowOptions{"Hide & Seek", 540, 960, false, false});
     } catch (const engine::WindowError&) {
         noDisplay = true;
         return shot;
@@ -51,7 +52,8 @@ std::string Shoot(const std::string& mode, std::uint64_t frames, bool& noDisplay
     });
     engine::RenderSystem::Install(eng);
     engine::UISystem::Install(eng);
-    engine::SceneManager::SetBuildList({"Startup", "HomeScene", "GameplayHideFindSeek", "Level1", "Level2", "Level3"});
+    engine::SceneManager::SetBuildList(
+        {"Startup", "HomeScene", "GameplayHideFindSeek", "Level1", "Level2", "Level3"});
     app::scenes::RegisterSpineScenes();
     app::level::RegisterLevelScenes();
     UserData::SetCurrentPlayMode(mode);

@@ -20,7 +20,8 @@ TEST(GameConfig, DefaultsAndADocumentWithOneMember) {
         }
     }
 
-    const GameConfig text = GameConfig::FromJson(R"({"ParamsMap": {"CoinRadius": "1.5", "EnemySpeed": 7.25}})");
+    const GameConfig text =
+        GameConfig::FromJson(R"({"ParamsMap": {"CoinRadius": "1.5", "EnemySpeed": 7.25}})");
     EXPECT_EQ(text.GetValue(GameParam::CoinRadius), 1.5f);
     EXPECT_EQ(text.GetValue(GameParam::EnemySpeed), 7.25f);
 }
@@ -39,7 +40,8 @@ TEST(GameConfig, ReadErrorsNameTheParameterOrTheResource) {
         GameConfig::FromJson(R"({"ParamsMap": {"TotalLevel": 5,}})", "config");
         FAIL();
     } catch (const Game::Config::ConfigError& e) {
-        EXPECT_NE(std::string(e.what()).find("Resource \"config\" is not valid JSON at byte 32"), std::string::npos)
+        EXPECT_NE(std::string(e.what()).find("Resource \"config\" is not valid JSON at byte 32"),
+                  std::string::npos)
             << e.what();
     }
     EXPECT_THROW(GameConfig::FromJson(R"({"ParamsMap": {"TotalLevels": 5}})"), Game::Config::ConfigError);
@@ -55,7 +57,8 @@ TEST(GameConfig, VectorsParseOnceAndReplaceTheStoredText) {
     EXPECT_EQ(v, glm::vec3(0.0f)) << "y and z are not parsed after x failed";
     EXPECT_FALSE(GameConfig::TryParseVector3("(1, 2)", v));
     EXPECT_EQ(v, glm::vec3(1, 2, 0));
-    EXPECT_FALSE(GameConfig::TryParseVector3("no vector", v)) << "a text without pieces is rejected, not a crash";
+    EXPECT_FALSE(GameConfig::TryParseVector3("no vector", v))
+        << "a text without pieces is rejected, not a crash";
 
     GameConfig config = GameConfig::FromJson(R"j({"ParamsMap": {"Speed": "(1, 2, 3)"}})j");
     EXPECT_EQ(config.GetV3Value(GameParam::Speed), glm::vec3(1, 2, 3));

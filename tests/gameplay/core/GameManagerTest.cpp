@@ -48,8 +48,10 @@ protected:
             unit->BubbleController = bubble;
             units.push_back(unit);
         }
-        manager->UNIT_KILLED += [this](UnitView* u) { events.push_back("killed " + u->gameObject()->name()); };
-        manager->UNIT_RESCUED += [this](UnitView* u) { events.push_back("rescued " + u->gameObject()->name()); };
+        manager->UNIT_KILLED +=
+            [this](UnitView* u) { events.push_back("killed " + u->gameObject()->name()); };
+        manager->UNIT_RESCUED +=
+            [this](UnitView* u) { events.push_back("rescued " + u->gameObject()->name()); };
     }
     void TearDown() override { engine::AudioDevice::SetDefault(nullptr); }
 
@@ -76,7 +78,8 @@ TEST_F(GameManagerTest, CatchingAndFreeingAnAiHiderKeepsTheBooks) {
     EXPECT_TRUE(units[2]->IsCaught());
     EXPECT_EQ(caughtSignals, 1);
     EXPECT_TRUE(units[2]->IsDied());
-    EXPECT_EQ(units[2]->gameObject()->layer(), engine::LayerMask::Default) << "a caught unit is no longer a hider";
+    EXPECT_EQ(units[2]->gameObject()->layer(), engine::LayerMask::Default)
+        << "a caught unit is no longer a hider";
     EXPECT_TRUE(units[2]->BubbleController->_sadBubble->activeInHierarchy());
     EXPECT_EQ(manager->EnemiesCount(), 2);
     EXPECT_EQ(audio->CountOf(engine::SoundBank::Name(engine::SoundEffect::Capture)), 1);
@@ -111,7 +114,8 @@ TEST_F(GameManagerTest, ShieldedUnitsAndStrangersAreHandledApart) {
 TEST_F(GameManagerTest, PlayerEventsNeedTheirHandler) {
     manager->CreatePlayer(units[1], true);
     EXPECT_EQ(units[1]->gameObject()->name(), "Player");
-    EXPECT_THROW(manager->Kill(units[1]), Game::GameRuleError) << "only the hide game lets the player be caught";
+    EXPECT_THROW(manager->Kill(units[1]), Game::GameRuleError)
+        << "only the hide game lets the player be caught";
 
     units[1]->SetIsCaught(false);
     std::vector<UnitView*> kills, rescues;

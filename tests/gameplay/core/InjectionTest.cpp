@@ -92,7 +92,8 @@ TEST(Injection, ContextKeysAreExactRunTimeTypes) {
 
     auto replacement = std::make_shared<DerivedDep>();
     context.Install({replacement});
-    EXPECT_EQ(context.Get<DerivedDep>(), replacement.get()) << "a second object of the type replaces the first";
+    EXPECT_EQ(context.Get<DerivedDep>(), replacement.get())
+        << "a second object of the type replaces the first";
     context.Uninstall({std::make_shared<DerivedDep>()});
     EXPECT_FALSE(context.Has<DerivedDep>()) << "uninstall goes by type, whatever object is there";
 

@@ -51,9 +51,9 @@ TEST(OneListener, EditsDuringInvokeFollowTheWalkRules) {
     std::vector<std::string> log;
     OneListener<> list;
     Recorder a{&log, "a", &list}, b{&log, "b", &list}, c{&log, "c", &list}, late{&log, "late", &list};
-    a.toRemove = &a;    // unsubscribes itself
-    b.toRemove = &c;    // removes an entry not yet reached
-    b.toAdd = &late;    // subscribes a new action
+    a.toRemove = &a;  // unsubscribes itself
+    b.toRemove = &c;  // removes an entry not yet reached
+    b.toAdd = &late;  // subscribes a new action
     list.Add(a.Action());
     list.Add(b.Action());
     list.Add(c.Action());
@@ -110,7 +110,9 @@ TEST(ActionExtentions, SafeInvokeSkipsNullAndRoutesExceptions) {
 
     std::string caught;
     engine::Delegate<void(int)> boom = [](int v) { throw std::runtime_error("boom " + std::to_string(v)); };
-    ActionExtentions::SafeInvoke(boom, 4, ExceptionAction([&](const std::exception& e) { caught = e.what(); }));
+    ActionExtentions::SafeInvoke(boom, 4,
+                                 ExceptionAction([&](const std::exception& e) { caught = e.what(); }));
     EXPECT_EQ(caught, "boom 4");
-    EXPECT_THROW(ActionExtentions::SafeInvoke(boom, 4), std::runtime_error) << "only the exception form catches";
+    EXPECT_THROW(ActionExtentions::SafeInvoke(boom, 4), std::runtime_error)
+        << "only the exception form catches";
 }

@@ -88,8 +88,8 @@ TEST_F(StateManagerTest, NestedSwitchRunsToItsEndBeforeTheOuterReport) {
     first->switchInside = true;
     machine->SwitchToState(first);
     EXPECT_EQ(g_events, (std::vector<std::string>{"Change state First", "First.Initialize", "First.Dispose",
-                                                  "Change state Second", "Second.Initialize", "CHANGE_STATE Second",
-                                                  "CHANGE_STATE Second"}));
+                                                  "Change state Second", "Second.Initialize",
+                                                  "CHANGE_STATE Second", "CHANGE_STATE Second"}));
     EXPECT_EQ(machine->Current()->ToString(), "Second");
 }
 
@@ -97,9 +97,10 @@ TEST_F(StateManagerTest, SwitchByTypeCachesAndReinitialisesTheSameObject) {
     Second* a = machine->SwitchToState<Second>();
     Second* b = machine->SwitchToState<Second>();
     EXPECT_EQ(a, b);
-    EXPECT_EQ(g_events, (std::vector<std::string>{"Change state Second", "Second.Initialize", "CHANGE_STATE Second",
-                                                  "Second.Dispose", "Change state Second", "Second.Initialize",
-                                                  "CHANGE_STATE Second"}));
+    EXPECT_EQ(g_events,
+              (std::vector<std::string>{"Change state Second", "Second.Initialize", "CHANGE_STATE Second",
+                                        "Second.Dispose", "Change state Second", "Second.Initialize",
+                                        "CHANGE_STATE Second"}));
     g_events.clear();
     machine->Dispose();
     EXPECT_EQ(g_events, (std::vector<std::string>{"Second.Dispose"}));

@@ -27,13 +27,36 @@ TEST(LineIntersection, FindIntersectionTable) {
         {"parallel horizontals", 0, 1, 5, 1, 0, 3, 5, 3, false, false, {0, 0}},
         {"lines meet outside the segments", 0, 0, 1, 1, 3, 0, 4, -1, true, false, {0, 0}},
         {"the same lines without the segment test", 0, 0, 1, 1, 3, 0, 4, -1, false, true, {1.5f, 1.5f}},
-        {"screen centre to the right edge", 540, 960, 1500, 1200, 1080, 0, 1080, 1920, true, true, {1080, 1095}},
-        {"a touch past an end, within tolerance", 0, 0, 2, 2, 2.005f, 0, 2.005f, 4, true, true, {2.005f, 2.005f}},
+        {"screen centre to the right edge",
+         540,
+         960,
+         1500,
+         1200,
+         1080,
+         0,
+         1080,
+         1920,
+         true,
+         true,
+         {1080, 1095}},
+        {"a touch past an end, within tolerance",
+         0,
+         0,
+         2,
+         2,
+         2.005f,
+         0,
+         2.005f,
+         4,
+         true,
+         true,
+         {2.005f, 2.005f}},
     };
     for (const Case& c : cases) {
         glm::vec2 p(-1.0f);
-        EXPECT_EQ(LineIntersection::FindIntersection(c.x1, c.y1, c.x2, c.y2, c.x3, c.y3, c.x4, c.y4, c.inside, p),
-                  c.found)
+        EXPECT_EQ(
+            LineIntersection::FindIntersection(c.x1, c.y1, c.x2, c.y2, c.x3, c.y3, c.x4, c.y4, c.inside, p),
+            c.found)
             << c.what;
         EXPECT_NEAR(p.x, c.point.x, 1e-3f) << c.what;
         EXPECT_NEAR(p.y, c.point.y, 1e-3f) << c.what;
@@ -44,7 +67,8 @@ TEST(MathUtil, SignsAnglesAndRandomRanges) {
     using Utilities::MathUtil;
     EXPECT_EQ(MathUtil::Sign(0.0), 1.0);
     EXPECT_EQ(MathUtil::Sign(-0.5), -1.0);
-    EXPECT_NEAR(MathUtil::GetAngle(glm::vec3(0, 7, 1), glm::vec3(0, 0, 0)), 90.0f, 1e-4f) << "ground plane only";
+    EXPECT_NEAR(MathUtil::GetAngle(glm::vec3(0, 7, 1), glm::vec3(0, 0, 0)), 90.0f, 1e-4f)
+        << "ground plane only";
     EXPECT_NEAR(MathUtil::GetAngle(glm::vec2(-1, 0), glm::vec2(0, 0)), 180.0f, 1e-4f);
     MathUtil::Seed(42);
     for (int i = 0; i < 200; ++i) {
@@ -81,6 +105,7 @@ TEST(LayerUtils, MasksOfTheGameplayQueries) {
     EXPECT_EQ(LayerUtils::GetDoorsLayerMask(), 1 | (1 << victim));
     const int sight = LayerUtils::GetRadarAllLayerMask();
     for (const char* seeThrough : {"Victim", "Step", "Puddle"})
-        EXPECT_FALSE(engine::LayerMask::Contains(sight, engine::LayerMask::NameToLayer(seeThrough))) << seeThrough;
+        EXPECT_FALSE(engine::LayerMask::Contains(sight, engine::LayerMask::NameToLayer(seeThrough)))
+            << seeThrough;
     EXPECT_TRUE(engine::LayerMask::Contains(sight, 0)) << "walls on Default block sight";
 }

@@ -18,9 +18,8 @@
 #include "gameplay/core/GameStartBehaviour.h"
 #include "gameplay/core/GameView.h"
 #include "gameplay/core/Injector.h"
-#include "gameplay/core/Timer.h"
 #include "gameplay/core/Mediator.h"
-#include "gameplay/ui/GameHud.h"
+#include "gameplay/core/Timer.h"
 #include "gameplay/level/BubbleController.h"
 #include "gameplay/level/CameraFollower.h"
 #include "gameplay/level/LevelView.h"
@@ -30,6 +29,7 @@
 #include "gameplay/states/GamePlaySeekState.h"
 #include "gameplay/states/GameStateManager.h"
 #include "gameplay/states/GameUnloadState.h"
+#include "gameplay/ui/GameHud.h"
 #include "gameplay/units/PlayerController.h"
 #include "gameplay/units/UnitView.h"
 #include "meta/AudioManager.h"
@@ -70,8 +70,8 @@ TEST(GameLoadState, LevelSceneNameCyclesThroughTheLevels) {
         float totalLevel;
         const char* scene;
     };
-    for (const Case& c : {Case{0, 3, "Level1"}, Case{1, 3, "Level2"}, Case{5, 3, "Level3"}, Case{6, 3, "Level1"},
-                          Case{7, 5, "Level3"}, Case{4, 2.5f, "Level2.5"}})
+    for (const Case& c : {Case{0, 3, "Level1"}, Case{1, 3, "Level2"}, Case{5, 3, "Level3"},
+                          Case{6, 3, "Level1"}, Case{7, 5, "Level3"}, Case{4, 2.5f, "Level2.5"}})
         EXPECT_EQ(GameLoadState::LevelSceneName(c.currentLevel, c.totalLevel), c.scene)
             << c.currentLevel << " mod " << c.totalLevel;
 }
@@ -118,7 +118,8 @@ TEST_F(GameStatesFlow, HideGameWalksInitialiseLoadMenuPlayWithRegistrations) {
     EXPECT_TRUE(context->Has<Game::BehaviourMain>());
     EXPECT_TRUE(context->Has<Game::Config::GameConfig>());
     EXPECT_TRUE(context->Has<Game::GameModel>());
-    EXPECT_FALSE(context->Has<Game::LevelView>()) << "the level view arrives 0.1 s after the level has loaded";
+    EXPECT_FALSE(context->Has<Game::LevelView>())
+        << "the level view arrives 0.1 s after the level has loaded";
     EXPECT_EQ(context->Get<Game::GameManager>(), Bootstrap()->GameManager.get());
 
     Watch();
@@ -143,7 +144,8 @@ TEST_F(GameStatesFlow, HideGameWalksInitialiseLoadMenuPlayWithRegistrations) {
     // The characters are dressed: the player's hider in the profile's skin.
     EXPECT_EQ(levelView->Units[1]->SkinModel()->name(), "Model_Hide_Skin0");
     EXPECT_EQ(levelView->Units[0]->SkinModel()->name().rfind("Model_Seek_", 0), 0u);
-    for (std::size_t i = 2; i < 6; ++i) EXPECT_EQ(levelView->Units[i]->SkinModel()->name().rfind("Model_Hide_", 0), 0u);
+    for (std::size_t i = 2; i < 6; ++i)
+        EXPECT_EQ(levelView->Units[i]->SkinModel()->name().rfind("Model_Hide_", 0), 0u);
 
     Seconds(4.0);
     EXPECT_EQ(CurrentStateName(), "Game::States::GamePlayHideState");
@@ -188,7 +190,8 @@ TEST_F(GameStatesFlow, MalformedConfigStopsStartUpWithAClearError) {
     LoadGameplay();
     ASSERT_FALSE(errors.empty());
     bool named = false;
-    for (const auto& e : errors) named |= e.find("Resource \"config\" is not valid JSON at byte") != std::string::npos;
+    for (const auto& e : errors)
+        named |= e.find("Resource \"config\" is not valid JSON at byte") != std::string::npos;
     EXPECT_TRUE(named) << errors.front();
     EXPECT_EQ(Bootstrap()->Context(), nullptr) << "start-up did not complete";
     Seconds(1.0);
@@ -215,7 +218,8 @@ TEST_F(GameStatesFlow, UnloadStateSwapsTheLevelAndLoadsTheNextOne) {
     ASSERT_EQ(engine::SceneManager::sceneCount(), 2);
     EXPECT_EQ(engine::SceneManager::GetSceneAt(1)->name(), "Level2");
     EXPECT_EQ(CurrentStateName(), "Game::States::GameMenuState");
-    EXPECT_NE(Bootstrap()->Context()->Get<Game::LevelView>(), first) << "the new level's view replaced the old one";
+    EXPECT_NE(Bootstrap()->Context()->Get<Game::LevelView>(), first)
+        << "the new level's view replaced the old one";
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
@@ -259,9 +263,10 @@ TEST_F(GameStatesFlow, RestartShowsAllSixStepsBeforeTheNewSceneActivates) {
         if (seen.empty() || seen.back() != text->text()) seen.push_back(text->text());
         eng.Step();
     }
-    EXPECT_EQ(seen, (std::vector<std::string>{"Finding Player 0/6", "Finding Player 1/6", "Finding Player 2/6",
-                                              "Finding Player 3/6", "Finding Player 4/6", "Finding Player 5/6",
-                                              "Finding Player 6/6"}));
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"Finding Player 0/6", "Finding Player 1/6", "Finding Player 2/6",
+                                        "Finding Player 3/6", "Finding Player 4/6", "Finding Player 5/6",
+                                        "Finding Player 6/6"}));
     Frames(3);
     ASSERT_NE(Bootstrap(), nullptr);
     EXPECT_NE(Bootstrap(), old) << "a fresh bootstrap runs start-up again";
@@ -313,10 +318,12 @@ TEST_F(GameStatesFlow, CallForHelpWorksOnceInEveryHideGame) {
         EXPECT_TRUE(player->BubbleController->_sadBubble->activeInHierarchy());
         EXPECT_EQ(help->onClick.listenerCount(), 1u) << "the state's one listener, also in a later game";
         help->Press();
-        EXPECT_TRUE(player->BubbleController->_rescueBubble->activeInHierarchy()) << "the call bubble pops up";
+        EXPECT_TRUE(player->BubbleController->_rescueBubble->activeInHierarchy())
+            << "the call bubble pops up";
         EXPECT_FALSE(player->BubbleController->_sadBubble->activeSelf());
         Seconds(2.0);
-        EXPECT_TRUE(player->BubbleController->_sadBubble->activeSelf()) << "back to the sad bubble after 1.6 s";
+        EXPECT_TRUE(player->BubbleController->_sadBubble->activeSelf())
+            << "back to the sad bubble after 1.6 s";
 
         manager->Rescue(player);
         EXPECT_FALSE(help->gameObject()->activeSelf());

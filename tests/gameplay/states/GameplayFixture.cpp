@@ -37,15 +37,17 @@ void GameplayFixture::SetUp() {
     audio = device.get();
     engine::AudioDevice::SetDefault(std::move(device));
 
-    resourceDir = (fs::temp_directory_path() / ("hs_spine_res_" + std::to_string(::getpid()) + "_" +
-                                                ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-                      .string();
+    resourceDir =
+        (fs::temp_directory_path() / ("hs_spine_res_" + std::to_string(::getpid()) + "_" +
+                                      ::testing::UnitTest::GetInstance()->current_test_info()->name()))
+            .string();
     fs::create_directories(resourceDir);
-    fs::copy_file(std::string(HS_SOURCE_DIR) + "/assets/resources/SkinData.json", resourceDir + "/SkinData.json",
-                  fs::copy_options::overwrite_existing);
+    fs::copy_file(std::string(HS_SOURCE_DIR) + "/assets/resources/SkinData.json",
+                  resourceDir + "/SkinData.json", fs::copy_options::overwrite_existing);
     engine::Resources::SetRoot(resourceDir);
 
-    engine::SceneManager::SetBuildList({"Startup", "HomeScene", "GameplayHideFindSeek", "Level1", "Level2", "Level3"});
+    engine::SceneManager::SetBuildList(
+        {"Startup", "HomeScene", "GameplayHideFindSeek", "Level1", "Level2", "Level3"});
     app::scenes::RegisterSkinPrefabs();
     engine::SceneManager::RegisterBuilder("GameplayHideFindSeek", app::scenes::BuildGameplayScene);
     for (const char* name : {"Level1", "Level2", "Level3"}) {
@@ -55,7 +57,8 @@ void GameplayFixture::SetUp() {
             engine::NavMesh::Build(source, engine::NavMeshBuildSettings{});
             engine::GameObject* root = engine::GameObject::Create("LevelRoot");
             for (std::size_t i = 0; i < level.characters.size(); ++i) {
-                engine::GameObject* c = engine::GameObject::Create("Character" + std::to_string(i), root->transform());
+                engine::GameObject* c =
+                    engine::GameObject::Create("Character" + std::to_string(i), root->transform());
                 c->transform()->SetPosition(level.characters[i]);
                 auto* unit = c->AddComponent<Game::UnitView>();
                 engine::GameObject* bubbles = engine::GameObject::Create("Bubbles", c->transform());
