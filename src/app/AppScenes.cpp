@@ -1,18 +1,20 @@
 #include "app/AppScenes.h"
 
 #include "app/level/LevelBuilder.h"
-
+#include "app/scenes/SpineScenes.h"
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "telemetry/core/OrvaneMain.h"
 
 namespace app {
 namespace {
 
-// The first scene: hands over to the home scene once it can be built.
+// The first scene: starts the telemetry kit, then hands over to the home scene.
 class StartupBehaviour : public engine::Component {
 public:
     void Start() override {
+        OrvaneMain::Init();
         if (engine::SceneManager::Instance().builders.count("HomeScene")) {
             engine::SceneManager::LoadSceneAsync("HomeScene");
         } else {
@@ -30,6 +32,7 @@ void RegisterAppScenes() {
         engine::GameObject::Create("Startup")->AddComponent<StartupBehaviour>();
     });
     app::level::RegisterLevelScenes();
+    app::scenes::RegisterSpineScenes();
 }
 
 }  // namespace app
