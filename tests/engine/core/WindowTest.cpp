@@ -1,8 +1,9 @@
-// Starts the real program in a window (under Xvfb in CI) and checks its screenshot.
+// Starts the real program in a window (under Xvfb in CI) and checks its screenshots.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -10,25 +11,53 @@
 
 namespace fs = std::filesystem;
 
-TEST(WindowRun, ScreenshotAfterFramesShowsTheClearColour) {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+namespace {
+
+struct Picture {
+    int w = 0, h = 0;
+    std::unique_ptr<unsigned char, void (*)(void*)> px{nullptr, stbi_image_free};
+    const unsigned char* At(int x, int y) const { return px.get() + (static_cast<std::size_t>(y) * w + x) * 4; }
+};
+
+Picture Shoot(int frames) {
     const fs::path dir = fs::temp_directory_path() / ("window-test-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
     fs::create_directories(dir);
-    const std::string png = (dir / "shot.png").string();
-    const std::string cmd = std::string(HS_BINARY_DIR) + "/src/app/hideandseek --frames 30 --screenshot " + png +
-                            " --data-dir " + (dir / "data").string() + " >" + (dir / "out.txt").string() + " 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-    int w = 0, h = 0, n = 0;
-    unsigned char* px = stbi_load(png.c_str(), &w, &h, &n, 4);
-    ASSERT_NE(px, nullptr);
-    EXPECT_GE(h, w);  // portrait
-    EXPECT_GT(w, 100);
-    // A corner pixel (no scene content there yet) carries the sky-blue clear colour.
-    const unsigned char* corner = px;
-    EXPECT_NEAR(corner[0], 120, 3);
-    EXPECT_NEAR(corner[1], 189, 3);
-    EXPECT_NEAR(corner[2], 237, 3);
-    stbi_image_free(px);
+    const std::string png = (dir / ("shot" + std::to_string(frames) + ".png")).string();
+    const std::string cmd = std::string(HS_BINARY_DIR) + "/src/app/hideandseek --frames " + std::to_string(frames) +
+                            " --screenshot " + png + " --data-dir " + (dir / "data").string() + " >" +
+                            (dir / "out.txt").string() + " 2>&1";
+    Picture p;
+    if (std::system(cmd.c_str()) != 0) {
+        ADD_FAILURE() << cmd;
+        return p;
+    }
+    int n = 0;
+    p.px.reset(stbi_load(png.c_str(), &p.w, &p.h, &n, 4));
     fs::remove_all(dir);
+    return p;
+}
+
+}  // namespace
+
+TEST(WindowRun, ScreenshotsAfterFramesShowWhatWasDrawn) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    // Frame 2: the start-up scene has nothing to draw yet, so the picture is the clear colour.
+    const Picture first = Shoot(2);
+    ASSERT_TRUE(first.px);
+    EXPECT_GE(first.h, first.w);  // portrait
+    EXPECT_GT(first.w, 100);
+    for (auto [x, y] : {std::pair{0, 0}, {first.w / 2, first.h / 2}, {first.w - 1, first.h - 1}}) {
+        const unsigned char* c = first.At(x, y);
+        EXPECT_NEAR(c[0], 120, 3);
+        EXPECT_NEAR(c[1], 189, 3);
+        EXPECT_NEAR(c[2], 237, 3);
+    }
+    // Frame 30: the home screen is up; the picture is no longer one flat colour.
+    const Picture later = Shoot(30);
+    ASSERT_TRUE(later.px);
+    int differing = 0;
+    for (int y = 0; y < later.h; y += 8)
+        for (int x = 0; x < later.w; x += 8)
+            differing += later.At(x, y)[0] != later.At(0, 0)[0] || later.At(x, y)[1] != later.At(0, 0)[1];
+    EXPECT_GT(differing, 50);
 }
