@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "app/scenes/SpineScenes.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/PlayerPrefs.h"
