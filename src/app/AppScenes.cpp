@@ -29,6 +29,7 @@ void RegisterAppScenes() {
     engine::SceneManager::SetBuildList(
         {"Startup", "HomeScene", "GameplayHideFindSeek", "Level1", "Level2", "Level3"});
     engine::SceneManager::RegisterBuilder("Startup", [](engine::Scene&) {
+        app::scenes::CreateAppWideObjects();
         engine::GameObject::Create("Startup")->AddComponent<StartupBehaviour>();
     });
     app::level::RegisterLevelScenes();
