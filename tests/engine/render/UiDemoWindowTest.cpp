@@ -44,7 +44,11 @@ TEST(UiDemoWindow, ScreenshotShowsTheSceneAndTheHud) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     const std::string png = (dir / "ui-demo.png").string();
-    const std::string cmd = std::string(HS_BINARY_DIR) + "/src/app/hideandseek --demo ui --frames 20 --screenshot " + png +
+    // The software GL driver keeps allocations until the display closes and its module is gone,
+    // so a sanitizer build cannot match them against suppressions: the windowed run is checked
+    // for memory errors but not for leaks (the headless tests leak-check the same code).
+    const std::string cmd = "ASAN_OPTIONS=\"${ASAN_OPTIONS}:detect_leaks=0\" " + std::string(HS_BINARY_DIR) +
+                            "/src/app/hideandseek --demo ui --frames 20 --screenshot " + png +
                             " --data-dir " + (dir / "data").string() + " >" + (dir / "out.txt").string() + " 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
     Shot s;
