@@ -38,19 +38,27 @@ float Triangle(vec2 p, vec2 p0, vec2 p1, vec2 p2) {
                             vec2(glm::dot(pq2, pq2), s * (v2.x * e2.y - v2.y * e2.x)));
     return -std::sqrt(d.x) * (d.y > 0 ? 1.0f : -1.0f);
 }
-float Star(vec2 p, float r, float inner) {
-    // Distance to a five-pointed star as the union of ten triangles around the centre.
-    float d = 1e9f;
-    for (int i = 0; i < 5; ++i) {
-        const float a = kPi * 0.5f + 2.0f * kPi * static_cast<float>(i) / 5.0f;
-        const float b0 = a - kPi / 5.0f, b1 = a + kPi / 5.0f;
-        const vec2 tip{r * std::cos(a), r * std::sin(a)};
-        const vec2 l{inner * std::cos(b0), inner * std::sin(b0)};
-        const vec2 rr{inner * std::cos(b1), inner * std::sin(b1)};
-        d = std::min(d, Triangle(p, vec2(0), l, tip));
-        d = std::min(d, Triangle(p, vec2(0), tip, rr));
+// Signed distance to a closed polygon (even-odd inside test).
+float Polygon(vec2 p, const vec2* v, int n) {
+    float d = glm::dot(p - v[0], p - v[0]);
+    float sign = 1.0f;
+    for (int i = 0, j = n - 1; i < n; j = i, ++i) {
+        const vec2 e = v[j] - v[i], w = p - v[i];
+        const vec2 b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.0f, 1.0f);
+        d = std::min(d, glm::dot(b, b));
+        const bool c0 = p.y >= v[i].y, c1 = p.y < v[j].y, c2 = e.x * w.y > e.y * w.x;
+        if ((c0 && c1 && c2) || (!c0 && !c1 && !c2)) sign = -sign;
     }
-    return d;
+    return sign * std::sqrt(d);
+}
+float Star(vec2 p, float r, float inner) {
+    vec2 v[10];
+    for (int i = 0; i < 10; ++i) {
+        const float a = kPi * 0.5f + kPi * static_cast<float>(i) / 5.0f;
+        const float rr = i % 2 ? inner : r;
+        v[i] = {rr * std::cos(a), rr * std::sin(a)};
+    }
+    return Polygon(p, v, 10);
 }
 float Heart(vec2 p, float size) {
     p /= size;
@@ -153,10 +161,12 @@ SpritePtr Make(std::string_view name) {
     if (n == "footprint")
         return Rasterise(n, 64, 96,
                          {{[](vec2 p) {
-                               float d = Box(p - vec2(0, -8), {14, 26}, 14);
-                               d = std::min(d, Circle(p - vec2(-11, 32), 6));
-                               d = std::min(d, Circle(p - vec2(1, 37), 6));
-                               d = std::min(d, Circle(p - vec2(13, 31), 5.5f));
+                               // Ball of the foot and heel joined into a sole, three toes above.
+                               float d = std::min(Circle(p - vec2(2, 6), 16), Circle(p - vec2(-1, -28), 12));
+                               d = std::min(d, Box(p - vec2(0, -11), {12, 16}, 8));
+                               d = std::min(d, Circle(p - vec2(-12, 30), 6.5f));
+                               d = std::min(d, Circle(p - vec2(1, 35), 6.5f));
+                               d = std::min(d, Circle(p - vec2(14, 30), 5.5f));
                                return d;
                            },
                            W}});
