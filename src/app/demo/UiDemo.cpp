@@ -202,21 +202,21 @@ void BuildWorld(UiDemoDriver& driver) {
     ps->Play();
 
     // Characters: two hiders walking, one idling, and the seeker with its cone and outline.
-    struct Spec {
+    struct Actor {
         CharacterLook look;
         glm::vec3 pos;
         bool walk;
         float radius, speed, phase;
         const char* name;
     };
-    const Spec specs[] = {
+    const Actor actors[] = {
         {CharacterLook::Hider(1), {-2.0f, 0, 3.5f}, true, 1.6f, 2.2f, 0.0f, "Mia"},
         {CharacterLook::Hider(2), {1.5f, 0, 8.0f}, true, 2.0f, -2.0f, 1.5f, "Leo"},
         {CharacterLook::Hider(3), {-1.0f, 0, 9.5f}, false, 0, 0, 0, "Zoe"},
         {CharacterLook::Seeker(0), {0.5f, 0, 0.5f}, false, 0, 0, 0, "Player"},
     };
     auto outline = Material::Outline(ColorRGB(0x1B1D26), 0.035f, "Outline");
-    for (const Spec& sp : specs) {
+    for (const Actor& sp : actors) {
         GameObject* unit = GameObject::Create(sp.name);
         unit->transform()->SetPosition(sp.pos);
         GameObject* model = CharacterRig::Build(sp.look, unit->transform());

@@ -86,8 +86,8 @@ void main() {
         vec3 v = normalize(uCamPos - vWorld);
         float rim = pow(1.0 - clamp(dot(n, v), 0.0, 1.0), 3.0) * uRim;
         vec3 h = normalize(v - uLightDir);
-        float spec = pow(clamp(dot(n, h), 0.0, 1.0), 48.0) * 0.18;
-        base.rgb = lit + vec3(rim + spec);
+        float specular = pow(clamp(dot(n, h), 0.0, 1.0), 48.0) * 0.18;
+        base.rgb = lit + vec3(rim + specular);
     }
     fragColor = base;
 }
