@@ -82,7 +82,11 @@ void Text::Parse() {
     std::vector<Style> stack;
     Style cur{_color, false, 1.0f, fontStyle, false, -1};
     auto styleIndex = [&]() -> std::uint16_t {
-        if (_styles.empty() || std::memcmp(&_styles.back(), &cur, sizeof(Style)) != 0) _styles.push_back(cur);
+        const auto same = [](const Style& a, const Style& b) {
+            return a.color == b.color && a.hasColor == b.hasColor && a.size == b.size && a.style == b.style &&
+                   a.underline == b.underline && a.link == b.link;
+        };
+        if (_styles.empty() || !same(_styles.back(), cur)) _styles.push_back(cur);
         return static_cast<std::uint16_t>(_styles.size() - 1);
     };
     std::string_view s = _text;
