@@ -68,6 +68,7 @@ void Engine::Step() {
     // 1. Input: the window (or a test) feeds events, which become this frame's input.
     RunHooks(Phase::Input);
     _input.BeginFrame();
+    RunHooks(Phase::Events);
 
     // 2. Fixed steps, as many as the scaled time calls for.
     _world.RunStarts();

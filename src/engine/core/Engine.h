@@ -1,6 +1,7 @@
 #pragma once
 // The engine: owns the clock, the objects, routines and scenes, and runs the frame.
-//   1 input  2 fixed steps (FixedUpdate, physics hooks)  3 Update  4 routines  5 tweens
+//   1 input (then the Events hooks: the UI takes its pointer events first)
+//   2 fixed steps (FixedUpdate, physics hooks)  3 Update  4 routines  5 tweens
 //   6 LateUpdate  7 render  8 end-of-frame routines, destroys, scene activations  9 pacing
 // Exactly one Engine exists at a time; the static faces (Time, SceneManager, ...) read it.
 
@@ -25,7 +26,7 @@ struct EngineOptions {
 
 class Engine {
 public:
-    enum class Phase { Input, FixedStep, Tweens, Render, EndOfFrame, Count };
+    enum class Phase { Input, Events, FixedStep, Tweens, Render, EndOfFrame, Count };
 
     explicit Engine(EngineOptions options = {});
     ~Engine();

@@ -23,7 +23,10 @@ Picture Shoot(int frames) {
     const fs::path dir = fs::temp_directory_path() / ("window-test-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     const std::string png = (dir / ("shot" + std::to_string(frames) + ".png")).string();
-    const std::string cmd = std::string(HS_BINARY_DIR) + "/src/app/hideandseek --frames " + std::to_string(frames) +
+    // The software GL driver frees its memory only when its library is unloaded at exit, which
+    // the leak checker cannot attribute; windowed runs skip the leak check (headless runs keep it).
+    const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 " + std::string(HS_BINARY_DIR) +
+                            "/src/app/hideandseek --frames " + std::to_string(frames) +
                             " --screenshot " + png + " --data-dir " + (dir / "data").string() + " >" +
                             (dir / "out.txt").string() + " 2>&1";
     Picture p;
