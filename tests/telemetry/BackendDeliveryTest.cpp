@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "KitFixture.h"
+#include "KnownCommonFields.h"
 #include "engine/core/PlayerPrefs.h"
 #include "support/BackendProcess.h"
 #include "telemetry/abtesting/OrvaneAbConfig.h"
@@ -27,21 +28,6 @@ const std::string kCommon =
     R"("deviceId":"dev-1","abTestingVariable":"","abTestingValue":"","accountId":"dev-1","retentionDay":0,)"
     R"("sdkVersion":"2.0.6","installDay":"2024-01-05",)";
 
-void SetKnownCommonFields() {
-    DwhMessage::CommonFields c;
-    c.GameId = "com.hideandseek.game";
-    c.GameName = "hide & seek";
-    c.Platform = "linux";
-    c.AppVersion = "1.0.0";
-    c.DeviceId = "dev-1";
-    c.AbTestingVariable = "";
-    c.AbTestingValue = "";
-    c.AccountId = "dev-1";
-    c.RetentionDay = 0;
-    c.SDKVersion = "2.0.6";
-    c.InstallDay = "2024-01-05";
-    DwhMessage::SetCommon(c);
-}
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 // exact JSON of messages and envelopes, running numbers.
 
 #include "KitFixture.h"
+#include "KnownCommonFields.h"
 #include "engine/core/PlayerPrefs.h"
 #include "telemetry/analytics/DwhMessage.h"
 #include "telemetry/core/OrvanePlayerPrefUtils.h"
@@ -106,19 +107,7 @@ TEST_F(Messages, AdsInAppAndPropertyChecks) {
 }
 
 TEST_F(Messages, ExactJsonWithTheCommonFieldsLast) {
-    DwhMessage::CommonFields c;
-    c.GameId = "com.hideandseek.game";
-    c.GameName = "hide & seek";
-    c.Platform = "linux";
-    c.AppVersion = "1.0.0";
-    c.DeviceId = "dev-1";
-    c.AbTestingVariable = "";
-    c.AbTestingValue = "";
-    c.AccountId = "dev-1";
-    c.RetentionDay = 2;
-    c.SDKVersion = "2.0.6";
-    c.InstallDay = "2024-01-05";
-    DwhMessage::SetCommon(c);
+    SetKnownCommonFields(2);
 
     DwhLevelLog level(4, 20, 3, std::string("HARD"), LevelStatus::Fail);
     const DataWrapper envelope = level.Wrap();
