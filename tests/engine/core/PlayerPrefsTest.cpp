@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -78,19 +79,32 @@ TEST_F(Prefs, UnsavedChangesAreNotWrittenUntilSave) {
 }
 
 TEST_F(Prefs, KilledInTheMiddleOfABurstLeavesAConsistentStore) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
     pid_t child = fork();
     if (child == 0) {
+        close(ready[0]);
         PlayerPrefs::Open(file);
         for (int i = 1;; ++i) {
             PlayerPrefs::SetInt("counter", i);
             PlayerPrefs::SetString("echo", "value-" + std::to_string(i) + std::string(2000, 'x'));
             PlayerPrefs::Save();
+            if (i == 20) {
+                const char byte = 1;
+                if (write(ready[1], &byte, 1) != 1) _exit(3);
+            }
         }
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    close(ready[1]);
+    // Kill it once it is well into its burst of saves, whatever the machine's load.
+    pollfd pfd{ready[0], POLLIN, 0};
+    const int polled = poll(&pfd, 1, 30000);
+    if (polled == 1) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
+    close(ready[0]);
+    ASSERT_EQ(polled, 1) << "the writer never got going";
 
     PlayerPrefs::Open(file);
     const int counter = PlayerPrefs::GetInt("counter");
