@@ -54,7 +54,6 @@ TEST(ResourceNames, OnlyPlainNamesInsideTheFolder) {
         EXPECT_FALSE(engine::Resources::IsValidName(bad)) << bad;
     EXPECT_THROW(engine::Resources::LoadText("../settings"), std::invalid_argument);
     engine::Resources::SetRoot(fs::temp_directory_path().string());
-    Write("x", "");
     EXPECT_FALSE(engine::Resources::LoadText("no-such-resource-here").has_value());
     engine::Resources::SetRoot({});
 }
