@@ -15,6 +15,7 @@
 #include "telemetry/core/OrvaneFreezePreventor.h"
 #include "telemetry/core/OrvaneJson.h"
 #include "telemetry/core/OrvaneLogUtils.h"
+#include "telemetry/core/OrvaneThreadUtils.h"
 #include "telemetry/core/OrvaneTimeUtils.h"
 #include "telemetry/core/ThreadException.h"
 
@@ -48,6 +49,20 @@ TEST(FreezePreventor, GivesUpAfterAboutOneSecondWithTheLabel) {
     EXPECT_EQ(polls, 101);
     EXPECT_GE(elapsed, std::chrono::milliseconds(1000));
     EXPECT_LT(elapsed, std::chrono::milliseconds(2500));
+}
+
+TEST(FreezePreventor, StopsWaitingOnceTheKitIsShuttingDown) {
+    // At app quit the main thread no longer serves hand-offs: a waiting kit thread gives up
+    // at its first poll instead of holding the exit for a second.
+    OrvaneThreadUtils::Shutdown();
+    int polls = 0;
+    try {
+        OrvaneFreezePreventor::Wait([&] { return ++polls, false; }, "Orvane Player Pref loading", 10);
+        FAIL() << "no exception";
+    } catch (const ThreadException& e) {
+        EXPECT_STREQ(e.what(), "Orvane Player Pref loading stopped: the app is quitting");
+    }
+    EXPECT_EQ(polls, 1);
 }
 
 TEST(FreezePreventor, ReturnsAsSoonAsTheConditionHolds) {

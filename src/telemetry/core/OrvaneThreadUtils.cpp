@@ -230,6 +230,8 @@ void OrvaneThreadUtils::Schedule(const engine::Delegate<void()>& action, std::ch
     if (startChecker) OrvaneSceneObjectUtils::DoRoutine(&OrvaneThreadUtils::CheckSchedule);
 }
 
+bool OrvaneThreadUtils::Stopping() { return S().stopping.load(); }
+
 void OrvaneThreadUtils::Shutdown() {
     if (std::this_thread::get_id() != std::thread::id{}) {
         std::lock_guard lock(S().mutex);
