@@ -1,18 +1,6 @@
 #pragma once
-// The game's one-shot sound effects; the values are stable.
+// The game's one-shot sound effects: the engine's sound bank list, under the game's name.
 
-enum class FxSoundClip {
-    ClickSound = 0,
-    CoinSound = 1,
-    Ka_ching = 2,
-    Capture = 3,
-    Cheering = 4,
-    Win = 5,
-    Lose = 6,
-    CountdownBeep = 7,
-    CountdownBeepFinal = 8,
-    DryFootStep = 9,
-    WetFootStep = 10,
-    ButtonClick = 11,
-    Firework = 12,
-};
+#include "engine/audio/SoundBank.h"
+
+using FxSoundClip = engine::SoundEffect;
