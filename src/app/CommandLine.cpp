@@ -44,8 +44,10 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
             if (!(o.seconds > 0.0) || !std::isfinite(o.seconds)) throw UsageError("--seconds: must be above 0");
         } else if (a == "--data-dir") {
             o.dataDir = value();
+            if (o.dataDir.empty()) throw UsageError("--data-dir: the path is empty");
         } else if (a == "--settings") {
             o.settingsFile = value();
+            if (o.settingsFile.empty()) throw UsageError("--settings: the path is empty");
         } else if (a == "--seed") {
             o.seed = Number<std::uint64_t>(a, value());
         } else if (a == "--screenshot") {

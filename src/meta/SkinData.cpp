@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Prefabs.h"
 #include "engine/core/Resources.h"
+#include "engine/json/JsonReader.h"
 
 engine::GameObject* SkinItem::CloneMeshObject(engine::Transform* parent) const {
     if (MeshObject.empty() || !engine::Prefabs::Has(MeshObject)) return nullptr;
@@ -24,10 +25,10 @@ std::shared_ptr<SkinData> SkinData::FromJson(std::string_view text, std::string_
     const std::string res(resourceName);
     nlohmann::json doc;
     try {
-        doc = nlohmann::json::parse(text.begin(), text.end());
-    } catch (const nlohmann::json::parse_error& e) {
-        throw SkinDataError("Skin catalogue \"" + res + "\" is not valid JSON at byte " +
-                            std::to_string(e.byte));
+        doc = engine::ReadJson(text, res);
+    } catch (const engine::JsonError& e) {
+        throw SkinDataError("Skin catalogue \"" + res + "\" is not valid JSON" +
+                            (e.byte() ? " at byte " + std::to_string(e.byte()) : std::string()) + ": " + e.reason());
     }
     auto data = std::make_shared<SkinData>();
     if (!doc.is_object() || !doc.contains("SkinItems") || !doc["SkinItems"].is_array())

@@ -1,7 +1,7 @@
 #include "engine/core/Settings.h"
 
-#include <fstream>
-#include <sstream>
+#include "engine/core/Log.h"
+#include "engine/json/JsonReader.h"
 
 namespace engine {
 namespace {
@@ -11,47 +11,66 @@ nlohmann::json& Doc() {
     return doc;
 }
 
-void Merge(nlohmann::json& into, const nlohmann::json& from) {
-    if (!into.is_object() || !from.is_object()) {
-        into = from;
-        return;
+const char* KindName(const nlohmann::json& v) {
+    if (v.is_number()) return "a number";
+    if (v.is_string()) return "a string";
+    if (v.is_boolean()) return "true or false";
+    if (v.is_object()) return "an object";
+    if (v.is_array()) return "an array";
+    return "null";
+}
+
+bool SameKind(const nlohmann::json& a, const nlohmann::json& b) {
+    return (a.is_number() && b.is_number()) || a.type() == b.type();
+}
+
+// Merges an override into the shipped settings, which are the schema: a key the shipped file
+// lacks is merged with a warning (sections shipped empty, such as "ads", take any key), a
+// value of the wrong kind keeps the shipped one with a warning, except for the endpoints,
+// where falling back would quietly talk to another host than the one asked for.
+void MergeChecked(nlohmann::json& into, const nlohmann::json& from, const std::string& prefix,
+                  const std::string& file) {
+    for (auto it = from.begin(); it != from.end(); ++it) {
+        const std::string key = prefix.empty() ? it.key() : prefix + "." + it.key();
+        auto found = into.find(it.key());
+        if (found == into.end()) {
+            if (!into.empty()) Log::Warning("settings: " + file + ": unknown key \"" + key + "\"");
+            into[it.key()] = it.value();
+            continue;
+        }
+        if (!SameKind(*found, it.value())) {
+            const std::string fault = "\"" + key + "\" must be " + KindName(*found) + ", not " + KindName(it.value());
+            if (key.rfind("endpoints.", 0) == 0) throw SettingsError(file + ": " + fault);
+            Log::Warning("settings: " + file + ": " + fault + "; the shipped value is kept");
+            continue;
+        }
+        if (found->is_object()) {
+            MergeChecked(*found, it.value(), key, file);
+        } else {
+            *found = it.value();
+        }
     }
-    for (auto it = from.begin(); it != from.end(); ++it) Merge(into[it.key()], it.value());
 }
 
 }  // namespace
 
 nlohmann::json Settings::ParseFile(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw SettingsError(file + ": cannot be read");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    const std::string text = ss.str();
+    nlohmann::json doc;
     try {
-        auto doc = nlohmann::json::parse(text);
-        if (!doc.is_object()) throw SettingsError(file + ":1:1: the settings must be a JSON object");
-        return doc;
-    } catch (const nlohmann::json::parse_error& e) {
-        // Turn the byte offset into a line and column a person can find.
-        const std::size_t at = e.byte == 0 ? 0 : std::min<std::size_t>(e.byte - 1, text.size());
-        std::size_t line = 1, column = 1;
-        for (std::size_t i = 0; i < at; ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                column = 1;
-            } else {
-                ++column;
-            }
-        }
-        std::string reason = e.what();
-        if (auto pos = reason.find("parse error"); pos != std::string::npos) reason = reason.substr(pos);
-        throw SettingsError(file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + reason);
+        doc = ReadJsonFile(file);
+    } catch (const JsonError& e) {
+        throw SettingsError(e.what());
     }
+    if (!doc.is_object()) throw SettingsError(file + ":1:1: the settings must be a JSON object");
+    return doc;
 }
 
 void Settings::Load(const std::string& baseFile, const std::string& overrideFile) {
     nlohmann::json doc = ParseFile(baseFile);
-    if (!overrideFile.empty()) Merge(doc, ParseFile(overrideFile));
+    if (!overrideFile.empty()) {
+        const nlohmann::json over = ParseFile(overrideFile);
+        MergeChecked(doc, over, "", overrideFile);
+    }
     Doc() = std::move(doc);
 }
 
@@ -94,11 +113,11 @@ std::string Settings::GetString(const std::string& path, const std::string& def)
 }
 int Settings::GetInt(const std::string& path, int def) {
     const auto* v = Find(path);
-    return v && v->is_number() ? v->get<int>() : def;
+    return v && JsonFitsInt(*v) ? static_cast<int>(v->get<double>()) : def;
 }
 double Settings::GetDouble(const std::string& path, double def) {
     const auto* v = Find(path);
-    return v && v->is_number() ? v->get<double>() : def;
+    return v && JsonIsFiniteNumber(*v) ? v->get<double>() : def;
 }
 bool Settings::GetBool(const std::string& path, bool def) {
     const auto* v = Find(path);

@@ -9,6 +9,7 @@
 #include "gameplay/ai/DecoratorNode.h"
 #include "gameplay/ai/NodeFields.h"
 #include "gameplay/ai/RootNode.h"
+#include "engine/json/JsonReader.h"
 
 namespace BehaviourTreeAI {
 
@@ -146,9 +147,13 @@ std::unique_ptr<BehaviourTree> BehaviourTreeLoader::FromText(std::string_view te
                                                              const NodeRegistry& registry) {
     json document;
     try {
-        document = json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& e) {
-        throw TreeLoadError(assetName, "", std::string("malformed JSON: ") + e.what());
+        document = engine::ReadJson(text, assetName);
+    } catch (const engine::JsonError& e) {
+        throw TreeLoadError(assetName, "",
+                            "malformed JSON" +
+                                (e.line() ? " at line " + std::to_string(e.line()) + ", column " + std::to_string(e.column())
+                                          : std::string()) +
+                                ": " + e.reason());
     }
     return TreeReader(assetName, registry).ReadTree(document);
 }

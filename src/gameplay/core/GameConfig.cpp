@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "gameplay/core/StringUtil.h"
+#include "engine/json/JsonReader.h"
 
 namespace Game::Config {
 
@@ -29,10 +30,10 @@ GameConfig GameConfig::FromJson(std::string_view text, std::string_view resource
     const std::string res(resourceName);
     nlohmann::json doc;
     try {
-        doc = nlohmann::json::parse(text.begin(), text.end());
-    } catch (const nlohmann::json::parse_error& e) {
-        throw ConfigError("Resource \"" + res + "\" is not valid JSON at byte " + std::to_string(e.byte) +
-                          ": " + e.what());
+        doc = engine::ReadJson(text, res);
+    } catch (const engine::JsonError& e) {
+        throw ConfigError("Resource \"" + res + "\" is not valid JSON" +
+                          (e.byte() ? " at byte " + std::to_string(e.byte()) : std::string()) + ": " + e.reason());
     }
     GameConfig config;
     if (doc.is_null()) return config;

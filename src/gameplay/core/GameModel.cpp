@@ -5,6 +5,7 @@
 
 #include "engine/core/PlayerPrefs.h"
 #include "gameplay/core/Log.h"
+#include "engine/json/JsonReader.h"
 
 namespace Game {
 
@@ -19,10 +20,13 @@ std::string GameModel::ToJson() const {
 }
 
 GameModel GameModel::FromJson(const std::string& text) {
-    const nlohmann::json j = nlohmann::json::parse(text);
+    const nlohmann::json j = engine::ReadJson(text, "the stored model");
     if (!j.is_object()) throw std::invalid_argument("GameModel: the stored model is not a JSON object");
     GameModel model;
-    if (auto it = j.find("Level"); it != j.end() && !it->is_null()) model.Level = it->get<int>();
+    if (auto it = j.find("Level"); it != j.end() && !it->is_null()) {
+        if (!engine::JsonFitsInt(*it)) throw std::invalid_argument("GameModel: the stored \"Level\" is not a whole number");
+        model.Level = it->get<int>();
+    }
     if (auto it = j.find("IsTimeOut"); it != j.end() && !it->is_null()) model.IsTimeOut = it->get<bool>();
     if (auto it = j.find("LevelBounds"); it != j.end() && !it->is_null()) {
         model.LevelBounds =

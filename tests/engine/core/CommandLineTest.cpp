@@ -31,6 +31,8 @@ TEST(CommandLine, BadArgumentsNameTheArgument) {
         {{"--level", "0"}, "--level"},
         {{"--headless", "--frames", "3", "--screenshot", "a.png"}, "--screenshot"},
         {{"--screenshot", "a.png"}, "--screenshot"},
+        {{"--data-dir", ""}, "--data-dir: the path is empty"},
+        {{"--settings", ""}, "--settings: the path is empty"},
     };
     for (const auto& [args, expected] : cases) {
         try {

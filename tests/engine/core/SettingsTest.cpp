@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Settings.h"
 
@@ -56,4 +57,74 @@ TEST(ResourceNames, OnlyPlainNamesInsideTheFolder) {
     engine::Resources::SetRoot(fs::temp_directory_path().string());
     EXPECT_FALSE(engine::Resources::LoadText("no-such-resource-here").has_value());
     engine::Resources::SetRoot({});
+}
+
+// An override file is checked against the shipped settings: each fault is one line naming the
+// key; a wrong kind keeps the shipped value, except for a host, where it stops the load.
+TEST(SettingsFile, OverrideFaultsNameTheKey) {
+    const auto base = Write("schema-base.json", R"({"app":{"version":"1.0.0","versionCode":1},
+        "endpoints":{"dataWarehouse":"http://127.0.0.1:1","probe":{"default":"http://127.0.0.1:1/p"}},
+        "window":{"width":540},"ads":{}})");
+    struct Case {
+        const char* override;
+        const char* warning;  // expected warning, or nullptr
+        const char* error;    // expected SettingsError, or nullptr
+    } cases[] = {
+        {R"({"window":{"width":"wide"}})", "\"window.width\" must be a number, not a string", nullptr},
+        {R"({"app":{"versionCode":[7]}})", "\"app.versionCode\" must be a number, not an array", nullptr},
+        {R"({"app":{"verson":"2"}})", "unknown key \"app.verson\"", nullptr},
+        {R"({"ads":{"appKey":"k"}})", nullptr, nullptr},  // a section shipped empty takes any key
+        {R"({"window":{"width":720.0}})", nullptr, nullptr},
+        {R"({"endpoints":{"dataWarehouse":8787}})", nullptr, "\"endpoints.dataWarehouse\" must be a string, not a number"},
+        {R"({"endpoints":{"probe":{"default":null}}})", nullptr, "\"endpoints.probe.default\" must be a string"},
+        {R"({"window":{"width":1e400}})", nullptr, ":1:20: number out of range (1e400)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.override);
+        const auto over = Write("schema-over.json", c.override);
+        std::vector<std::string> warnings;
+        auto sink = engine::Log::AddSink([&](engine::LogLevel level, std::string_view line) {
+            if (level == engine::LogLevel::Warning) warnings.emplace_back(line);
+        });
+        Settings::Load(base);
+        try {
+            Settings::Load(base, over);
+            EXPECT_EQ(c.error, nullptr) << "expected an error";
+        } catch (const engine::SettingsError& e) {
+            ASSERT_NE(c.error, nullptr) << e.what();
+            EXPECT_EQ(std::string(e.what()).rfind(over, 0), 0u) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
+        }
+        engine::Log::RemoveSink(sink);
+        if (c.warning) {
+            ASSERT_EQ(warnings.size(), 1u);
+            EXPECT_NE(warnings[0].find(over), std::string::npos) << warnings[0];
+            EXPECT_NE(warnings[0].find(c.warning), std::string::npos) << warnings[0];
+        } else {
+            EXPECT_TRUE(warnings.empty()) << warnings[0];
+        }
+        // Whatever happened, the settings are whole: the shipped values still read.
+        EXPECT_EQ(Settings::GetString("endpoints.dataWarehouse"), "http://127.0.0.1:1");
+        EXPECT_EQ(Settings::GetString("app.version"), "1.0.0");
+    }
+    EXPECT_EQ(Settings::GetInt("window.width"), 540);
+}
+
+TEST(SettingsFile, NumbersOutsideTheAskedTypeReadTheDefault) {
+    Settings::SetDocument({{"big", 1e10}, {"neg", -3000000000LL}, {"half", 2.5}, {"ok", 12}});
+    EXPECT_EQ(Settings::GetInt("big", 7), 7);
+    EXPECT_EQ(Settings::GetInt("neg", 7), 7);
+    EXPECT_EQ(Settings::GetInt("half", 7), 7);
+    EXPECT_EQ(Settings::GetInt("ok", 7), 12);
+    EXPECT_DOUBLE_EQ(Settings::GetDouble("big"), 1e10);
+}
+
+TEST(SettingsFile, ADirectoryOrEmptyPathIsRefusedByName) {
+    const auto dir = fs::temp_directory_path().string();
+    try {
+        Settings::Load(std::string(HS_SOURCE_DIR) + "/assets/settings.json", dir);
+        FAIL() << "a directory was read as settings";
+    } catch (const engine::SettingsError& e) {
+        EXPECT_EQ(std::string(e.what()), dir + ": is a directory, not a file");
+    }
 }

@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadAsset{"unknown_kind", "root.child.children[1]", "unknown node kind \"Jump\""},
         BadAsset{"root_without_child", "root (RootNode)", "the root has no child"},
         BadAsset{"empty_slot", "root.child.children[1]", "empty slot in the children of SequencerNode"},
-        BadAsset{"malformed", "", "parse error at line 2"},
+        BadAsset{"malformed", "", "malformed JSON at line 2"},
         BadAsset{"decorator_without_child", "root.child (RepeatNode)", "needs a \"child\""},
         BadAsset{"misspelt_field", "root.child (WaitNode)", "unknown field \"Duraton\""},
         BadAsset{"wrong_field_type", "root.child (WaitNode)", "\"Duration\" must be a number"},
