@@ -1,5 +1,9 @@
 #include "meta/UserData.h"
 
+#include <algorithm>
+#include <limits>
+
+#include "engine/core/Log.h"
 #include "engine/core/PlayerPrefs.h"
 
 using engine::PlayerPrefs;
@@ -17,6 +21,15 @@ int UserData::TotalMoney() { return PlayerPrefs::GetInt(KEY_TOTAL_MONEY, 0); }
 void UserData::SetTotalMoney(int value) {
     PlayerPrefs::SetInt(KEY_TOTAL_MONEY, value);
     OnUserMoneyChange.Invoke(TotalMoney());
+}
+
+void UserData::AddMoney(std::int64_t amount) {
+    constexpr std::int64_t lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+    const std::int64_t sum = static_cast<std::int64_t>(TotalMoney()) + amount;
+    if (sum < lo || sum > hi)
+        engine::Log::Warning("UserData: a balance of " + std::to_string(sum) + " coins does not fit; kept at " +
+                             std::to_string(std::clamp(sum, lo, hi)));
+    SetTotalMoney(static_cast<int>(std::clamp(sum, lo, hi)));
 }
 
 int UserData::CurrentLevel() { return PlayerPrefs::GetInt(KEY_CURRENT_LEVEL, 0); }

@@ -3,6 +3,7 @@
 // store and every write goes to it at once. A few changes are broadcast so that open screens
 // can refresh themselves; handlers are detached by whoever attached them.
 
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Delegate.h"
@@ -37,6 +38,9 @@ public:
     static void SetFirstNameChange(bool value);
     static int TotalMoney();
     static void SetTotalMoney(int value);
+    // Adds (or with a negative amount spends) coins; a balance that would leave the 32-bit
+    // range stays at its end, with a warning, instead of wrapping. Raises OnUserMoneyChange.
+    static void AddMoney(std::int64_t amount);
     static int CurrentLevel();
     static void SetCurrentLevel(int value);
     static std::string CurrentPlayMode();

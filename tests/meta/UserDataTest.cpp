@@ -96,3 +96,22 @@ TEST_F(UserDataTest, ChangeEventsCarryTheStoredValues) {
     EXPECT_EQ(UserData::TotalMoney(), 120);
     EXPECT_EQ(UserData::SoundStatus(), 0);
 }
+
+TEST_F(UserDataTest, AddingCoinsStaysInsideThe32BitRange) {
+    std::vector<int> seen;
+    auto handler = engine::Delegate<void(int)>([&](int v) { seen.push_back(v); });
+    UserData::OnUserMoneyChange += handler;
+    struct Case {
+        int start;
+        std::int64_t add;
+        int expect;
+    } cases[] = {{10, 5, 15}, {10, -15, -5}, {2147483600, 100, 2147483647}, {2147483647, 1, 2147483647},
+                 {-2147483600, -100, -2147483647 - 1}, {5, 4000000000LL, 2147483647}};
+    for (const auto& c : cases) {
+        UserData::SetTotalMoney(c.start);
+        UserData::AddMoney(c.add);
+        EXPECT_EQ(UserData::TotalMoney(), c.expect) << c.start << " + " << c.add;
+        EXPECT_EQ(seen.back(), c.expect);
+    }
+    UserData::OnUserMoneyChange -= handler;
+}

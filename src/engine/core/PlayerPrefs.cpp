@@ -2,8 +2,11 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cassert>
 #include <chrono>
+#include <cmath>
+#include <limits>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -45,67 +48,194 @@ bool Exec(sqlite3* db, const char* sql, bool quiet = false) {
     return true;
 }
 
-// Opens the file and reads every row; nullopt when the file is not a healthy store.
-std::optional<std::map<std::string, Value, std::less<>>> OpenAndRead(const std::string& path, sqlite3** out) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        return std::nullopt;
-    }
-    sqlite3_busy_timeout(db, 2000);
-    std::map<std::string, Value, std::less<>> values;
-    // Failures here are reported once, by the caller, as an unreadable store.
-    bool ok = Exec(db, "PRAGMA journal_mode=WAL;", true) && Exec(db, "PRAGMA synchronous=NORMAL;", true) &&
-              Exec(db, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
-                       "ival INTEGER, fval REAL, sval TEXT);", true);
-    sqlite3_stmt* check = nullptr;
-    if (ok && sqlite3_prepare_v2(db, "PRAGMA quick_check;", -1, &check, nullptr) == SQLITE_OK) {
-        ok = sqlite3_step(check) == SQLITE_ROW &&
-             std::string(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
-    } else {
-        ok = false;
-    }
-    sqlite3_finalize(check);
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
+    "ival INTEGER, fval REAL, sval TEXT);";
+
+using Values = std::map<std::string, Value, std::less<>>;
+
+struct Opened {
+    std::optional<Values> values;
+    std::string fault;  // why the file cannot be used, for the one logged line
+};
+
+std::string DbError(sqlite3* db) { return db ? sqlite3_errmsg(db) : "out of memory"; }
+
+// True when the prefs table has exactly our columns and no triggers that could change what a
+// save does.
+bool HasOurLayout(sqlite3* db) {
+    struct Column {
+        const char* name;
+        const char* type;
+        int notNull;
+        int pk;
+    };
+    static constexpr Column kColumns[] = {{"key", "TEXT", 1, 1}, {"kind", "INTEGER", 1, 0}, {"ival", "INTEGER", 0, 0},
+                                          {"fval", "REAL", 0, 0},  {"sval", "TEXT", 0, 0}};
     sqlite3_stmt* st = nullptr;
-    if (ok && sqlite3_prepare_v2(db, "SELECT key, kind, ival, fval, sval FROM prefs;", -1, &st, nullptr) == SQLITE_OK) {
-        int rc;
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-            std::string key(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-            switch (sqlite3_column_int(st, 1)) {
-                case 0: values[key] = sqlite3_column_int(st, 2); break;
-                case 1: values[key] = static_cast<float>(sqlite3_column_double(st, 3)); break;
-                default: {
-                    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 4));
-                    values[key] = std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(st, 4)));
-                }
-            }
-        }
-        ok = rc == SQLITE_DONE;
-    } else {
-        ok = false;
+    bool same = sqlite3_prepare_v2(db, "PRAGMA table_info(prefs);", -1, &st, nullptr) == SQLITE_OK;
+    std::size_t n = 0;
+    while (same && sqlite3_step(st) == SQLITE_ROW) {
+        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+        const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
+        same = n < std::size(kColumns) && name && type && std::string(name) == kColumns[n].name &&
+               std::string(type) == kColumns[n].type && sqlite3_column_int(st, 3) == kColumns[n].notNull &&
+               sqlite3_column_int(st, 5) == kColumns[n].pk;
+        ++n;
     }
     sqlite3_finalize(st);
-    if (!ok) {
-        sqlite3_close(db);
-        return std::nullopt;
+    same = same && n == std::size(kColumns);
+    if (same && sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND tbl_name = 'prefs';",
+                                   -1, &st, nullptr) == SQLITE_OK) {
+        same = sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int(st, 0) == 0;
+        sqlite3_finalize(st);
     }
-    *out = db;
-    return values;
+    return same;
 }
 
-void MoveAside(const std::string& path) {
+// One stored row as a value; nullopt for a row we never write (no key, an unknown kind, a
+// value of another type or size than its kind).
+std::optional<std::pair<std::string, Value>> ReadRow(sqlite3_stmt* st, std::string& clamped) {
+    if (sqlite3_column_type(st, 0) != SQLITE_TEXT || sqlite3_column_type(st, 1) != SQLITE_INTEGER) return std::nullopt;
+    std::string key(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
+                    static_cast<std::size_t>(sqlite3_column_bytes(st, 0)));
+    switch (sqlite3_column_int64(st, 1)) {
+        case 0: {
+            if (sqlite3_column_type(st, 2) != SQLITE_INTEGER) return std::nullopt;
+            // A whole number beyond 32 bits (written by another program) is brought into range
+            // rather than cut to its low bits.
+            constexpr sqlite3_int64 lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+            const sqlite3_int64 v = sqlite3_column_int64(st, 2);
+            if (v < lo || v > hi)
+                clamped = "\"" + key + "\" held " + std::to_string(v) + ", kept as " + std::to_string(std::clamp(v, lo, hi));
+            return std::pair{std::move(key), Value(static_cast<int>(std::clamp(v, lo, hi)))};
+        }
+        case 1: {
+            const int type = sqlite3_column_type(st, 3);
+            if (type != SQLITE_FLOAT && type != SQLITE_INTEGER) return std::nullopt;
+            const double v = sqlite3_column_double(st, 3);
+            if (std::isfinite(v) && std::abs(v) > std::numeric_limits<float>::max()) return std::nullopt;
+            return std::pair{std::move(key), Value(static_cast<float>(v))};
+        }
+        case 2: {
+            const int type = sqlite3_column_type(st, 4);
+            if (type != SQLITE_TEXT && type != SQLITE_NULL) return std::nullopt;
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 4));
+            return std::pair{std::move(key),
+                             Value(std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(st, 4))))};
+        }
+        default: return std::nullopt;
+    }
+}
+
+// Writes the values into a fresh table of our own layout, in one transaction.
+bool Rebuild(sqlite3* db, const Values& values) {
+    bool ok = Exec(db, "BEGIN IMMEDIATE;", true) && Exec(db, "DROP TABLE prefs;", true) && Exec(db, kCreateTable, true);
+    sqlite3_stmt* put = nullptr;
+    ok = ok && sqlite3_prepare_v2(db, "INSERT INTO prefs(key, kind, ival, fval, sval) VALUES(?1, ?2, ?3, ?4, ?5);", -1,
+                                  &put, nullptr) == SQLITE_OK;
+    for (auto it = values.begin(); ok && it != values.end(); ++it) {
+        sqlite3_bind_text(put, 1, it->first.data(), static_cast<int>(it->first.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int(put, 2, static_cast<int>(it->second.index()));
+        sqlite3_bind_null(put, 3);
+        sqlite3_bind_null(put, 4);
+        sqlite3_bind_null(put, 5);
+        if (const int* i = std::get_if<int>(&it->second)) sqlite3_bind_int(put, 3, *i);
+        if (const float* f = std::get_if<float>(&it->second)) sqlite3_bind_double(put, 4, *f);
+        if (const std::string* str = std::get_if<std::string>(&it->second))
+            sqlite3_bind_text(put, 5, str->data(), static_cast<int>(str->size()), SQLITE_TRANSIENT);
+        ok = sqlite3_step(put) == SQLITE_DONE;
+        sqlite3_reset(put);
+    }
+    sqlite3_finalize(put);
+    ok = ok && Exec(db, "COMMIT;", true);
+    if (!ok) Exec(db, "ROLLBACK;", true);
+    return ok;
+}
+
+// Opens the file and reads every row. A store in another layout than ours, or holding rows we
+// never write, keeps every usable value and is rewritten in our layout (with one warning); a
+// file that is not a usable store gives no values and the reason.
+Opened OpenAndRead(const std::string& path, sqlite3** out) {
+    Opened result;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        result.fault = DbError(db);
+        sqlite3_close(db);
+        return result;
+    }
+    sqlite3_busy_timeout(db, 2000);
+    auto fail = [&](std::string fault) {
+        result.fault = fault.empty() ? DbError(db) : std::move(fault);
+        sqlite3_close(db);
+        return result;
+    };
+    if (!Exec(db, "PRAGMA journal_mode=WAL;", true) || !Exec(db, "PRAGMA synchronous=NORMAL;", true) ||
+        !Exec(db, kCreateTable, true))
+        return fail({});
+    sqlite3_stmt* check = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA quick_check;", -1, &check, nullptr) != SQLITE_OK) return fail({});
+    const bool healthy = sqlite3_step(check) == SQLITE_ROW && sqlite3_column_type(check, 0) == SQLITE_TEXT &&
+                         std::string(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
+    sqlite3_finalize(check);
+    if (!healthy) return fail("the integrity check failed");
+
+    const bool ourLayout = HasOurLayout(db);
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT key, kind, ival, fval, sval FROM prefs;", -1, &st, nullptr) != SQLITE_OK)
+        return fail({});
+    Values values;
+    std::size_t rows = 0;
+    std::string clamped;
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        ++rows;
+        std::string rowClamped;
+        if (auto row = ReadRow(st, rowClamped)) {
+            if (!rowClamped.empty()) clamped += (clamped.empty() ? "" : ", ") + rowClamped;
+            values.insert_or_assign(std::move(row->first), std::move(row->second));
+        }
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) return fail({});
+    if (!ourLayout || values.size() != rows || !clamped.empty()) {
+        if (!Rebuild(db, values)) return fail("the prefs table is not in our layout and could not be rewritten (" +
+                                              DbError(db) + ")");
+        std::string what = "PlayerPrefs: " + path + ": ";
+        if (!ourLayout || values.size() != rows)
+            what += "the prefs table was not in the expected form; " + std::to_string(values.size()) +
+                    " values kept, " + std::to_string(rows - values.size()) + " unusable or repeated rows dropped";
+        if (!clamped.empty())
+            what += std::string(what.back() == ' ' ? "" : "; ") + "whole numbers beyond 32 bits: " + clamped;
+        Log::Warning(what);
+    }
+    *out = db;
+    result.values = std::move(values);
+    return result;
+}
+
+// Moves a store that cannot be used out of the way; false (and the reason) when it could not.
+bool MoveAside(const std::string& path, std::string& aside, std::string& error) {
     namespace fs = std::filesystem;
     const auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
                            std::chrono::system_clock::now().time_since_epoch()).count();
-    const std::string aside = path + ".corrupt-" + std::to_string(stamp);
+    aside = path + ".corrupt-" + std::to_string(stamp);
     std::error_code ec;
     fs::rename(path, aside, ec);
-    for (const char* suffix : {"-wal", "-shm"}) fs::rename(path + suffix, aside + suffix, ec);
-    Log::Error("PlayerPrefs: the store " + path + " could not be read; it was moved to " + aside +
-               " and a fresh store started");
+    if (ec) {
+        error = ec.message();
+        return false;
+    }
+    for (const char* suffix : {"-wal", "-shm"}) {
+        std::error_code ignored;
+        if (fs::exists(path + suffix, ignored)) fs::rename(path + suffix, aside + suffix, ignored);
+    }
+    return true;
 }
 
 }  // namespace
+
+static bool Write(Store& s, std::string& error);
 
 void PlayerPrefs::Open(const std::string& path) {
     Close();
@@ -117,23 +247,37 @@ void PlayerPrefs::Open(const std::string& path) {
     s.path = path;
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-    auto values = OpenAndRead(path, &s.db);
-    if (!values) {
-        MoveAside(path);
-        values = OpenAndRead(path, &s.db);
+    const bool existed = std::filesystem::exists(path, ec);
+    Opened opened = OpenAndRead(path, &s.db);
+    if (!opened.values && existed) {
+        std::string aside, error;
+        if (MoveAside(path, aside, error)) {
+            Log::Error("PlayerPrefs: the store " + path + " could not be used (" + opened.fault + "); it was moved to " +
+                       aside + " and a fresh store started");
+            opened = OpenAndRead(path, &s.db);
+        } else {
+            Log::Error("PlayerPrefs: the store " + path + " could not be used (" + opened.fault +
+                       ") nor moved aside (" + error + "); preferences stay in memory this run");
+            s.db = nullptr;
+            return;
+        }
     }
-    if (!values) {
-        Log::Error("PlayerPrefs: could not create " + path + "; preferences stay in memory this run");
+    if (!opened.values) {
+        Log::Error("PlayerPrefs: could not create " + path + " (" + opened.fault +
+                   "); preferences stay in memory this run");
         s.db = nullptr;
         return;
     }
-    s.values = std::move(*values);
+    s.values = std::move(*opened.values);
 }
 
 void PlayerPrefs::Close() {
     Store& s = S();
     if (!s.db) return;
-    Save();
+    if (std::string error; !Write(s, error)) {
+        Log::Error("PlayerPrefs: saving to " + s.path + " failed at exit (" + error +
+                   "); the changes since the last save are lost");
+    }
     sqlite3_close(s.db);
     s.db = nullptr;
 }
@@ -199,8 +343,7 @@ void PlayerPrefs::DeleteAll() {
     s.clearAll = true;
 }
 
-bool PlayerPrefs::Save() {
-    Store& s = S();
+static bool Write(Store& s, std::string& error) {
     if (!s.db) {
         s.dirty.clear();
         s.deleted.clear();
@@ -208,8 +351,8 @@ bool PlayerPrefs::Save() {
         return true;
     }
     if (s.dirty.empty() && s.deleted.empty() && !s.clearAll) return true;
-    bool ok = Exec(s.db, "BEGIN IMMEDIATE;");
-    if (ok && s.clearAll) ok = Exec(s.db, "DELETE FROM prefs;");
+    bool ok = Exec(s.db, "BEGIN IMMEDIATE;", true);
+    if (ok && s.clearAll) ok = Exec(s.db, "DELETE FROM prefs;", true);
     sqlite3_stmt* del = nullptr;
     sqlite3_stmt* put = nullptr;
     ok = ok && sqlite3_prepare_v2(s.db, "DELETE FROM prefs WHERE key = ?1;", -1, &del, nullptr) == SQLITE_OK &&
@@ -236,16 +379,25 @@ bool PlayerPrefs::Save() {
     }
     sqlite3_finalize(del);
     sqlite3_finalize(put);
-    if (ok) ok = Exec(s.db, "COMMIT;");
+    if (ok) ok = Exec(s.db, "COMMIT;", true);
     if (!ok) {
-        Exec(s.db, "ROLLBACK;");
-        Log::Error("PlayerPrefs: saving to " + s.path + " failed; changes are kept and saved again later");
+        error = DbError(s.db);
+        Exec(s.db, "ROLLBACK;", true);
         return false;
     }
     s.dirty.clear();
     s.deleted.clear();
     s.clearAll = false;
     return true;
+}
+
+bool PlayerPrefs::Save() {
+    Store& s = S();
+    std::string error;
+    if (Write(s, error)) return true;
+    Log::Error("PlayerPrefs: saving to " + s.path + " failed (" + error +
+               "); the changes are kept and saved again at the next save");
+    return false;
 }
 
 }  // namespace engine

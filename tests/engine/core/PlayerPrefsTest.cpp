@@ -8,6 +8,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "engine/core/Log.h"
@@ -137,4 +138,116 @@ TEST_F(Prefs, ACorruptFileIsMovedAsideAndAFreshStoreStarts) {
     PlayerPrefs::Close();
     PlayerPrefs::Open(file);
     EXPECT_EQ(PlayerPrefs::GetInt("fresh"), 1);
+}
+
+// Stores that are valid SQLite but not quite ours: every usable value is kept, the table is
+// rewritten in our layout with one warning, and the next start is clean.
+TEST_F(Prefs, ForeignStoresKeepTheirGoodValuesAndTheNextStartIsClean) {
+    struct Case {
+        const char* name;
+        const char* sql;  // run on an empty file before the store opens it
+        int keptMoney;    // Total_money read back (-1: absent)
+    } cases[] = {
+        {"null key", "CREATE TABLE prefs(key TEXT, kind INTEGER, ival INTEGER, fval REAL, sval TEXT);"
+                     "INSERT INTO prefs VALUES(NULL, 0, 5, NULL, NULL);"
+                     "INSERT INTO prefs VALUES('Total_money', 0, 250, NULL, NULL);", 250},
+        {"unknown kind", "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, ival INTEGER, fval REAL, sval TEXT);"
+                         "INSERT INTO prefs VALUES('odd', 9, 1, NULL, NULL);"
+                         "INSERT INTO prefs VALUES('Total_money', 0, 250, NULL, NULL);", 250},
+        {"value of another type", "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, ival INTEGER, fval REAL, sval TEXT);"
+                                  "INSERT INTO prefs VALUES('Total_money', 0, 'lots', NULL, NULL);"
+                                  "INSERT INTO prefs VALUES('name', 2, NULL, NULL, 'Ann');", -1},
+        {"repeated keys", "CREATE TABLE prefs(key TEXT, kind INTEGER, ival INTEGER, fval REAL, sval TEXT);"
+                          "INSERT INTO prefs VALUES('Total_money', 0, 1, NULL, NULL);"
+                          "INSERT INTO prefs VALUES('Total_money', 0, 250, NULL, NULL);", 250},
+        {"extra column", "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, ival INTEGER, fval REAL, sval TEXT, note TEXT);"
+                         "INSERT INTO prefs VALUES('Total_money', 0, 250, NULL, NULL, 'x');", 250},
+        {"trigger", "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, ival INTEGER, fval REAL, sval TEXT);"
+                    "INSERT INTO prefs VALUES('Total_money', 0, 250, NULL, NULL);"
+                    "CREATE TRIGGER no_writes BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, 'no'); END;", 250},
+        {"coins beyond 32 bits", "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, ival INTEGER, fval REAL, sval TEXT);"
+                                 "INSERT INTO prefs VALUES('Total_money', 0, 5000000000, NULL, NULL);", 2147483647},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayerPrefs::Close();
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, c.sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+
+        std::vector<std::string> lines;
+        auto sink = engine::Log::AddSink([&](engine::LogLevel level, std::string_view line) {
+            if (level >= engine::LogLevel::Warning) lines.emplace_back(line);
+        });
+        PlayerPrefs::Open(file);
+        ASSERT_GE(lines.size(), 1u);
+        EXPECT_NE(lines.back().find(file), std::string::npos) << lines.back();
+        EXPECT_EQ(PlayerPrefs::GetInt("Total_money", -1), c.keptMoney);
+        // The store works: a change saves and survives, and the next start says nothing.
+        PlayerPrefs::SetString("after", "yes");
+        EXPECT_TRUE(PlayerPrefs::Save());
+        PlayerPrefs::Close();
+        lines.clear();
+        PlayerPrefs::Open(file);
+        engine::Log::RemoveSink(sink);
+        EXPECT_TRUE(lines.empty()) << lines[0];
+        EXPECT_EQ(PlayerPrefs::GetString("after"), "yes");
+        EXPECT_EQ(PlayerPrefs::GetInt("Total_money", -1), c.keptMoney);
+        for (const auto& entry : fs::directory_iterator(dir))
+            EXPECT_EQ(entry.path().string().find("corrupt"), std::string::npos) << "nothing moved aside";
+    }
+}
+
+// Stores that cannot be used at all: moved aside, and the message says so only when it was.
+TEST_F(Prefs, AnUnusableStoreIsMovedAsideAndTheMessageSaysWhatHappened) {
+    struct Case {
+        const char* name;
+        std::function<std::string()> prepare;  // returns the store path to open
+        bool moved;
+    } cases[] = {
+        {"a table without our columns",
+         [this] {
+             sqlite3* db = nullptr;
+             sqlite3_open(file.c_str(), &db);
+             sqlite3_exec(db, "CREATE TABLE prefs(a, b); INSERT INTO prefs VALUES(1, 2);", nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+             return file;
+         },
+         true},
+        {"bytes that are not a database",
+         [this] {
+             std::ofstream(file, std::ios::binary) << std::string(4096, '\x7f');
+             return file;
+         },
+         true},
+        {"a folder that cannot be made",
+         [this] {
+             std::ofstream(dir / "plain-file") << "x";
+             return (dir / "plain-file" / "prefs.sqlite").string();
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayerPrefs::Close();
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        const std::string path = c.prepare();
+        std::vector<std::string> errors;
+        auto sink = engine::Log::AddSink([&](engine::LogLevel level, std::string_view line) {
+            if (level == engine::LogLevel::Error) errors.emplace_back(line);
+        });
+        PlayerPrefs::Open(path);
+        engine::Log::RemoveSink(sink);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find(path), std::string::npos) << errors[0];
+        EXPECT_EQ(errors[0].find("moved to") != std::string::npos, c.moved) << errors[0];
+        // Either way the game goes on with a working (perhaps memory-only) store.
+        PlayerPrefs::SetInt("fresh", 3);
+        EXPECT_TRUE(PlayerPrefs::Save());
+        EXPECT_EQ(PlayerPrefs::GetInt("fresh"), 3);
+    }
 }
