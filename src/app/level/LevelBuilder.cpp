@@ -148,6 +148,8 @@ CheckedLevel CheckLevel(const LevelParseResult& parsed, const std::string& file)
     const LevelData& L = *parsed.level;
     const engine::NavMeshBuildSettings nav = engine::NavMeshBuildSettings::FromSettings();
     out.issues = ValidateContent(L, nav);
+    // Geometry beyond the level's extent never reaches the navigation build.
+    if (!ValidateExtent(L).empty()) return out;
     std::string error;
     out.mesh = engine::NavMeshData::Build(BuildNavSource(L), nav, &error);
     if (!out.mesh) {

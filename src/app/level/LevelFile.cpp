@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "engine/core/Paths.h"
+#include "engine/json/JsonReader.h"
 
 namespace app::level {
 
@@ -30,13 +31,21 @@ public:
         }
     }
 
+    // No coordinate or size of any level comes near this; the level's own extent is checked
+    // later, but nothing past the ceiling is ever turned into a float.
+    static bool InCeiling(double v) { return std::isfinite(v) && std::abs(v) <= kCoordinateCeiling; }
+    static std::string CeilingMessage() {
+        return "expected numbers from -" + std::to_string(static_cast<int>(kCoordinateCeiling)) + " to " +
+               std::to_string(static_cast<int>(kCoordinateCeiling));
+    }
+
     static std::string Join(const std::string& path, const std::string& key) {
         return path.empty() ? key : path + "." + key;
     }
     static std::string Index(const std::string& path, std::size_t i) { return path + "[" + std::to_string(i) + "]"; }
 
     bool Number(const json& obj, const char* key, const std::string& path, float& out, bool required,
-                float lo = -1e6f, float hi = 1e6f) {
+                float lo = -kCoordinateCeiling, float hi = kCoordinateCeiling) {
         const auto it = obj.find(key);
         if (it == obj.end()) {
             if (required) Issue(Join(path, key), "missing");
@@ -46,10 +55,11 @@ public:
             Issue(Join(path, key), "expected a number");
             return false;
         }
-        const float v = it->get<float>();
-        if (v < lo || v > hi) {
+        const double d = it->get<double>();
+        const float v = d < lo || d > hi ? 0.0f : static_cast<float>(d);
+        if (d < lo || d > hi) {
             std::ostringstream m;
-            m << "expected a number from " << lo << " to " << hi << ", found " << v;
+            m << "expected a number from " << lo << " to " << hi << ", found " << d;
             Issue(Join(path, key), m.str());
             return false;
         }
@@ -67,11 +77,12 @@ public:
             Issue(Join(path, key), "expected [x, z] numbers");
             return false;
         }
-        out = {(*it)[0].get<float>(), (*it)[1].get<float>()};
-        if (!std::isfinite(out.x) || !std::isfinite(out.y)) {
-            Issue(Join(path, key), "expected finite numbers");
+        const double x = (*it)[0].get<double>(), z = (*it)[1].get<double>();
+        if (!InCeiling(x) || !InCeiling(z)) {
+            Issue(Join(path, key), CeilingMessage());
             return false;
         }
+        out = {static_cast<float>(x), static_cast<float>(z)};
         return true;
     }
 
@@ -86,7 +97,12 @@ public:
             Issue(Join(path, key), "expected [x, height, z] numbers");
             return false;
         }
-        out = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
+        const double x = (*it)[0].get<double>(), y = (*it)[1].get<double>(), z = (*it)[2].get<double>();
+        if (!InCeiling(x) || !InCeiling(y) || !InCeiling(z)) {
+            Issue(Join(path, key), CeilingMessage());
+            return false;
+        }
+        out = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
         return true;
     }
 
@@ -310,23 +326,13 @@ LevelParseResult ParseLevel(const std::string& text, const std::string& file) {
     LevelParseResult result;
     json doc;
     try {
-        doc = json::parse(text);
-    } catch (const json::parse_error& e) {
-        // Byte offset to line and column for the author.
-        const std::size_t at = std::min<std::size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
-        std::size_t line = 1, col = 1;
-        for (std::size_t i = 0; i < at; ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                col = 1;
-            } else {
-                ++col;
-            }
-        }
-        std::string what = e.what();
-        if (const auto pos = what.find("parse error"); pos != std::string::npos) what = what.substr(pos);
-        result.issues.push_back({"", "malformed JSON at line " + std::to_string(line) + ", column " +
-                                         std::to_string(col) + ": " + what});
+        doc = engine::ReadJson(text, file);
+    } catch (const engine::JsonError& e) {
+        result.issues.push_back({"", "malformed JSON" +
+                                         (e.line() ? " at line " + std::to_string(e.line()) + ", column " +
+                                                         std::to_string(e.column())
+                                                   : std::string()) +
+                                         ": " + e.reason()});
         return result;
     }
     LevelData data;

@@ -11,6 +11,10 @@
 
 namespace app::level {
 
+// No coordinate or size in a level file may pass this, whatever its floor; the floor's own
+// extent bounds everything more tightly once the file is read.
+inline constexpr float kCoordinateCeiling = 1000.0f;
+
 struct LevelIssue {
     std::string element;  // "walls[2].from", "spawns", "" for the whole file
     std::string message;

@@ -57,15 +57,42 @@ int SeekerSpawn(const LevelData& L) {
     return best;
 }
 
-std::vector<LevelIssue> ValidateContent(const LevelData& L, const engine::NavMeshBuildSettings& nav) {
+std::vector<LevelIssue> ValidateExtent(const LevelData& L) {
     std::vector<LevelIssue> out;
     auto issue = [&out](std::string element, std::string message) { out.push_back({std::move(element), std::move(message)}); };
-
     // The camera never leaves a sphere of radius 50 around the origin.
     const float corner = glm::length(L.floorSize * 0.5f);
-    if (corner > kLevelRadius)
+    if (corner > kLevelRadius) {
         issue("floor.size", Fmt("the floor's corners lie %.1f from the origin; a level must fit within %.0f", corner,
                                 kLevelRadius));
+        return out;  // every other bound below is the floor's
+    }
+    const glm::vec2 half = L.floorSize * 0.5f;
+    auto near = [&](glm::vec2 p) { return std::abs(p.x) <= half.x + kExtentMargin && std::abs(p.y) <= half.y + kExtentMargin; };
+    auto where = [](glm::vec2 p) { return Fmt(" (at %.1f, %.1f)", p.x, p.y); };
+    for (std::size_t i = 0; i < L.walls.size(); ++i)
+        for (glm::vec2 p : {L.walls[i].from, L.walls[i].to})
+            if (!near(p)) {
+                issue(At("walls", i), "reaches beyond the floor" + where(p));
+                break;
+            }
+    for (std::size_t i = 0; i < L.rooms.size(); ++i)
+        if (!near(L.rooms[i].min) || !near(L.rooms[i].max)) issue(At("rooms", i), "reaches beyond the floor");
+    for (std::size_t i = 0; i < L.puddles.size(); ++i)
+        if (L.puddles[i].size.x > L.floorSize.x || L.puddles[i].size.y > L.floorSize.y)
+            issue(At("puddles", i) + ".size", "larger than the floor");
+    for (std::size_t i = 0; i < L.decorations.size(); ++i) {
+        const DecorDef& d = L.decorations[i];
+        if (!near(d.center)) issue(At("decorations", i), "outside the floor" + where(d.center));
+        if (d.size.x > L.floorSize.x || d.size.z > L.floorSize.y || d.size.y > kMaxHeight)
+            issue(At("decorations", i) + ".size", Fmt("larger than the floor or taller than %.0f", kMaxHeight));
+    }
+    return out;
+}
+
+std::vector<LevelIssue> ValidateContent(const LevelData& L, const engine::NavMeshBuildSettings& nav) {
+    std::vector<LevelIssue> out = ValidateExtent(L);
+    auto issue = [&out](std::string element, std::string message) { out.push_back({std::move(element), std::move(message)}); };
 
     const int n = static_cast<int>(L.spawns.size());
     if (n < kMinCharacters || n > kMaxCharacters)

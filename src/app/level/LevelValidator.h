@@ -24,6 +24,13 @@ inline constexpr int kMaxCharacters = 6;
 // Floor, walls and solid decorations; doors are left out (characters push through them).
 engine::NavMeshSource BuildNavSource(const LevelData& level);
 
+// Every point lies on the floor (walls, rooms and furniture may reach kExtentMargin past its
+// edge), every size fits the floor and nothing stands taller than kMaxHeight. Checked before
+// anything is built: the navigation build's cost grows with the extent.
+inline constexpr float kExtentMargin = 1.0f;
+inline constexpr float kMaxHeight = 20.0f;
+std::vector<LevelIssue> ValidateExtent(const LevelData& level);
+
 // Checks that need no mesh.
 std::vector<LevelIssue> ValidateContent(const LevelData& level, const engine::NavMeshBuildSettings& nav);
 // Checks against the level's own mesh.

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 
 namespace engine {
 
@@ -16,6 +17,11 @@ namespace {
 constexpr unsigned short kWalkFlag = 1;
 constexpr int kMaxNodes = 2048;
 constexpr int kMaxPathPolys = 256;
+// The build's memory is about 32 bytes per span (height field plus compact field), and a
+// column holds at most one span per two layers: 2^26 column-layers keep it under ~1 GB. The
+// largest level the game admits (a 70 m square floor, 22 m tall) needs 2^25.5.
+constexpr double kMaxColumns = 1024.0 * 1024.0;
+constexpr double kMaxColumnLayers = 67108864.0;
 
 // Frees Recast's intermediate results however the build ends.
 struct RecastScratch {
@@ -64,6 +70,20 @@ std::unique_ptr<NavMeshData> NavMeshData::Build(const NavMeshSource& src, const 
             return nullptr;
         }
 
+    for (const glm::vec3& v : src.vertices)
+        if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) {
+            Fail(error, "a vertex is not a finite number");
+            return nullptr;
+        }
+    auto within = [](float v, float lo, float hi) { return std::isfinite(v) && v >= lo && v <= hi; };
+    if (!within(s.cellSize, 0.05f, 2.0f) || !within(s.cellHeight, 0.02f, 2.0f) || !within(s.agentRadius, 0.0f, 5.0f) ||
+        !within(s.agentHeight, 0.1f, 10.0f) || !within(s.agentMaxClimb, 0.0f, 5.0f) ||
+        !within(s.agentMaxSlope, 0.0f, 90.0f) || !within(s.minRegionSize, 0.0f, 100.0f) ||
+        !within(s.edgeMaxError, 0.1f, 10.0f)) {
+        Fail(error, "the build settings are out of range (agent radius 0-5, height 0.1-10, cell size 0.05-2)");
+        return nullptr;
+    }
+
     const float* verts = &src.vertices[0].x;
     const int nverts = static_cast<int>(src.vertices.size());
     const int ntris = static_cast<int>(src.triangleCount());
@@ -85,6 +105,20 @@ std::unique_ptr<NavMeshData> NavMeshData::Build(const NavMeshSource& src, const 
     rcCalcBounds(verts, nverts, cfg.bmin, cfg.bmax);
     // Headroom above the tallest input so agents standing on the floor fit under nothing.
     cfg.bmax[1] += s.agentHeight;
+    // Bounded before Recast allocates anything, so no input can make the build take more.
+    const double columns = std::ceil((cfg.bmax[0] - cfg.bmin[0]) / cfg.cs) * std::ceil((cfg.bmax[2] - cfg.bmin[2]) / cfg.cs);
+    const double layers = std::ceil((cfg.bmax[1] - cfg.bmin[1]) / cfg.ch);
+    if (!(columns <= kMaxColumns) || !(columns * layers <= kMaxColumnLayers)) {
+        if (error) {
+            char text[200];
+            std::snprintf(text, sizeof text,
+                          "the geometry spans %.3g cells by %.3g layers; a build takes at most %.0f cells and %.0f "
+                          "cells times layers",
+                          columns, layers, kMaxColumns, kMaxColumnLayers);
+            *error = text;
+        }
+        return nullptr;
+    }
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
 
     rcContext ctx(false);

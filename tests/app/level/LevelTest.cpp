@@ -176,6 +176,66 @@ INSTANTIATE_TEST_SUITE_P(
         return n;
     });
 
+// Geometry far outside the level: refused by the reader or the extent check, named by
+// element, before any navigation build; the close cousins inside the floor still pass.
+TEST(LevelFileTest, GeometryBeyondTheLevelIsRefusedBeforeAnythingIsBuilt) {
+    struct Case {
+        const char* name;
+        const char* from;  // text replacing the first wall's "from" value
+        const char* to;
+        const char* element;
+        const char* words;  // nullptr: the level passes
+    } cases[] = {
+        {"wall across 20 km", "[-1e4, -4.85]", "[1e4, -4.85]", "walls[0].from", "expected numbers from -1000 to 1000"},
+        {"wall across 2000 km", "[-1e6, -4.85]", "[1e6, -4.85]", "walls[0].from", "expected numbers from -1000 to 1000"},
+        {"wall at 1e30", "[-1e30, -4.85]", "[1e30, -4.85]", "walls[0].from", "expected numbers from -1000 to 1000"},
+        {"wall at 1e400", "[-1e400, -4.85]", "[9.85, -4.85]", "", "number out of range (-1e400)"},
+        {"wall past the floor", "[-100, -4.85]", "[9.85, -4.85]", "walls[0]", "reaches beyond the floor (at -100.0, "},
+        {"wall just past the edge", "[-10.9, -4.85]", "[9.85, -4.85]", nullptr, nullptr},
+    };
+    const std::string base = Fixture().dump();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text = base;
+        const std::string from = "\"from\":[-9.85,-4.85],\"to\":[9.85,-4.85]";
+        ASSERT_NE(text.find(from), std::string::npos);
+        text.replace(text.find(from), from.size(), std::string("\"from\":") + c.from + ",\"to\":" + c.to);
+        const CheckedLevel checked = CheckLevel(ParseLevel(text, "Tiny.json"), "Tiny.json");
+        if (!c.words) {
+            EXPECT_TRUE(checked.level) << Joined(checked.issues);
+            continue;
+        }
+        EXPECT_FALSE(checked.level);
+        EXPECT_FALSE(checked.mesh) << "no navigation build for geometry beyond the level";
+        bool found = false;
+        for (const auto& i : checked.issues)
+            found = found || (i.element == c.element && i.message.find(c.words) != std::string::npos);
+        EXPECT_TRUE(found) << Joined(checked.issues);
+    }
+    // Sizes past the floor or the height limit, in the same way.
+    struct SizeCase {
+        void (*breakIt)(json&);
+        const char* element;
+        const char* words;
+    } sizes[] = {
+        {[](json& d) { d["decorations"][0]["size"] = {2, 50, 1.5}; }, "decorations[0].size", "taller than 20"},
+        {[](json& d) { d["decorations"][0]["center"] = {-700, 3}; }, "decorations[0]", "outside the floor"},
+        {[](json& d) { d["puddles"][0]["size"] = {30, 2}; }, "puddles[0].size", "larger than the floor"},
+        {[](json& d) { d["rooms"][0]["min"] = {-500, -5}; }, "rooms[0]", "reaches beyond the floor"},
+        {[](json& d) { d["doors"][0]["width"] = 1e30; }, "doors[0].width", "expected a number from 0.5 to 6"},
+    };
+    for (const auto& c : sizes) {
+        json doc = Fixture();
+        c.breakIt(doc);
+        const CheckedLevel checked = CheckLevel(ParseLevel(doc.dump(), "Tiny.json"), "Tiny.json");
+        EXPECT_FALSE(checked.level) << c.element;
+        bool found = false;
+        for (const auto& i : checked.issues)
+            found = found || (i.element == c.element && i.message.find(c.words) != std::string::npos);
+        EXPECT_TRUE(found) << c.element << "\n" << Joined(checked.issues);
+    }
+}
+
 TEST(LevelFileTest, ShippedLevelsPassAndMeetTheDesignRules) {
     engine::Paths::SetAssets(HS_SOURCE_DIR "/assets");
     for (const std::string& name : LevelNames()) {

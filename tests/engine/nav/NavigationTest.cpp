@@ -98,6 +98,46 @@ TEST_F(NavigationTest, BrokenInputIsRefusedAndKeepsThePreviousMesh) {
     EXPECT_EQ(NavMesh::activeId(), id);
 }
 
+// Input whose build would take unbounded memory or time is refused before Recast allocates.
+TEST_F(NavigationTest, OversizedOrNonFiniteInputIsRefusedBeforeTheBuild) {
+    Build(false);
+    const int id = NavMesh::activeId();
+    struct Case {
+        const char* name;
+        float floorSize;
+        float wallHalfHeight;
+        float vertexY;
+        float agentRadius;
+        const char* words;  // expected in the error, nullptr when the build must succeed
+    } cases[] = {
+        {"floor 20 km wide", 2e4f, 1, 0, 0.4f, "cells"},
+        {"floor 2000 km wide", 2e6f, 1, 0, 0.4f, "cells"},
+        {"wall 10 km tall", 20, 1e4f, 0, 0.4f, "layers"},
+        {"vertex at infinity", 20, 1, INFINITY, 0.4f, "not a finite number"},
+        {"vertex not a number", 20, 1, NAN, 0.4f, "not a finite number"},
+        {"agent as wide as a city", 20, 1, 0, 1e9f, "out of range"},
+        {"floor 150 m wide", 150, 1, 0, 0.4f, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NavMeshSource src;
+        src.AddFloor({0, 0, 0}, c.floorSize, c.floorSize);
+        src.AddObstacleBox({0, c.wallHalfHeight, 0}, {1, c.wallHalfHeight, 1});
+        src.vertices[0].y = c.vertexY;
+        NavMeshBuildSettings settings;
+        settings.agentRadius = c.agentRadius;
+        std::string error;
+        const int built = NavMesh::Build(src, settings, &error);
+        if (c.words) {
+            EXPECT_EQ(built, 0);
+            EXPECT_NE(error.find(c.words), std::string::npos) << error;
+            EXPECT_EQ(NavMesh::activeId(), id) << "the previous mesh stays";
+        } else {
+            EXPECT_NE(built, 0) << error;
+        }
+    }
+}
+
 TEST_F(NavigationTest, AgentWalksAroundTheWallAndArrives) {
     Build(true);
     NavMeshAgent* a = Agent("walker", {-5, 0, -3});
