@@ -8,7 +8,7 @@
 #include "engine/anim/CharacterRig.h"
 #include "engine/audio/AudioPlayer.h"
 #include "engine/audio/RecordingAudioDevice.h"
-#include "engine/audio/SoundBank.h"
+#include "engine/audio/SoundSynth.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/tween/Sequence.h"
@@ -82,7 +82,7 @@ public:
 
 void BM_AnimatorFrame(benchmark::State& state) {
     Engine eng{EngineOptions{}};
-    static const SoundBank bank;
+    static const AudioClip stepClip = SoundSynth::Make(SynthSound::DryStep);
     RecordingAudioDevice device(256);
     auto* player = GameObject::Create("Audio")->AddComponent<AudioPlayer>();
     player->SetDevice(&device);
@@ -93,7 +93,7 @@ void BM_AnimatorFrame(benchmark::State& state) {
         m->transform()->SetPosition({static_cast<float>(i % 10), 0.0f, static_cast<float>(i / 10)});
         auto* steps = m->AddComponent<StepSound>();
         steps->player = player;
-        steps->clip = bank.Get(SoundEffect::DryFootStep);
+        steps->clip = &stepClip;
         m->GetComponent<Animator>()->Play(states[i % 5]);
     }
     for (int i = 0; i < 120; ++i) eng.Step();
@@ -108,14 +108,17 @@ void BM_AnimatorFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_AnimatorFrame)->Arg(20)->Arg(100)->Unit(benchmark::kMicrosecond);
 
-// The start-up cost of making every sound effect.
-void BM_SoundBankSynthesis(benchmark::State& state) {
+// The start-up cost of making every synthesised sound.
+void BM_SoundSynthesis(benchmark::State& state) {
     for (auto _ : state) {
-        SoundBank bank;
-        benchmark::DoNotOptimize(bank.Get(SoundEffect::Cheering));
+        for (int i = 0; i < SoundSynth::kCount; ++i) {
+            const AudioClip clip = SoundSynth::Make(static_cast<SynthSound>(i));
+            benchmark::DoNotOptimize(clip.samples.data());
+            AudioDevice::Release(clip);
+        }
     }
 }
-BENCHMARK(BM_SoundBankSynthesis)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SoundSynthesis)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

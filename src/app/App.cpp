@@ -5,9 +5,9 @@
 #include <memory>
 #include <random>
 
-#include "app/AppScenes.h"
 #include "app/demo/UiDemo.h"
 #include "app/level/LevelTools.h"
+#include "app/scenes/SceneList.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -19,6 +19,7 @@
 #include "engine/core/Window.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UISystem.h"
+#include "gameplay/core/SceneNames.h"
 
 namespace app {
 
@@ -82,12 +83,12 @@ int RunApp(const Options& o) {
     engine::RenderSystem::Install(engine);
     engine::UISystem::Install(engine);
 
-    RegisterAppScenes();
+    scenes::RegisterScenes();
     if (o.demo == "ui") {
         RegisterUiDemo();
-        engine::SceneManager::LoadScene("UiDemo");
+        engine::SceneManager::LoadScene(SceneNames::UiDemo);
     } else {
-        engine::SceneManager::LoadScene("Startup");
+        engine::SceneManager::LoadScene(SceneNames::Startup);
     }
     engine.Run(o.frames, o.seconds);
     engine::UISystem::Uninstall();

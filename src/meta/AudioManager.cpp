@@ -2,15 +2,8 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioPlayer.h"
-#include "engine/audio/SoundBank.h"
+#include "meta/FxSoundTable.h"
 #include "meta/UserData.h"
-
-namespace {
-const engine::SoundBank& Bank() {
-    static const engine::SoundBank bank;  // synthesised once per run
-    return bank;
-}
-}  // namespace
 
 void AudioManager::Awake() {
     Singleton<AudioManager>::Awake();
@@ -20,8 +13,8 @@ void AudioManager::Awake() {
         if (!m_fxAudioSource) m_fxAudioSource = gameObject()->AddComponent<engine::AudioPlayer>();
     }
     if (fxSoundDictionary.empty())
-        for (int i = 0; i < engine::SoundBank::kEffectCount; ++i)
-            fxSoundDictionary[static_cast<FxSoundClip>(i)] = Bank().Get(i);
+        for (int i = 0; i < FxSoundTable::kCount; ++i)
+            fxSoundDictionary[static_cast<FxSoundClip>(i)] = FxSoundTable::Shared().Get(i);
 }
 
 void AudioManager::PlayFxSound(FxSoundClip fxSound) {

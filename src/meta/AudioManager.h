@@ -1,6 +1,6 @@
 #pragma once
 // The one app-wide player of sound effects. Effects are named by FxSoundClip and looked up in
-// the effect table; the volume follows the profile's sound switch.
+// the effect table (FxSoundTable); the volume follows the profile's sound switch.
 
 #include <map>
 

@@ -10,6 +10,7 @@
 #include "engine/anim/SkinnedMeshRenderer.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "gameplay/core/SceneNames.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -368,7 +369,7 @@ void BuildHud(UiDemoDriver& driver) {
 }  // namespace
 
 void RegisterUiDemo() {
-    SceneManager::RegisterBuilder("UiDemo", [](Scene&) {
+    SceneManager::RegisterBuilder(SceneNames::UiDemo, [](Scene&) {
         GameObject* root = GameObject::Create("UiDemo");
         auto* driver = root->AddComponent<UiDemoDriver>();
         BuildWorld(*driver);

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "app/level/LevelValidator.h"
+#include "engine/anim/CharacterRig.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefabs.h"
@@ -99,7 +100,8 @@ GameObject* DefaultCharacter(Transform* parent) {
     GameObject* go = GameObject::Create("Character", parent);
     go->AddComponent<engine::CapsuleCollider>();
     go->AddComponent<engine::NavMeshAgent>();
-    Visual(go->transform(), "Body", engine::MeshBuilder::Capsule(0.4f, 1.6f), engine::ColorRGB(0xf29e4c), {0, 0.8f, 0});
+    // The level's own look of a character; the game dresses it in a skin.
+    engine::CharacterRig::Build(engine::CharacterLook{}, go->transform(), "Body");
     return go;
 }
 

@@ -16,6 +16,7 @@
 #include "app/level/LevelData.h"
 #include "app/level/LevelFile.h"
 #include "engine/core/Component.h"
+#include "gameplay/core/SceneNames.h"
 
 namespace engine {
 class GameObject;
@@ -83,7 +84,7 @@ engine::GameObject* BuildLevel(CheckedLevel level);
 // its issues are logged and the scene stays empty.
 void RegisterLevelScenes();
 inline const std::vector<std::string>& LevelNames() {
-    static const std::vector<std::string> names{"Level1", "Level2", "Level3"};
+    static const std::vector<std::string> names(SceneNames::Levels.begin(), SceneNames::Levels.end());
     return names;
 }
 

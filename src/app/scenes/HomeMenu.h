@@ -9,6 +9,7 @@
 namespace engine {
 class Button;
 class Text;
+struct ScreenSite;
 }  // namespace engine
 
 namespace app::scenes {
@@ -24,6 +25,10 @@ public:
 
     void OnBtnHideClicked() { Play("Hide"); }
     void OnBtnSeekClicked() { Play("Seek"); }
+
+    // The title, the coin balance and the two mode buttons under site.root; the menu itself
+    // sits on site.views.
+    static void Build(const engine::ScreenSite& site);
 
 private:
     void Play(const std::string& mode);

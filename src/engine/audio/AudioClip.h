@@ -1,6 +1,6 @@
 #pragma once
 // A sound held in memory: mono samples in -1..1 at a fixed rate. Clips are made in code at
-// start-up (see SoundBank) and live as long as whoever made them; devices keep their own
+// start-up (see SoundSynth) and live as long as whoever made them; devices keep their own
 // converted copy.
 
 #include <string>

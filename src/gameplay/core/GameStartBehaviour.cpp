@@ -66,7 +66,7 @@ void GameStartBehaviour::LateUpdate() {
 
 void GameStartBehaviour::ReturnHome() {
     if (AdsManager* ads = AdsManager::Instance()) ads->ShowInterAds("ReturnHome");
-    engine::SceneManager::LoadScene("HomeScene");
+    engine::SceneManager::LoadScene(SceneNames::Home);
 }
 
 void GameStartBehaviour::Restart() {

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/core/Routine.h"
+#include "gameplay/core/SceneNames.h"
 #include "gameplay/core/Singleton.h"
 
 namespace BehaviourTreeAI {
@@ -29,7 +30,7 @@ class GameManager;
 
 class GameStartBehaviour : public Singleton<GameStartBehaviour> {
 public:
-    static constexpr const char* SceneName = "GameplayHideFindSeek";
+    static constexpr const char* SceneName = SceneNames::Gameplay;
 
     GameStartBehaviour();
     ~GameStartBehaviour() override;

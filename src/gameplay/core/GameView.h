@@ -1,6 +1,8 @@
 #pragma once
 // The gameplay scene's view on the bootstrap object: the HUDs, the camera follower, the pools
-// of short-lived effects and the outline materials of the player's unit.
+// of short-lived effects and the outline materials of the player's unit. Each HUD's factory
+// (next to its class in gameplay/ui) sets its field here; a HUD class declares its field only
+// once it exists.
 
 #include <vector>
 
@@ -13,8 +15,6 @@ class Button;
 namespace Game::UI {
 class MenuHud;
 class GameHud;
-class UnitsHolderHud;
-class EndGameHud;
 }  // namespace Game::UI
 namespace Game::UI::Pool {
 class ComponentPoolFactory;
@@ -27,8 +27,6 @@ class GameView : public engine::Component {
 public:
     Game::UI::MenuHud* MenuHud = nullptr;
     Game::UI::GameHud* GameHud = nullptr;
-    Game::UI::UnitsHolderHud* UnitsHolderHud = nullptr;
-    Game::UI::EndGameHud* EndGameHud = nullptr;
     Game::CameraFollower* CameraFollower = nullptr;
     Game::UI::Pool::ComponentPoolFactory* CagesPool = nullptr;
     Game::UI::Pool::ComponentPoolFactory* SparksEffectPool = nullptr;

@@ -8,10 +8,16 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "gameplay/units/UnitView.h"
+#include "meta/UserData.h"
 
 namespace Game {
 
 void LevelView::Start() { CollectUnits(); }
+
+UnitView* LevelView::PlayerUnit() const {
+    if (UserData::CurrentPlayMode() != "Hide") return Seeker();
+    return Units.size() < 2 ? nullptr : Units[1];
+}
 
 void LevelView::CollectUnits() {
     if (!Units.empty()) return;

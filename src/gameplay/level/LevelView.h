@@ -2,6 +2,7 @@
 // The level's participants, on the level scene's first root object. Its characters are
 // ordered so that index 0 is the one nearest the world origin: the seeker's slot.
 
+#include <span>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -15,6 +16,16 @@ public:
     std::vector<UnitView*> Units;
     // Seconds of play (set by the level's author).
     float Duration = 0.0f;
+
+    // Roles by index: Units[0] is the seeker; when the player hides, Units[1] is the player's
+    // hider. Each reads nullptr (or an empty list) while the units are missing.
+    UnitView* Seeker() const { return Units.empty() ? nullptr : Units[0]; }
+    // The player's character for the profile's play mode: Units[1] in "Hide", else Units[0].
+    UnitView* PlayerUnit() const;
+    // Every hider: Units[1] and up.
+    std::span<UnitView* const> Hiders() const {
+        return Units.size() < 2 ? std::span<UnitView* const>() : std::span<UnitView* const>(Units).subspan(1);
+    }
 
     // Collects the characters of the loaded scenes once the level has been built.
     void Start() override;

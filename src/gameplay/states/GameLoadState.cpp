@@ -13,6 +13,7 @@
 #include "gameplay/core/GameStartBehaviour.h"
 #include "gameplay/level/LevelView.h"
 #include "gameplay/states/GameMenuState.h"
+#include "gameplay/core/SceneNames.h"
 #include "meta/UserData.h"
 
 namespace Game::States {
@@ -21,7 +22,7 @@ std::string GameLoadState::LevelSceneName(int currentLevel, float totalLevel) {
     const float number = std::fmod(static_cast<float>(currentLevel), totalLevel) + 1.0f;
     char buf[32];
     const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, number);  // shortest form: "1", "2.5"
-    return "Level" + (ec == std::errc() ? std::string(buf, end) : std::to_string(number));
+    return SceneNames::LevelPrefix + (ec == std::errc() ? std::string(buf, end) : std::to_string(number));
 }
 
 void GameLoadState::Initialize() {

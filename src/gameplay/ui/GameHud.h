@@ -6,6 +6,7 @@
 namespace engine {
 class Button;
 class GameObject;
+struct ScreenSite;
 }  // namespace engine
 
 namespace Game::UI {
@@ -16,6 +17,9 @@ public:
     engine::GameObject* ImgLoadTransition = nullptr;
     // Shown while the player's hider is caught.
     engine::Button* BtnCallForHelp = nullptr;
+
+    // Builds the HUD (hidden) under site.root and hands it to the scene's GameView.
+    static void Build(const engine::ScreenSite& site);
 };
 
 }  // namespace Game::UI

@@ -6,6 +6,7 @@
 namespace engine {
 class Button;
 class Text;
+struct ScreenSite;
 }  // namespace engine
 
 namespace Game::UI {
@@ -15,6 +16,9 @@ public:
     engine::Button* BtnSeek = nullptr;
     engine::Button* BtnHide = nullptr;
     engine::Text* TxtLevelName = nullptr;
+
+    // Builds the HUD (hidden) under site.root and hands it to the scene's GameView.
+    static void Build(const engine::ScreenSite& site);
 };
 
 }  // namespace Game::UI

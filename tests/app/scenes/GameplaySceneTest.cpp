@@ -10,7 +10,8 @@
 
 #include "ads/AdsManager.h"
 #include "app/level/LevelBuilder.h"
-#include "app/scenes/SpineScenes.h"
+#include "app/scenes/SceneList.h"
+#include "app/scenes/StartupScene.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/RecordingAudioDevice.h"
 #include "engine/core/Engine.h"
@@ -53,7 +54,7 @@ protected:
         });
         engine::SceneManager::SetBuildList(
             {"Startup", "HomeScene", "GameplayHideFindSeek", "Level1", "Level2", "Level3"});
-        app::scenes::RegisterSpineScenes();
+        app::scenes::RegisterGameScenes();
         app::level::RegisterLevelScenes();
     }
     void TearDown() override {

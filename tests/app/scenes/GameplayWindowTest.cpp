@@ -9,7 +9,7 @@
 #include <string>
 
 #include "app/level/LevelBuilder.h"
-#include "app/scenes/SpineScenes.h"
+#include "app/scenes/SceneList.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/RecordingAudioDevice.h"
 #include "engine/core/Engine.h"
@@ -54,7 +54,7 @@ std::string Shoot(const std::string& mode, std::uint64_t frames, bool& noDisplay
     engine::UISystem::Install(eng);
     engine::SceneManager::SetBuildList(
         {"Startup", "HomeScene", "GameplayHideFindSeek", "Level1", "Level2", "Level3"});
-    app::scenes::RegisterSpineScenes();
+    app::scenes::RegisterGameScenes();
     app::level::RegisterLevelScenes();
     UserData::SetCurrentPlayMode(mode);
     engine::SceneManager::LoadScene("GameplayHideFindSeek");

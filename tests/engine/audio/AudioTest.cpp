@@ -1,7 +1,8 @@
-// One-shot playback (recorded and through the mixer) and the synthesised effects.
+// One-shot playback (recorded and through the mixer) and the synthesised sounds.
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -9,7 +10,7 @@
 #include "engine/audio/AudioPlayer.h"
 #include "engine/audio/RecordingAudioDevice.h"
 #include "engine/audio/SdlAudioDevice.h"
-#include "engine/audio/SoundBank.h"
+#include "engine/audio/SoundSynth.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 
@@ -17,9 +18,24 @@ using namespace engine;
 
 namespace {
 
-const SoundBank& Bank() {
-    static SoundBank bank;
-    return bank;
+// Every synthesised sound, made once.
+class Sounds {
+public:
+    Sounds() {
+        for (int i = 0; i < SoundSynth::kCount; ++i) _clips[i] = SoundSynth::Make(static_cast<SynthSound>(i));
+    }
+    ~Sounds() {
+        for (const AudioClip& clip : _clips) AudioDevice::Release(clip);
+    }
+    const AudioClip* Get(SynthSound sound) const { return &_clips[static_cast<int>(sound)]; }
+
+private:
+    std::array<AudioClip, SoundSynth::kCount> _clips;
+};
+
+const Sounds& Bank() {
+    static Sounds sounds;
+    return sounds;
 }
 
 // Magnitude spectrum in coarse bands (a cheap fingerprint to tell sounds apart).
@@ -71,8 +87,8 @@ protected:
 TEST_F(AudioPlayback, OneShotsAreRecordedWithTheirVolumeAndOverlap) {
     auto* player = GameObject::Create("Audio")->AddComponent<AudioPlayer>();
     player->SetDevice(&device);
-    const AudioClip* coin = Bank().Get(SoundEffect::CoinSound);
-    const AudioClip* capture = Bank().Get(SoundEffect::Capture);
+    const AudioClip* coin = Bank().Get(SynthSound::Coin);
+    const AudioClip* capture = Bank().Get(SynthSound::Capture);
 
     player->volume = 1.0f;
     player->PlayOneShot(coin, 1.0f);
@@ -84,13 +100,13 @@ TEST_F(AudioPlayback, OneShotsAreRecordedWithTheirVolumeAndOverlap) {
     player->PlayOneShot(nullptr);  // a missing clip is ignored
 
     ASSERT_EQ(device.plays().size(), 4u);
-    EXPECT_EQ(device.plays()[0].clipName(), "CoinSound");
+    EXPECT_EQ(device.plays()[0].clipName(), "Coin");
     EXPECT_EQ(device.plays()[0].volume, 1.0f);
     EXPECT_EQ(device.plays()[1].clipName(), "Capture");
     EXPECT_EQ(device.plays()[1].frame, device.plays()[0].frame);
     EXPECT_EQ(device.plays()[2].volume, 0.0f);
     EXPECT_FLOAT_EQ(device.plays()[3].volume, 0.25f);
-    EXPECT_EQ(device.CountOf("CoinSound"), 3);
+    EXPECT_EQ(device.CountOf("Coin"), 3);
 }
 
 TEST_F(AudioPlayback, HeadlessDefaultDeviceRecordsAndKeepsLongRunsSmall) {
@@ -98,19 +114,19 @@ TEST_F(AudioPlayback, HeadlessDefaultDeviceRecordsAndKeepsLongRunsSmall) {
     EXPECT_STREQ(AudioDevice::Default().name(), "recording");
 
     RecordingAudioDevice small(8);
-    for (int i = 0; i < 20; ++i) small.Play(*Bank().Get(SoundEffect::DryFootStep), 1.0f);
+    for (int i = 0; i < 20; ++i) small.Play(*Bank().Get(SynthSound::DryStep), 1.0f);
     EXPECT_LE(small.plays().size(), 8u);
     EXPECT_EQ(small.totalPlays(), 20u);
 }
 
-TEST(SoundBankClips, EveryEffectIsShortCleanAndDistinct) {
+TEST(SynthSounds, EveryEffectIsShortCleanAndDistinct) {
     std::vector<std::vector<double>> prints;
-    for (int i = 0; i < SoundBank::kEffectCount; ++i) {
-        const auto effect = static_cast<SoundEffect>(i);
+    for (int i = 0; i < SoundSynth::kCount; ++i) {
+        const auto effect = static_cast<SynthSound>(i);
         const AudioClip* clip = Bank().Get(effect);
         ASSERT_NE(clip, nullptr);
         SCOPED_TRACE(clip->name);
-        EXPECT_EQ(clip->name, SoundBank::Name(effect));
+        EXPECT_EQ(clip->name, SoundSynth::Name(effect));
         EXPECT_GT(clip->length(), 0.03f);
         EXPECT_LT(clip->length(), 2.5f);
         const float peak = clip->Peak();
@@ -122,32 +138,30 @@ TEST(SoundBankClips, EveryEffectIsShortCleanAndDistinct) {
         for (float v : clip->samples) ASSERT_TRUE(std::isfinite(v));
         prints.push_back(Fingerprint(*clip));
     }
-    EXPECT_EQ(Bank().Get(SoundBank::kEffectCount), nullptr);
-    EXPECT_EQ(Bank().Get(-1), nullptr);
     for (std::size_t a = 0; a < prints.size(); ++a)
         for (std::size_t b = a + 1; b < prints.size(); ++b)
             EXPECT_LT(Similarity(prints[a], prints[b]), 0.93)
-                << SoundBank::Name(static_cast<SoundEffect>(a)) << " vs "
-                << SoundBank::Name(static_cast<SoundEffect>(b));
+                << SoundSynth::Name(static_cast<SynthSound>(a)) << " vs "
+                << SoundSynth::Name(static_cast<SynthSound>(b));
 }
 
-TEST(SoundBankClips, BeepsHaveTheirPitchAndTheFinalOneStandsOut) {
-    const AudioClip& beep = *Bank().Get(SoundEffect::CountdownBeep);
-    const AudioClip& last = *Bank().Get(SoundEffect::CountdownBeepFinal);
+TEST(SynthSounds, BeepsHaveTheirPitchAndTheFinalOneStandsOut) {
+    const AudioClip& beep = *Bank().Get(SynthSound::Beep);
+    const AudioClip& last = *Bank().Get(SynthSound::LongBeep);
     EXPECT_NEAR(ZeroCrossingPitch(beep, 0.02f, 0.12f), 880.0, 30.0);
     EXPECT_GT(ZeroCrossingPitch(last, 0.05f, 0.35f), 1200.0);
     EXPECT_GT(last.length(), beep.length() * 2.0f);
     // Synthesis is deterministic.
-    const AudioClip again = SoundBank::Synthesize(SoundEffect::Cheering);
-    EXPECT_EQ(again.samples, Bank().Get(SoundEffect::Cheering)->samples);
+    const AudioClip again = SoundSynth::Make(SynthSound::Cheering);
+    EXPECT_EQ(again.samples, Bank().Get(SynthSound::Cheering)->samples);
 }
 
 TEST(SdlMixerDevice, PlaysOverlappingOneShotsAndStealsTheOldestWhenFull) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     auto device = SdlAudioDevice::Open();
     if (!device) GTEST_SKIP() << "no SDL audio driver on this machine";
-    const AudioClip& cheer = *Bank().Get(SoundEffect::Cheering);
-    const AudioClip& firework = *Bank().Get(SoundEffect::Firework);
+    const AudioClip& cheer = *Bank().Get(SynthSound::Cheering);
+    const AudioClip& firework = *Bank().Get(SynthSound::Firework);
     device->Prepare(cheer);
     device->Play(cheer, 1.0f);
     device->Play(firework, 0.5f);

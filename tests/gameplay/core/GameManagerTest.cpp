@@ -6,7 +6,6 @@
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/RecordingAudioDevice.h"
-#include "engine/audio/SoundBank.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/LayerMask.h"
@@ -20,6 +19,7 @@
 #include "gameplay/units/PlayerController.h"
 #include "gameplay/units/UnitView.h"
 #include "meta/AudioManager.h"
+#include "meta/FxSoundTable.h"
 #include "meta/SkinData.h"
 
 using Game::GameManager;
@@ -82,7 +82,7 @@ TEST_F(GameManagerTest, CatchingAndFreeingAnAiHiderKeepsTheBooks) {
         << "a caught unit is no longer a hider";
     EXPECT_TRUE(units[2]->BubbleController->_sadBubble->activeInHierarchy());
     EXPECT_EQ(manager->EnemiesCount(), 2);
-    EXPECT_EQ(audio->CountOf(engine::SoundBank::Name(engine::SoundEffect::Capture)), 1);
+    EXPECT_EQ(audio->CountOf(FxSoundTable::Name(FxSoundClip::Capture)), 1);
 
     units[2]->SetIsVissible(false);  // hidden hiders stay hidden once freed
     manager->Rescue(units[2]);

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "GameplayFixture.h"
-#include "engine/audio/SoundBank.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -33,6 +32,7 @@
 #include "gameplay/units/PlayerController.h"
 #include "gameplay/units/UnitView.h"
 #include "meta/AudioManager.h"
+#include "meta/FxSoundTable.h"
 #include "meta/SkinData.h"
 #include "meta/UserData.h"
 
@@ -158,6 +158,10 @@ TEST_F(GameStatesFlow, HideGameWalksInitialiseLoadMenuPlayWithRegistrations) {
     auto* manager = Bootstrap()->GameManager.get();
     ASSERT_NE(manager->Player(), nullptr);
     EXPECT_EQ(manager->Player()->View(), levelView->Units[1]);
+    EXPECT_EQ(levelView->PlayerUnit(), levelView->Units[1]);
+    EXPECT_EQ(levelView->Seeker(), levelView->Units[0]);
+    ASSERT_EQ(levelView->Hiders().size(), 5u);
+    EXPECT_EQ(levelView->Hiders().front(), levelView->Units[1]);
     EXPECT_EQ(levelView->Units[1]->gameObject()->name(), "Player");
     EXPECT_EQ(manager->EnemiesCount(), 4);
     EXPECT_EQ(manager->Seeker, nullptr);
@@ -177,6 +181,7 @@ TEST_F(GameStatesFlow, SeekModeEntersPlay1Point9SecondsAfterTheMenu) {
     EXPECT_NEAR(play - menu, 1.9, 1.5 / 60.0);
     Game::LevelView* levelView = Bootstrap()->Context()->Get<Game::LevelView>();
     EXPECT_EQ(levelView->Units[0]->SkinModel()->name(), "Model_Seek_Skin0");
+    EXPECT_EQ(levelView->PlayerUnit(), levelView->Units[0]) << "the player seeks";
     EXPECT_EQ(Bootstrap()->GameManager->EnemiesCount(), 5) << "every unit after the first is an AI hider";
     EXPECT_EQ(Bootstrap()->GameManager->Player(), nullptr) << "the seeker is frozen during the hide phase";
     // The hunt begins on the first one-second tick after the three-second hide phase.
@@ -227,8 +232,8 @@ TEST_F(GameStatesFlow, CountdownBeepsOncePerSecondUntilZero) {
     engine::GameObject::Create("Audio")->AddComponent<AudioManager>()->isDontDestroyOnLoad = true;
     LoadGameplay();
     audio->Clear();
-    const std::string beep = engine::SoundBank::Name(engine::SoundEffect::CountdownBeep);
-    const std::string last = engine::SoundBank::Name(engine::SoundEffect::CountdownBeepFinal);
+    const std::string beep = FxSoundTable::Name(FxSoundClip::CountdownBeep);
+    const std::string last = FxSoundTable::Name(FxSoundClip::CountdownBeepFinal);
 
     Bootstrap()->StartCountDown(3);
     EXPECT_EQ(audio->CountOf(beep), 1) << "the first beep at once";

@@ -5,7 +5,7 @@
 
 #include <unistd.h>
 
-#include "app/scenes/SpineScenes.h"
+#include "app/scenes/GameplayScene.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Prefabs.h"
@@ -22,6 +22,7 @@
 #include "gameplay/level/LevelView.h"
 #include "gameplay/states/GameStateManager.h"
 #include "gameplay/units/UnitView.h"
+#include "meta/SkinModels.h"
 
 namespace fs = std::filesystem;
 
@@ -50,7 +51,7 @@ void GameplayFixture::SetUp() {
 
     engine::SceneManager::SetBuildList(
         {"Startup", "HomeScene", "GameplayHideFindSeek", "Level1", "Level2", "Level3"});
-    app::scenes::RegisterSkinPrefabs();
+    SkinModels::Register();
     engine::SceneManager::RegisterBuilder("GameplayHideFindSeek", app::scenes::BuildGameplayScene);
     for (const char* name : {"Level1", "Level2", "Level3"}) {
         engine::SceneManager::RegisterBuilder(name, [this](engine::Scene&) {

@@ -1,11 +1,9 @@
-#include "engine/audio/SoundBank.h"
+#include "engine/audio/SoundSynth.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
-
-#include "engine/audio/AudioDevice.h"
 
 namespace engine {
 
@@ -136,7 +134,7 @@ void AddNoiseBurst(Buffer& b, float start, float length, float centre, float q, 
 }
 
 // Peak-normalises to `peak` and softens the first and last milliseconds against clicks.
-AudioClip Finish(const char* name, Buffer&& b, float peak) {
+AudioClip Finish(Buffer&& b, float peak) {
     float maxAbs = 0.0f;
     for (float v : b.s) maxAbs = std::max(maxAbs, std::fabs(v));
     const float g = maxAbs > 0.0f ? peak / maxAbs : 0.0f;
@@ -149,7 +147,6 @@ AudioClip Finish(const char* name, Buffer&& b, float peak) {
         b.s[i] = v;
     }
     AudioClip clip;
-    clip.name = name;
     clip.samples = std::move(b.s);
     return clip;
 }
@@ -161,7 +158,7 @@ AudioClip MakeClick() {
         b.s[i] = std::sin(kTau * 2100.0f * t) * Perc(t, 0.0005f, 0.006f);
     }
     AddNoiseBurst(b, 0.0f, 0.02f, 4500.0f, 2.0f, 0.6f, 0.003f, 11);
-    return Finish("ClickSound", std::move(b), 0.5f);
+    return Finish(std::move(b), 0.5f);
 }
 
 AudioClip MakeButtonClick() {
@@ -175,7 +172,7 @@ AudioClip MakeButtonClick() {
         b.s[i] = std::sin(phase) * Perc(t, 0.001f, 0.022f);
     }
     AddNoiseBurst(b, 0.0f, 0.01f, 3000.0f, 1.5f, 0.25f, 0.002f, 12);
-    return Finish("ButtonClick", std::move(b), 0.55f);
+    return Finish(std::move(b), 0.55f);
 }
 
 AudioClip MakeCoin() {
@@ -183,7 +180,7 @@ AudioClip MakeCoin() {
     Buffer b(0.5f);
     AddChime(b, 0.0f, 987.77f, 0.6f, 0.05f);
     AddChime(b, 0.075f, 1318.51f, 0.8f, 0.13f);
-    return Finish("CoinSound", std::move(b), 0.75f);
+    return Finish(std::move(b), 0.75f);
 }
 
 AudioClip MakeKaChing() {
@@ -197,7 +194,7 @@ AudioClip MakeKaChing() {
     // A light tremolo makes the ring shimmer like coins.
     for (std::size_t i = b.At(0.07f); i < b.size(); ++i)
         b.s[i] *= 1.0f + 0.15f * std::sin(kTau * 14.0f * Buffer::T(i));
-    return Finish("Ka_ching", std::move(b), 0.8f);
+    return Finish(std::move(b), 0.8f);
 }
 
 AudioClip MakeCapture() {
@@ -222,7 +219,7 @@ AudioClip MakeCapture() {
         b.s[i] +=
             0.22f * (2.0f / std::numbers::pi_v<float>)*std::asin(std::sin(wp)) * Note(t, 0.3f, 0.02f, 0.1f);
     }
-    return Finish("Capture", std::move(b), 0.8f);
+    return Finish(std::move(b), 0.8f);
 }
 
 AudioClip MakeCheering() {
@@ -266,7 +263,7 @@ AudioClip MakeCheering() {
                       300 + c);
     }
     for (std::size_t i = 0; i < b.size(); ++i) b.s[i] *= Note(Buffer::T(i), len - 0.6f, 0.25f, 0.6f);
-    return Finish("Cheering", std::move(b), 0.7f);
+    return Finish(std::move(b), 0.7f);
 }
 
 AudioClip MakeWin() {
@@ -279,7 +276,7 @@ AudioClip MakeWin() {
     AddJingleNote(b, 0.33f, 0.6f, 783.99f, 0.25f);
     const float sparkle[] = {2093.0f, 2637.0f, 3136.0f, 4186.0f};
     for (int i = 0; i < 4; ++i) AddChime(b, 0.45f + 0.06f * i, sparkle[i], 0.12f, 0.12f);
-    return Finish("Win", std::move(b), 0.8f);
+    return Finish(std::move(b), 0.8f);
 }
 
 AudioClip MakeLose() {
@@ -304,10 +301,10 @@ AudioClip MakeLose() {
             b.s[i] += 0.6f * (lp2(lp(saw)) + 0.25f * std::sin(phase)) * Note(t, lengths[n], 0.02f, 0.2f);
         }
     }
-    return Finish("Lose", std::move(b), 0.6f);
+    return Finish(std::move(b), 0.6f);
 }
 
-AudioClip MakeBeep(const char* name, float freq, float length, float peak, float fifth) {
+AudioClip MakeBeep(float freq, float length, float peak, float fifth) {
     Buffer b(length + 0.08f);
     for (std::size_t i = 0; i < b.size(); ++i) {
         const float t = Buffer::T(i);
@@ -315,7 +312,7 @@ AudioClip MakeBeep(const char* name, float freq, float length, float peak, float
         b.s[i] = env * (std::sin(kTau * freq * t) + 0.18f * std::sin(kTau * 2.0f * freq * t) +
                         fifth * std::sin(kTau * 1.5f * freq * t));
     }
-    return Finish(name, std::move(b), peak);
+    return Finish(std::move(b), peak);
 }
 
 AudioClip MakeDryStep() {
@@ -328,7 +325,7 @@ AudioClip MakeDryStep() {
         b.s[i] = lp2(lp(n.Next())) * Perc(t, 0.003f, 0.022f) * 2.5f +
                  0.5f * std::sin(kTau * 110.0f * t) * Perc(t, 0.002f, 0.02f);
     }
-    return Finish("DryFootStep", std::move(b), 0.4f);
+    return Finish(std::move(b), 0.4f);
 }
 
 AudioClip MakeWetStep() {
@@ -346,7 +343,7 @@ AudioClip MakeWetStep() {
         const float t = Buffer::T(i);
         b.s[i] += 0.3f * std::sin(kTau * 95.0f * t) * Perc(t, 0.002f, 0.025f);
     }
-    return Finish("WetFootStep", std::move(b), 0.42f);
+    return Finish(std::move(b), 0.42f);
 }
 
 AudioClip MakeFirework() {
@@ -375,93 +372,10 @@ AudioClip MakeFirework() {
         AddNoiseBurst(b, at, 0.012f, r.Uniform(2500.0f, 7000.0f), 1.0f, r.Uniform(0.2f, 0.55f) * (1.2f - u),
                       0.0025f, 400 + c);
     }
-    return Finish("Firework", std::move(b), 0.8f);
+    return Finish(std::move(b), 0.8f);
 }
 
-}  // namespace
-
-SoundBank::SoundBank() {
-    for (int i = 0; i < kEffectCount; ++i) _clips[i] = Synthesize(static_cast<SoundEffect>(i));
-    _tick = SynthesizeTick();
-}
-
-SoundBank::~SoundBank() {
-    for (const AudioClip& clip : _clips) AudioDevice::Release(clip);
-    AudioDevice::Release(_tick);
-}
-
-const AudioClip* SoundBank::Get(SoundEffect effect) const { return Get(static_cast<int>(effect)); }
-
-const AudioClip* SoundBank::Get(int effect) const {
-    if (effect < 0 || effect >= kEffectCount) return nullptr;
-    return &_clips[effect];
-}
-
-const char* SoundBank::Name(SoundEffect effect) {
-    switch (effect) {
-        case SoundEffect::ClickSound:
-            return "ClickSound";
-        case SoundEffect::CoinSound:
-            return "CoinSound";
-        case SoundEffect::Ka_ching:
-            return "Ka_ching";
-        case SoundEffect::Capture:
-            return "Capture";
-        case SoundEffect::Cheering:
-            return "Cheering";
-        case SoundEffect::Win:
-            return "Win";
-        case SoundEffect::Lose:
-            return "Lose";
-        case SoundEffect::CountdownBeep:
-            return "CountdownBeep";
-        case SoundEffect::CountdownBeepFinal:
-            return "CountdownBeepFinal";
-        case SoundEffect::DryFootStep:
-            return "DryFootStep";
-        case SoundEffect::WetFootStep:
-            return "WetFootStep";
-        case SoundEffect::ButtonClick:
-            return "ButtonClick";
-        case SoundEffect::Firework:
-            return "Firework";
-    }
-    return "?";
-}
-
-AudioClip SoundBank::Synthesize(SoundEffect effect) {
-    switch (effect) {
-        case SoundEffect::ClickSound:
-            return MakeClick();
-        case SoundEffect::CoinSound:
-            return MakeCoin();
-        case SoundEffect::Ka_ching:
-            return MakeKaChing();
-        case SoundEffect::Capture:
-            return MakeCapture();
-        case SoundEffect::Cheering:
-            return MakeCheering();
-        case SoundEffect::Win:
-            return MakeWin();
-        case SoundEffect::Lose:
-            return MakeLose();
-        case SoundEffect::CountdownBeep:
-            return MakeBeep("CountdownBeep", 880.0f, 0.14f, 0.45f, 0.0f);
-        case SoundEffect::CountdownBeepFinal:
-            return MakeBeep("CountdownBeepFinal", 1318.51f, 0.42f, 0.55f, 0.3f);
-        case SoundEffect::DryFootStep:
-            return MakeDryStep();
-        case SoundEffect::WetFootStep:
-            return MakeWetStep();
-        case SoundEffect::ButtonClick:
-            return MakeButtonClick();
-        case SoundEffect::Firework:
-            return MakeFirework();
-    }
-    return {};
-}
-
-AudioClip SoundBank::SynthesizeTick() {
+AudioClip MakeWheelTick() {
     Buffer b(0.035f);
     for (std::size_t i = 0; i < b.size(); ++i) {
         const float t = Buffer::T(i);
@@ -469,7 +383,93 @@ AudioClip SoundBank::SynthesizeTick() {
                  0.4f * std::sin(kTau * 820.0f * t) * Perc(t, 0.0005f, 0.008f);
     }
     AddNoiseBurst(b, 0.0f, 0.01f, 5000.0f, 2.0f, 0.3f, 0.002f, 7);
-    return Finish("WheelTick", std::move(b), 0.45f);
+    return Finish(std::move(b), 0.45f);
+}
+
+}  // namespace
+
+const char* SoundSynth::Name(SynthSound sound) {
+    switch (sound) {
+        case SynthSound::Click:
+            return "Click";
+        case SynthSound::Tap:
+            return "Tap";
+        case SynthSound::Coin:
+            return "Coin";
+        case SynthSound::Register:
+            return "Register";
+        case SynthSound::Capture:
+            return "Capture";
+        case SynthSound::Cheering:
+            return "Cheering";
+        case SynthSound::Fanfare:
+            return "Fanfare";
+        case SynthSound::Fail:
+            return "Fail";
+        case SynthSound::Beep:
+            return "Beep";
+        case SynthSound::LongBeep:
+            return "LongBeep";
+        case SynthSound::DryStep:
+            return "DryStep";
+        case SynthSound::WetStep:
+            return "WetStep";
+        case SynthSound::Firework:
+            return "Firework";
+        case SynthSound::WheelTick:
+            return "WheelTick";
+    }
+    return "?";
+}
+
+AudioClip SoundSynth::Make(SynthSound sound) {
+    AudioClip clip;
+    switch (sound) {
+        case SynthSound::Click:
+            clip = MakeClick();
+            break;
+        case SynthSound::Tap:
+            clip = MakeButtonClick();
+            break;
+        case SynthSound::Coin:
+            clip = MakeCoin();
+            break;
+        case SynthSound::Register:
+            clip = MakeKaChing();
+            break;
+        case SynthSound::Capture:
+            clip = MakeCapture();
+            break;
+        case SynthSound::Cheering:
+            clip = MakeCheering();
+            break;
+        case SynthSound::Fanfare:
+            clip = MakeWin();
+            break;
+        case SynthSound::Fail:
+            clip = MakeLose();
+            break;
+        case SynthSound::Beep:
+            clip = MakeBeep(880.0f, 0.14f, 0.45f, 0.0f);
+            break;
+        case SynthSound::LongBeep:
+            clip = MakeBeep(1318.51f, 0.42f, 0.55f, 0.3f);
+            break;
+        case SynthSound::DryStep:
+            clip = MakeDryStep();
+            break;
+        case SynthSound::WetStep:
+            clip = MakeWetStep();
+            break;
+        case SynthSound::Firework:
+            clip = MakeFirework();
+            break;
+        case SynthSound::WheelTick:
+            clip = MakeWheelTick();
+            break;
+    }
+    clip.name = Name(sound);
+    return clip;
 }
 
 }  // namespace engine

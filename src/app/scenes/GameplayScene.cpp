@@ -1,0 +1,91 @@
+#include "app/scenes/GameplayScene.h"
+
+#include <memory>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIFactory.h"
+#include "gameplay/ai/BehaviourTree.h"
+#include "gameplay/ai/BehaviourTreeLoader.h"
+#include "gameplay/core/GameStartBehaviour.h"
+#include "gameplay/core/GameView.h"
+#include "gameplay/level/CameraFollower.h"
+#include "gameplay/ui/GameHud.h"
+#include "gameplay/ui/MenuHud.h"
+
+namespace app::scenes {
+namespace {
+
+// The gameplay HUDs, bottom to top. A new HUD: its class, its Build (which sets its GameView
+// field), and a line here.
+constexpr engine::ScreenFactory kHuds[] = {
+    Game::UI::MenuHud::Build,
+    Game::UI::GameHud::Build,
+};
+
+std::shared_ptr<BehaviourTreeAI::BehaviourTree> LoadTree(const char* name) {
+    try {
+        return std::shared_ptr<BehaviourTreeAI::BehaviourTree>(
+            BehaviourTreeAI::BehaviourTreeLoader::Load(name));
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("Gameplay scene: behaviour tree \"") + name +
+                           "\" not loaded: " + e.what());
+        return nullptr;
+    }
+}
+
+Game::CameraFollower* BuildCameraRig() {
+    // The follower keeps this authored offset from the followed character.
+    engine::GameObject* rig = engine::GameObject::Create("CameraRig");
+    rig->SetTag("MainCamera");
+    rig->transform()->SetPosition({0.0f, 17.0f, -12.0f});
+    rig->transform()->SetEulerAngles({55.0f, 0.0f, 0.0f});
+    rig->AddComponent<engine::Camera>()->SetFieldOfView(60.0f);
+    auto* follower = rig->AddComponent<Game::CameraFollower>();
+    follower->lerpFactor = 0.12f;
+    follower->ZoomDuration = 1.0f;
+    return follower;
+}
+
+}  // namespace
+
+void BuildGameplayScene(engine::Scene&) {
+    using engine::UIFactory;
+    Game::CameraFollower* follower = BuildCameraRig();
+
+    engine::Canvas* hudCanvas = UIFactory::ScreenCanvas("HUD", 0);
+
+    // The "Finding Player" cover of a restart, above everything.
+    engine::Canvas* transitionCanvas = UIFactory::ScreenCanvas("Transition", 10);
+    engine::RectTransform* transition =
+        UIFactory::Stretch(engine::CreateUIObject("TransitionCover", UIFactory::Root(transitionCanvas)));
+    transition->gameObject()->AddComponent<engine::Image>()->SetColor(engine::ColorRGB(0x263238));
+    auto* transitionGroup = transition->gameObject()->AddComponent<engine::CanvasGroup>();
+    engine::Text* playerNum = UIFactory::Label("PlayerNum", transition, "Finding Player 0/6", 80.0f);
+    transition->gameObject()->SetActive(false);
+
+    // The bootstrap object: the scene's views first, the entry object last so that its start
+    // registers them all.
+    engine::GameObject* bootstrap = engine::GameObject::Create("GameStart");
+    auto* gameView = bootstrap->AddComponent<GameView>();
+    gameView->CameraFollower = follower;
+    gameView->OutlineMaterials = {engine::Material::Outline(engine::ColorRGB(0x212121))};
+    UIFactory::Build({UIFactory::Root(hudCanvas), bootstrap}, kHuds);
+
+    auto* start = bootstrap->AddComponent<Game::GameStartBehaviour>();
+    start->hiderBehaviour = LoadTree("HiderTree");
+    start->seekerBehaviour = LoadTree("SeekerTree");
+    start->transitionCanvasGroup = transitionGroup;
+    start->playerNumText = playerNum;
+}
+
+}  // namespace app::scenes

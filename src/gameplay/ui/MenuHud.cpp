@@ -1,0 +1,27 @@
+#include "gameplay/ui/MenuHud.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIFactory.h"
+#include "gameplay/core/GameView.h"
+
+namespace Game::UI {
+
+void MenuHud::Build(const engine::ScreenSite& site) {
+    using engine::UIFactory;
+    engine::RectTransform* rt = UIFactory::Stretch(engine::CreateUIObject("MenuHud", site.root));
+    auto* menu = rt->gameObject()->AddComponent<MenuHud>();
+    menu->BtnHide = UIFactory::TextButton("BtnHide", rt, "HIDE", engine::ColorRGB(0x43A047), {0.5f, 0.2f},
+                                          {-240.0f, 0.0f});
+    menu->BtnSeek = UIFactory::TextButton("BtnSeek", rt, "SEEK", engine::ColorRGB(0xE53935), {0.5f, 0.2f},
+                                          {240.0f, 0.0f});
+    engine::RectTransform* levelName =
+        UIFactory::Place(engine::CreateUIObject("TxtLevelName", rt), {0.5f, 0.88f}, {0, 0}, {900, 160});
+    menu->TxtLevelName = levelName->gameObject()->AddComponent<engine::Text>();
+    menu->TxtLevelName->fontSize = 110.0f;
+    rt->gameObject()->SetActive(false);
+    site.views->GetComponent<GameView>()->MenuHud = menu;
+}
+
+}  // namespace Game::UI
