@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/PlayerPrefs.h"
+#include "engine/core/QuitSignals.h"
 #include "engine/core/Random.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
@@ -49,6 +50,8 @@ int RunApp(const Options& o) {
     engine::Log::OpenFile(dataDir);
     engine::Random::InitState(o.seed ? *o.seed : std::random_device{}());
 
+    // From here on a quit signal runs the normal quit path below.
+    engine::QuitSignals::Install();
     engine::EngineOptions eo;
     eo.virtualClock = o.fast;
     eo.headless = o.headless;
@@ -98,6 +101,7 @@ int RunApp(const Options& o) {
     window.reset();
     engine::PlayerPrefs::Close();
     engine::Log::CloseFile();
+    engine::QuitSignals::Uninstall();
     return 0;
 }
 

@@ -51,6 +51,7 @@ std::vector<std::uint8_t> WavImage(const AudioClip& clip) {
 }  // namespace
 
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open() {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // quit signals are the engine's
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Warning(std::string("audio: no audio subsystem (") + SDL_GetError() +
                      "), sounds are not played");

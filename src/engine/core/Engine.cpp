@@ -1,10 +1,12 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <csignal>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
 #include "engine/core/PlayerPrefs.h"
+#include "engine/core/QuitSignals.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -110,6 +112,10 @@ void Engine::Run(std::uint64_t maxFrames, double maxSeconds) {
     const double start = _clock->Now();
     while (!_quitRequested) {
         Step();
+        if (const int sig = QuitSignals::Received(); sig != 0 && !_quitRequested) {
+            Log::Info(std::string("Quit requested by ") + (sig == SIGTERM ? "SIGTERM" : sig == SIGINT ? "SIGINT" : sig == SIGHUP ? "SIGHUP" : "a signal"));
+            _quitRequested = true;
+        }
         if (maxFrames && Time::frameCount() - startFrame >= maxFrames) break;
         if (maxSeconds > 0.0 && _clock->Now() - start >= maxSeconds) break;
     }

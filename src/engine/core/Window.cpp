@@ -58,6 +58,8 @@ struct Window::Impl {
 };
 
 Window::Window(const WindowOptions& options) : _impl(std::make_unique<Impl>()) {
+    // Quit signals are ours (QuitSignals), the same in every mode.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw WindowError(std::string("cannot open a window: ") + SDL_GetError());
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
