@@ -9,6 +9,9 @@
 #include "gameplay/core/SceneNames.h"
 #include "meta/GameHandler.h"
 #include "meta/UserData.h"
+#include "services_kit/ConnectionHandler.h"
+#include "services_kit/QuorrixClient.h"
+#include "services_kit/QuorrixManager.h"
 
 namespace app::scenes {
 
@@ -38,6 +41,11 @@ void HomeMenu::Start() {
     UserData::OnUserMoneyChange += engine::Delegate<void(int)>(this, &HomeMenu::OnMoneyChange);
     _subscribed = true;
     OnMoneyChange(UserData::TotalMoney());
+    // The developer kit's checks: a newer (or older) version on the store, no network at all.
+    if (QuorrixManager* kit = QuorrixManager::Instance()) {
+        if (!QuorrixClient::IsUpToDate()) kit->ShowUpdatePopup();
+        if (!ConnectionHandler::IsInternetReachable()) kit->ShowInternetRequirePopup();
+    }
 }
 
 void HomeMenu::OnDestroy() {
@@ -51,6 +59,11 @@ void HomeMenu::OnMoneyChange(int money) {
 }
 
 void HomeMenu::Play(const std::string& mode) {
+    // No game starts offline.
+    if (!ConnectionHandler::IsInternetReachable()) {
+        if (QuorrixManager* kit = QuorrixManager::Instance()) kit->ShowInternetRequirePopup();
+        return;
+    }
     UserData::SetCurrentPlayMode(mode);
     engine::SceneManager::LoadScene(SceneNames::Gameplay);
 }

@@ -8,6 +8,7 @@
 #include "gameplay/core/SceneNames.h"
 #include "meta/AudioManager.h"
 #include "meta/GameHandler.h"
+#include "services_kit/QuorrixManager.h"
 #include "telemetry/core/OrvaneMain.h"
 
 namespace app::scenes {
@@ -40,6 +41,7 @@ void CreateAppWideObjects() {
         engine::GameObject::Create("AudioManager")->AddComponent<AudioManager>()->isDontDestroyOnLoad = true;
     if (!AdsManager::Instance())
         engine::GameObject::Create("AdsManager")->AddComponent<AdsManager>()->isDontDestroyOnLoad = true;
+    QuorrixManager::CreateAppWide();
 }
 
 }  // namespace app::scenes

@@ -1,0 +1,24 @@
+#include "services_kit/ConnectionHandler.h"
+
+#include <chrono>
+
+#include "engine/core/Application.h"
+#include "engine/core/Settings.h"
+#include "services_kit/QuorrixNet.h"
+
+std::string ConnectionHandler::ProbeUrlFor(const std::string& language) {
+    const std::string fallback = engine::Settings::GetString("endpoints.probe.default");
+    if (language.rfind("fa", 0) == 0) return engine::Settings::GetString("endpoints.probe.fa", fallback);
+    if (language.rfind("zh", 0) == 0) return engine::Settings::GetString("endpoints.probe.zh", fallback);
+    return fallback;
+}
+
+bool ConnectionHandler::CheckForInternetConnection(int timeoutMs, const std::string& url) {
+    const std::string target = url.empty() ? ProbeUrlFor(engine::Application::systemLanguage()) : url;
+    if (target.empty()) return false;
+    return QuorrixNet::Send("GET", target, {}, std::chrono::milliseconds(timeoutMs > 0 ? timeoutMs : 1)).answered;
+}
+
+bool ConnectionHandler::IsInternetReachable() {
+    return engine::Application::internetReachability() != engine::NetworkReachability::NotReachable;
+}

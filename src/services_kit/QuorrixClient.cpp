@@ -1,0 +1,113 @@
+#include "services_kit/QuorrixClient.h"
+
+#include <future>
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "services_kit/ConnectionHandler.h"
+#include "services_kit/GameUtils.h"
+#include "services_kit/NotificationHandler.h"
+#include "services_kit/QuorrixServerConfig.h"
+
+namespace {
+
+// Network work in flight; each future is read on the main thread once it is ready.
+struct Pending {
+    std::future<bool> connection;
+    std::future<QuorrixNet::Answer> request;
+};
+
+Pending& P() {
+    static Pending pending;
+    return pending;
+}
+
+template <class T>
+bool Ready(const std::future<T>& f) {
+    return f.valid() && f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+}  // namespace
+
+void QuorrixClient::Initialize() {
+    _settings = GameUtils::LoadSDKSettings();
+    _versionCode = engine::Application::versionCode();
+    if (P().connection.valid()) return;  // a start is already under way
+    // The connectivity test blocks for up to four seconds: a worker waits for it.
+    P().connection = std::async(std::launch::async, [] {
+        return ConnectionHandler::CheckForInternetConnection(static_cast<int>(kConnectionCheckTimeout.count()));
+    });
+}
+
+void QuorrixClient::OnConnectionChecked(bool online) {
+    if (online) {
+        GetAppConfig();
+    } else if (_settings.isInternetConnectionRequired) {
+        GameUtils::ShowDialog(PopupController::PopupType::CONNECTION_REQUIRED);
+    }
+    NotificationHandler::NotificationInitialize();
+}
+
+void QuorrixClient::GetAppConfig() {
+    if (P().request.valid()) return;  // the answer to the last request is still to come
+    currentRequest.package_name = engine::Application::identifier();
+    currentRequest.platform_name = _platform;
+    const std::string url = QuorrixServerConfig::BASE_PATH() + std::string(QuorrixServerConfig::GAME_ADS_CONFIG_PATH);
+    P().request = std::async(std::launch::async, [url, body = currentRequest.ToJson(), timeout = requestTimeout] {
+        return QuorrixNet::Send("POST", url, body, timeout);
+    });
+}
+
+void QuorrixClient::OnServerAnswered(const QuorrixNet::Answer& answer) {
+    if (answer.ok()) {
+        try {
+            GameAdResponse response = GameAdResponse::FromJson(answer.body);
+            LogMessage("Success", response.ToJson().dump(4));
+            currentResponse = std::move(response);
+            OnAdLoaded.Invoke();
+            return;
+        } catch (const std::exception& e) {
+            OnAdLoaded.Invoke();
+            LogMessage("Error", std::string("unreadable answer: ") + e.what());
+            return;
+        }
+    }
+    OnAdLoaded.Invoke();
+    LogMessage("Error", answer.error.empty() ? "no answer" : answer.error);
+}
+
+void QuorrixClient::Update() {
+    Pending& p = P();
+    if (Ready(p.connection)) OnConnectionChecked(p.connection.get());
+    if (Ready(p.request)) OnServerAnswered(p.request.get());
+}
+
+bool QuorrixClient::IsBusy() { return P().connection.valid() || P().request.valid(); }
+
+void QuorrixClient::Shutdown() {
+    Pending& p = P();
+    if (p.connection.valid()) p.connection.wait();
+    if (p.request.valid()) p.request.wait();
+    p = Pending{};
+    currentResponse.reset();
+    _versionCode = 0;
+}
+
+bool QuorrixClient::IsUpToDate() {
+    if (!currentResponse || currentResponse->code != BaseResponse::SUCCESS_CODE) return true;
+    return currentResponse->data.version_code == versionCode();
+}
+
+int QuorrixClient::versionCode() {
+    if (_versionCode == 0) _versionCode = engine::Application::versionCode();
+    return _versionCode;
+}
+
+void QuorrixClient::LogMessage(const std::string& title, const std::string& message) {
+    const std::string line = title + ": " + message;
+    if (title == "Error") {
+        engine::Log::Warning(line);
+    } else {
+        engine::Log::Info(line);
+    }
+}

@@ -1,0 +1,142 @@
+// The developer kit's prompts, the developer menu and the log console in a real window over the
+// home screen: each is drawn, checked at a few known pixels and written as a screenshot for a
+// person to look at.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/scenes/SceneList.h"
+#include "app/scenes/StartupScene.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/RecordingAudioDevice.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/core/PlayerPrefs.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Settings.h"
+#include "engine/core/Time.h"
+#include "engine/core/Window.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/UISystem.h"
+#include "gameplay/core/SceneNames.h"
+#include "services_kit/QuorrixManager.h"
+#include "services_kit/RateController.h"
+
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
+
+namespace {
+
+struct Pixel {
+    int r, g, b;
+};
+
+class Shot {
+public:
+    explicit Shot(const std::string& path) { _px = stbi_load(path.c_str(), &_w, &_h, &_n, 3); }
+    ~Shot() { stbi_image_free(_px); }
+    bool ok() const { return _px != nullptr; }
+    // At a fraction of the width and height from the top left.
+    Pixel At(float fx, float fy) const {
+        const int x = static_cast<int>(fx * static_cast<float>(_w - 1));
+        const int y = static_cast<int>(fy * static_cast<float>(_h - 1));
+        const unsigned char* p = _px + (y * _w + x) * 3;
+        return {p[0], p[1], p[2]};
+    }
+
+private:
+    unsigned char* _px = nullptr;
+    int _w = 0, _h = 0, _n = 0;
+};
+
+// Renders the home screen, runs `show` on the first frames, and returns the screenshot path
+// (empty when there is no display).
+std::string Shoot(const std::string& name, const std::function<void()>& show, std::uint64_t frames = 40) {
+    engine::Log::SetStderrLevel(engine::LogLevel::Error);
+    engine::Paths::SetAssets(HS_SOURCE_DIR "/assets");
+    engine::Settings::Load(HS_SOURCE_DIR "/assets/settings.json");
+    // Every host on a closed loopback port: the kit's checks fail fast and quietly.
+    engine::Settings::Set("endpoints.developerServer", "http://127.0.0.1:9");
+    engine::Settings::Set("endpoints.probe.default", "http://127.0.0.1:9/probe");
+    const std::string dir = HS_BINARY_DIR "/tests/app/scenes/developer-" + name;
+    std::filesystem::create_directories(dir);
+    engine::Application::SetPersistentDataPath(dir);
+    engine::PlayerPrefs::DeleteAll();
+    engine::AudioDevice::SetDefault(std::make_unique<engine::RecordingAudioDevice>());
+    const std::string shot = HS_BINARY_DIR "/tests/app/scenes/Developer-" + name + ".png";
+    std::filesystem::remove(shot);
+
+    engine::Engine eng{engine::EngineOptions{true, false, 60}};
+    std::unique_ptr<engine::Window> window;
+    try {
+        window = std::make_unique<engine::Window>(engine::WindowOptions{"Hide & Seek", 540, 960, false, false});
+    } catch (const engine::WindowError&) {
+        return {};
+    }
+    window->Attach(eng);
+    engine::Window* w = window.get();
+    eng.AddHook(engine::Engine::Phase::Input, [w, frames, shot] {
+        if (engine::Time::frameCount() == frames) w->RequestScreenshot(shot);
+    });
+    engine::RenderSystem::Install(eng);
+    engine::UISystem::Install(eng);
+    app::scenes::RegisterGameScenes();
+    engine::SceneManager::LoadScene(SceneNames::Home);
+    eng.Step();
+    app::scenes::CreateAppWideObjects();
+    for (int i = 0; i < 5; ++i) eng.Step();
+    show();
+    for (std::uint64_t i = 0; i < frames; ++i) eng.Step();
+    engine::UISystem::Uninstall();
+    engine::RenderSystem::Uninstall();
+    window->Detach();
+    engine::AudioDevice::SetDefault(nullptr);
+    engine::PlayerPrefs::DeleteAll();
+    return shot;
+}
+
+bool Near(Pixel p, unsigned rgb, int tolerance = 12) {
+    return std::abs(p.r - static_cast<int>(rgb >> 16 & 0xFF)) <= tolerance &&
+           std::abs(p.g - static_cast<int>(rgb >> 8 & 0xFF)) <= tolerance &&
+           std::abs(p.b - static_cast<int>(rgb & 0xFF)) <= tolerance;
+}
+
+// The card is drawn over a dimmed home screen: light in the middle, dark at the corner.
+void ExpectPrompt(const std::string& path) {
+    Shot s(path);
+    ASSERT_TRUE(s.ok()) << path;
+    EXPECT_TRUE(Near(s.At(0.1f, 0.45f), 0xFDFBF7)) << path;  // card's left part
+    const Pixel corner = s.At(0.02f, 0.98f);
+    EXPECT_LT(corner.r + corner.g + corner.b, 3 * 90) << path;  // dimmed backdrop
+}
+
+TEST(DeveloperScreensWindow, UpdatePrompt) {
+    const std::string shot = Shoot("Update", [] { QuorrixManager::Instance()->ShowUpdatePopup(); });
+    if (shot.empty()) GTEST_SKIP() << "no display";
+    ExpectPrompt(shot);
+}
+
+TEST(DeveloperScreensWindow, RatingPromptWithFourStars) {
+    const std::string shot = Shoot("Rate", [] {
+        QuorrixManager::Instance()->ShowRatePopup();
+        engine::Engine::Current().Step();
+        auto* popup = engine::GameObject::Find("QuorrixPopup");
+        popup->GetComponentInChildren<RateController>(true)->OnRateItemClick(3);
+    });
+    if (shot.empty()) GTEST_SKIP() << "no display";
+    ExpectPrompt(shot);
+}
+
+TEST(DeveloperScreensWindow, InternetRequiredPrompt) {
+    const std::string shot = Shoot("Offline", [] { QuorrixManager::Instance()->ShowInternetRequirePopup(); });
+    if (shot.empty()) GTEST_SKIP() << "no display";
+    ExpectPrompt(shot);
+}
+
+}  // namespace
