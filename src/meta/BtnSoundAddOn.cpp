@@ -4,7 +4,13 @@
 #include "engine/ui/Button.h"
 #include "meta/AudioManager.h"
 
-void BtnSoundAddOn::Start() {
+void BtnSoundAddOn::Awake() { Hook(); }
+
+// A button added after the add-on is found when the object starts.
+void BtnSoundAddOn::Start() { Hook(); }
+
+void BtnSoundAddOn::Hook() {
+    if (btnMain) return;
     btnMain = GetComponent<engine::Button>();
     if (btnMain) btnMain->onClick += engine::Delegate<void()>(this, &BtnSoundAddOn::OnClick);
 }

@@ -11,6 +11,9 @@ class BtnSoundAddOn : public engine::Component {
 public:
     engine::Button* btnMain = nullptr;
 
+    // Hooks the click sound as soon as the add-on exists, so that a button shown and pressed in
+    // the same frame already clicks.
+    void Awake() override;
     void Start() override;
     void OnDestroy() override;
 
@@ -18,5 +21,6 @@ public:
     static BtnSoundAddOn* AttachTo(engine::Button* button);
 
 private:
+    void Hook();
     void OnClick();
 };

@@ -19,8 +19,10 @@
 #include "gameplay/core/GameStartBehaviour.h"
 #include "gameplay/core/GameView.h"
 #include "gameplay/level/CameraFollower.h"
+#include "gameplay/ui/EndGameHud.h"
 #include "gameplay/ui/GameHud.h"
 #include "gameplay/ui/MenuHud.h"
+#include "gameplay/ui/UnitsHolderHud.h"
 
 namespace app::scenes {
 namespace {
@@ -30,6 +32,8 @@ namespace {
 constexpr engine::ScreenFactory kHuds[] = {
     Game::UI::MenuHud::Build,
     Game::UI::GameHud::Build,
+    Game::UI::UnitsHolderHud::Build,
+    Game::UI::EndGameHud::Build,
 };
 
 std::shared_ptr<BehaviourTreeAI::BehaviourTree> LoadTree(const char* name) {

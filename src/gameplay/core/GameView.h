@@ -15,6 +15,8 @@ class Button;
 namespace Game::UI {
 class MenuHud;
 class GameHud;
+class UnitsHolderHud;
+class EndGameHud;
 }  // namespace Game::UI
 namespace Game::UI::Pool {
 class ComponentPoolFactory;
@@ -27,12 +29,14 @@ class GameView : public engine::Component {
 public:
     Game::UI::MenuHud* MenuHud = nullptr;
     Game::UI::GameHud* GameHud = nullptr;
+    Game::UI::UnitsHolderHud* UnitsHolderHud = nullptr;
+    Game::UI::EndGameHud* EndGameHud = nullptr;
     Game::CameraFollower* CameraFollower = nullptr;
     Game::UI::Pool::ComponentPoolFactory* CagesPool = nullptr;
     Game::UI::Pool::ComponentPoolFactory* SparksEffectPool = nullptr;
     Game::UI::Pool::ComponentPoolFactory* StepsEffectPool = nullptr;
     Game::UI::Pool::ComponentPoolFactory* BonusGoldPool = nullptr;
     std::vector<engine::MaterialPtr> OutlineMaterials;
-    // A HUD button bound by the scene; the lose panel holds it back while it is shown.
+    // The end screen's restart button; the lose panel holds it back while it is shown.
     engine::Button* restartButton = nullptr;
 };

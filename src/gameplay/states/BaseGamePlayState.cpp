@@ -1,5 +1,7 @@
 #include "gameplay/states/BaseGamePlayState.h"
 
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "gameplay/ui/GameHud.h"
@@ -16,6 +18,10 @@ void BaseGamePlayState::Dispose() {
     _gameView->GameHud->gameObject()->SetActive(false);
     for (const auto& mediator : _mediators) mediator->Unmediate();
     _mediators.clear();
+}
+
+int BaseGamePlayState::SecondsSinceStart() {
+    return static_cast<int>(std::ceil(engine::Time::realtimeSinceStartup()));
 }
 
 }  // namespace Game::States

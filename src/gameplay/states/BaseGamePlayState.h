@@ -36,8 +36,14 @@ public:
     }
     // Engine time at which the hide phase ends; the largest float once the hunt has begun.
     double StartTime() const { return _startTime; }
+    // Whether the game has ended, and how: set by the one-second tick that saw the end.
+    bool GameEnded() const { return _ended; }
+    bool PlayerWon() const { return _playerWon; }
 
 protected:
+    // The time since app start in whole seconds, rounded up.
+    static int SecondsSinceStart();
+
     GameManager* _gameManager = nullptr;
     LevelView* _levelView = nullptr;
     ::GameView* _gameView = nullptr;
@@ -51,6 +57,8 @@ protected:
 
     std::vector<std::shared_ptr<Game::Core::UI::Mediator<>>> _mediators;
     double _startTime = 0.0;
+    bool _ended = false;
+    bool _playerWon = false;
 };
 
 }  // namespace Game::States

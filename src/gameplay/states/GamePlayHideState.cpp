@@ -11,33 +11,51 @@
 #include "gameplay/core/Log.h"
 #include "gameplay/level/BubbleController.h"
 #include "gameplay/level/CameraFollower.h"
+#include "gameplay/ui/EndGameHudMediator.h"
 #include "gameplay/ui/GameHud.h"
+#include "gameplay/ui/GameHudMediator.h"
+#include "gameplay/ui/RadarHudMediator.h"
+#include "gameplay/ui/UnitsHolderHud.h"
+#include "gameplay/ui/UnitsHolderHudMediator.h"
 #include "gameplay/units/EnemyController.h"
 #include "gameplay/units/PlayerController.h"
 #include "gameplay/units/UnitView.h"
+#include "meta/NameUltility.h"
 #include "meta/UserData.h"
 
 namespace Game::States {
 
 namespace {
 constexpr int kHidersToCatch = 5;
+
+void ShowName(UnitView* unit, const std::string& name) {
+    if (!unit->Username) return;
+    unit->Username->SetText(name);
+    unit->Username->SetEnabled(true);
 }
+}  // namespace
 
 void GamePlayHideState::Initialize() {
     const auto began = std::chrono::steady_clock::now();
-    _startCounter = static_cast<int>(std::ceil(engine::Time::realtimeSinceStartup()));
+    _startCounter = SecondsSinceStart();
     _ended = false;
     _playerWon = false;
     BaseGamePlayState::Initialize();
 
+    const std::vector<std::string> names = NameUltility::Get6RandomNames();
     std::vector<UnitView*>& units = _levelView->Units;
-    for (std::size_t k = 2; k < units.size(); ++k) _gameManager->CreateEnemy(units[k], true, true);
-    _gameManager->CreatePlayer(units.at(1), true);
-    if (engine::Text* label = units[1]->Username) {
-        label->SetText(UserData::UserName());
-        label->SetEnabled(true);
+    for (std::size_t k = 2; k < units.size(); ++k) {
+        _gameManager->CreateEnemy(units[k], true, true);
+        ShowName(units[k], names.at(k));
     }
+    _gameManager->CreatePlayer(units.at(1), true);
+    ShowName(units[1], UserData::UserName());
+    ShowName(units[0], names[0]);
     _gameView->CameraFollower->SetTarget(units[1]->gameObject());
+
+    AddMediator(std::make_shared<UI::GameHudMediator>(false), _gameView->GameHud);
+    AddMediator(std::make_shared<UI::UnitsHolderHudMediator>(true), _gameView->UnitsHolderHud);
+    AddMediator(std::make_shared<UI::RadarHudMediator>(), _gameView->GameHud);
 
     _timer->ONE_SECOND_TICK += engine::Delegate<void()>(this, &GamePlayHideState::TimerOnONE_SECOND_TICK);
     _gameManager->PlayerKill += engine::Delegate<void(UnitView*)>(this, &GamePlayHideState::OnPlayerKill);
@@ -64,23 +82,16 @@ void GamePlayHideState::OnPlayerCallForHelp() {
     if (player->BubbleController) player->BubbleController->ShowRescue();
 }
 
-int GamePlayHideState::CagedHiders() const {
-    int caged = 0;
-    for (std::size_t k = 1; k < _levelView->Units.size(); ++k)
-        caged += _levelView->Units[k]->IsCaught() ? 1 : 0;
-    return caged;
-}
-
 void GamePlayHideState::TimerOnONE_SECOND_TICK() {
+    std::vector<UnitView*>& units = _levelView->Units;
     if (engine::Time::time() > _startTime) {
-        _gameManager->CreateEnemy(_levelView->Units[0], false, true);
+        _gameManager->CreateEnemy(units[0], false, true);
         _startTime = std::numeric_limits<float>::max();
     }
-    if (!_gameModel->IsTimeOut && CagedHiders() != kHidersToCatch) return;
+    if (!_gameModel->IsTimeOut && _gameView->UnitsHolderHud->Count() != kHidersToCatch) return;
 
     _timer->ONE_SECOND_TICK -= engine::Delegate<void()>(this, &GamePlayHideState::TimerOnONE_SECOND_TICK);
     _gameView->GameHud->gameObject()->SetActive(false);
-    std::vector<UnitView*>& units = _levelView->Units;
     const bool playerDead = units[1]->IsDied();
     _gameManager->isGameEnd = true;
     _gameManager->DisposeEntity();
@@ -105,6 +116,9 @@ void GamePlayHideState::TimerOnONE_SECOND_TICK() {
     }
     _ended = true;
     _playerWon = !playerDead;
+    AddMediator(std::make_shared<UI::EndGameHudMediator>(!playerDead, _gameView, SecondsSinceStart() - _startCounter,
+                                                         "HideMode"),
+                _gameView->EndGameHud);
 }
 
 void GamePlayHideState::Dispose() {

@@ -21,15 +21,8 @@ public:
     // all five hiders are caged.
     void TimerOnONE_SECOND_TICK();
 
-    bool PlayerWon() const { return _playerWon; }
-    bool GameEnded() const { return _ended; }
-
 private:
-    int CagedHiders() const;
-
     int _startCounter = 0;
-    bool _ended = false;
-    bool _playerWon = false;
 };
 
 }  // namespace Game::States

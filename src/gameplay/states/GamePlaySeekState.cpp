@@ -5,31 +5,51 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Joystick.h"
 #include "engine/ui/Text.h"
 #include "gameplay/level/CameraFollower.h"
+#include "gameplay/ui/EndGameHudMediator.h"
 #include "gameplay/ui/GameHud.h"
+#include "gameplay/ui/GameHudMediator.h"
+#include "gameplay/ui/UnitsHolderHudMediator.h"
 #include "gameplay/units/PlayerController.h"
 #include "gameplay/units/UnitView.h"
+#include "meta/NameUltility.h"
 #include "meta/UserData.h"
 
 namespace Game::States {
 
+namespace {
+void SetJoystickShown(UI::GameHud* hud, bool shown) {
+    if (hud->Joystick) hud->Joystick->gameObject()->SetActive(shown);
+}
+}  // namespace
+
 void GamePlaySeekState::Initialize() {
-    _startCounter = static_cast<int>(std::ceil(engine::Time::realtimeSinceStartup()));
+    _startCounter = SecondsSinceStart();
     _ended = false;
     _playerWon = false;
     BaseGamePlayState::Initialize();
+    SetJoystickShown(_gameView->GameHud, false);
 
+    const std::vector<std::string> names = NameUltility::Get6RandomNames();
     std::vector<UnitView*>& units = _levelView->Units;
     for (std::size_t k = 1; k < units.size(); ++k) {
         _gameManager->CreateEnemy(units[k], true, true);
-        if (units[k]->Username) units[k]->Username->SetEnabled(false);
+        if (units[k]->Username) {
+            units[k]->Username->SetText(names.at(k));
+            units[k]->Username->SetEnabled(false);
+        }
     }
     _gameView->CameraFollower->SetTarget(units.at(0)->gameObject());
     if (engine::Text* label = units[0]->Username) {
         label->SetText(UserData::UserName());
         label->SetEnabled(true);
     }
+
+    AddMediator(std::make_shared<UI::GameHudMediator>(false), _gameView->GameHud);
+    AddMediator(std::make_shared<UI::UnitsHolderHudMediator>(false), _gameView->UnitsHolderHud);
+
     _timer->ONE_SECOND_TICK += engine::Delegate<void()>(this, &GamePlaySeekState::TimerOnONE_SECOND_TICK);
 }
 
@@ -38,6 +58,7 @@ void GamePlaySeekState::TimerOnONE_SECOND_TICK() {
     if (engine::Time::time() > _startTime) {
         _gameView->CameraFollower->ZoomTo(_config->GetValue(Game::Config::GameParam::CameraGameZoom), 1.0f);
         _gameManager->CreatePlayer(units[0], false);
+        SetJoystickShown(_gameView->GameHud, true);
         _startTime = std::numeric_limits<float>::max();
         for (std::size_t k = 1; k < units.size(); ++k) units[k]->SetIsVissible(false);
     }
@@ -64,6 +85,9 @@ void GamePlaySeekState::TimerOnONE_SECOND_TICK() {
     _gameView->GameHud->gameObject()->SetActive(false);
     _ended = true;
     _playerWon = freeHiders == 0;
+    AddMediator(std::make_shared<UI::EndGameHudMediator>(freeHiders == 0, _gameView,
+                                                         SecondsSinceStart() - _startCounter, "SeekMode"),
+                _gameView->EndGameHud);
 }
 
 void GamePlaySeekState::Dispose() {

@@ -15,13 +15,8 @@ public:
     void Dispose() override;
     void TimerOnONE_SECOND_TICK();
 
-    bool PlayerWon() const { return _playerWon; }
-    bool GameEnded() const { return _ended; }
-
 private:
     int _startCounter = 0;
-    bool _ended = false;
-    bool _playerWon = false;
 };
 
 }  // namespace Game::States

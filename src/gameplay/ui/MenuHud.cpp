@@ -1,6 +1,7 @@
 #include "gameplay/ui/MenuHud.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIFactory.h"
@@ -20,6 +21,10 @@ void MenuHud::Build(const engine::ScreenSite& site) {
         UIFactory::Place(engine::CreateUIObject("TxtLevelName", rt), {0.5f, 0.88f}, {0, 0}, {900, 160});
     menu->TxtLevelName = levelName->gameObject()->AddComponent<engine::Text>();
     menu->TxtLevelName->fontSize = 110.0f;
+    // The intro plays itself to its end: the mode buttons are not offered during it, since a
+    // play state is entered once per game.
+    menu->BtnHide->gameObject()->SetActive(false);
+    menu->BtnSeek->gameObject()->SetActive(false);
     rt->gameObject()->SetActive(false);
     site.views->GetComponent<GameView>()->MenuHud = menu;
 }

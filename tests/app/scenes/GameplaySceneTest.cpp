@@ -132,7 +132,9 @@ TEST_F(GameplaySceneTest, HideGameOnEveryLevelFile) {
         EXPECT_EQ(levelView->Units[1]->Username->text(), "Player1")
             << "the player's name over the player's hider";
         EXPECT_TRUE(levelView->Units[1]->Username->enabled());
-        EXPECT_FALSE(levelView->Units[2]->Username->enabled());
+        EXPECT_TRUE(levelView->Units[2]->Username->enabled()) << "the AI hiders wear random names";
+        EXPECT_FALSE(levelView->Units[2]->Username->text().empty());
+        EXPECT_NE(levelView->Units[2]->Username->text(), levelView->Units[3]->Username->text());
         // The hunt starts on the first whole-second tick after the three-second hide phase.
         Seconds(4.0);
         ASSERT_NE(manager->Seeker, nullptr);

@@ -231,6 +231,7 @@ TEST_F(GameStatesFlow, UnloadStateSwapsTheLevelAndLoadsTheNextOne) {
 TEST_F(GameStatesFlow, CountdownBeepsOncePerSecondUntilZero) {
     engine::GameObject::Create("Audio")->AddComponent<AudioManager>()->isDontDestroyOnLoad = true;
     LoadGameplay();
+    Seconds(7.5);  // past the intro and the game HUD's own start countdown
     audio->Clear();
     const std::string beep = FxSoundTable::Name(FxSoundClip::CountdownBeep);
     const std::string last = FxSoundTable::Name(FxSoundClip::CountdownBeepFinal);
@@ -321,7 +322,8 @@ TEST_F(GameStatesFlow, CallForHelpWorksOnceInEveryHideGame) {
         manager->Kill(player);
         EXPECT_TRUE(help->gameObject()->activeSelf()) << "shown while the player is caught";
         EXPECT_TRUE(player->BubbleController->_sadBubble->activeInHierarchy());
-        EXPECT_EQ(help->onClick.listenerCount(), 1u) << "the state's one listener, also in a later game";
+        EXPECT_EQ(help->onClick.listenerCount(), 2u)
+            << "the click sound and the state's one listener, also in a later game";
         help->Press();
         EXPECT_TRUE(player->BubbleController->_rescueBubble->activeInHierarchy())
             << "the call bubble pops up";
@@ -334,7 +336,7 @@ TEST_F(GameStatesFlow, CallForHelpWorksOnceInEveryHideGame) {
         EXPECT_FALSE(help->gameObject()->activeSelf());
         EXPECT_FALSE(player->BubbleController->_mainHolder->activeSelf());
         Machine()->SwitchToState(std::make_shared<Game::States::GameUnloadState>());
-        EXPECT_EQ(help->onClick.listenerCount(), 0u) << "removed when the hide state is left";
+        EXPECT_EQ(help->onClick.listenerCount(), 1u) << "only the click sound stays when the hide state is left";
     }
     EXPECT_TRUE(errors.empty()) << errors.front();
 }

@@ -1,0 +1,53 @@
+#pragma once
+// Binds the end-of-game screen when a game is over: advances the player's level, logs the
+// level and the session, opens the win or the lose panel, and on restart moves the game model
+// on and sends the state machine through the unload state to the next level.
+
+#include <string>
+
+#include "gameplay/core/Inject.h"
+#include "gameplay/core/Mediator.h"
+#include "gameplay/ui/EndGameHud.h"
+
+class GameView;
+
+namespace Game {
+class GameModel;
+}
+namespace Game::States {
+class GameStateManager;
+}
+
+namespace Game::UI {
+
+class EndGameHudMediator : public Game::Core::UI::Mediator<EndGameHud> {
+    HS_INJECTABLE;
+
+public:
+    // `sessionTime`: whole seconds from the start of the play state to its end; `mode`:
+    // "HideMode" or "SeekMode".
+    EndGameHudMediator(bool isWin, GameView* gameView, int sessionTime, std::string mode);
+
+    // The restart button: the model's level moves on (past every level after a loss, so the
+    // stored model is dropped), then the next level is loaded.
+    void NextLevel(bool isWin);
+    bool IsWin() const { return _isWin; }
+
+protected:
+    void Show() override;
+    void Hide() override;
+
+private:
+    void OnRestartClick() { NextLevel(_isWin); }
+
+    bool _isWin;
+    GameView* _gameView;
+    int _sessionTime;
+    std::string _mode;
+    GameModel* _gameModel = nullptr;
+    Game::States::GameStateManager* _gameStateManager = nullptr;
+};
+
+}  // namespace Game::UI
+
+HS_INJECT_FIELDS(Game::UI::EndGameHudMediator, void, _gameModel, _gameStateManager)

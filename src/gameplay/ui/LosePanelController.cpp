@@ -1,0 +1,51 @@
+#include "gameplay/ui/LosePanelController.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/tween/TransformTweens.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "gameplay/core/GameView.h"
+#include "gameplay/ui/ModeEvents.h"
+#include "meta/AudioManager.h"
+
+namespace Game::UI {
+
+namespace {
+constexpr float kOpeningWait = 4.0f;
+constexpr float kPopDuration = 0.35f;
+
+void ShowWithParent(engine::Component* panel, float parentAlpha) {
+    panel->gameObject()->SetActive(true);
+    engine::Transform* parent = panel->transform()->parent();
+    if (!parent) return;
+    parent->gameObject()->SetActive(true);
+    if (auto* group = parent->gameObject()->GetComponent<engine::CanvasGroup>()) group->SetAlpha(parentAlpha);
+}
+}  // namespace
+
+engine::Button* LosePanelController::MainButton() const { return _gameView ? _gameView->restartButton : nullptr; }
+
+void LosePanelController::InitializePanel(GameView* gameView) {
+    ModeEvents::Report("ModeLose");
+    _gameView = gameView;
+    if (_gameView->restartButton) _gameView->restartButton->SetInteractable(false);
+    ShowWithParent(this, 0.0f);
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlayFxSound(FxSoundClip::Lose);
+    StartCoroutine(C_Show());
+}
+
+engine::Routine LosePanelController::C_Show() {
+    co_await engine::WaitForSeconds{kOpeningWait};
+    ShowWithParent(this, 1.0f);
+    transform()->SetLocalScale(glm::vec3(0.0f));
+    GameView* view = _gameView;
+    engine::TweenScale(*transform(), 1.0f, kPopDuration)
+        .SetEase(engine::Ease::OutBounce)
+        .OnComplete([view] {
+            if (view->restartButton) view->restartButton->SetInteractable(true);
+        });
+}
+
+}  // namespace Game::UI

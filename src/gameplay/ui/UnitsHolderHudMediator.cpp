@@ -1,0 +1,23 @@
+#include "gameplay/ui/UnitsHolderHudMediator.h"
+
+#include "gameplay/core/GameManager.h"
+#include "gameplay/level/LevelView.h"
+
+namespace Game::UI {
+
+void UnitsHolderHudMediator::Show() {
+    _view->SwitchToMode(!_isHided, static_cast<int>(_levelView->Units.size()) - 1);
+    _gameManager->UNIT_KILLED += engine::Delegate<void(UnitView*)>(this, &UnitsHolderHudMediator::OnUnitKilled);
+    _gameManager->UNIT_RESCUED += engine::Delegate<void(UnitView*)>(this, &UnitsHolderHudMediator::OnUnitRescued);
+}
+
+void UnitsHolderHudMediator::Hide() {
+    _gameManager->UNIT_KILLED -= engine::Delegate<void(UnitView*)>(this, &UnitsHolderHudMediator::OnUnitKilled);
+    _gameManager->UNIT_RESCUED -= engine::Delegate<void(UnitView*)>(this, &UnitsHolderHudMediator::OnUnitRescued);
+}
+
+void UnitsHolderHudMediator::OnUnitKilled(UnitView*) { _view->SetCount(_view->Count() + 1); }
+
+void UnitsHolderHudMediator::OnUnitRescued(UnitView*) { _view->SetCount(_view->Count() - 1); }
+
+}  // namespace Game::UI

@@ -1,0 +1,183 @@
+#include "gameplay/ui/WinPanelController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "ads/AdsManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/tween/TransformTweens.h"
+#include "engine/tween/Tween.h"
+#include "engine/tween/UiTweens.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "gameplay/core/GameView.h"
+#include "gameplay/ui/GameHud.h"
+#include "gameplay/ui/ModeEvents.h"
+#include "meta/AudioManager.h"
+#include "meta/UserData.h"
+#include "telemetry/analytics/DWHLog.h"
+#include "telemetry/core/OrvaneMain.h"
+
+namespace Game::UI {
+
+namespace {
+
+constexpr float kConfettiDelay = 0.2f;
+constexpr float kOpeningWait = 4.0f;
+constexpr float kPopDuration = 0.35f;
+constexpr float kClaimDelay = 3.0f;
+constexpr float kSlideDuration = 1.8f;
+constexpr float kBurstDuration = 0.2f;
+constexpr float kFlightDuration = 0.75f;
+constexpr float kHomeWait = 0.5f;
+constexpr float kInterstitialWait = 1.5f;
+
+void Play(FxSoundClip clip) {
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlayFxSound(clip);
+}
+
+engine::CanvasGroup* ParentGroup(engine::Component* panel) {
+    engine::Transform* parent = panel->transform()->parent();
+    return parent ? parent->gameObject()->GetComponent<engine::CanvasGroup>() : nullptr;
+}
+
+void ShowWithParent(engine::Component* panel, float parentAlpha) {
+    panel->gameObject()->SetActive(true);
+    if (engine::Transform* parent = panel->transform()->parent()) parent->gameObject()->SetActive(true);
+    if (engine::CanvasGroup* group = ParentGroup(panel)) group->SetAlpha(parentAlpha);
+}
+
+}  // namespace
+
+int WinPanelController::GetBonusMultiply() const {
+    int index = 0;
+    if (m_bonusIndicator && partLength > 0.0f)
+        index = static_cast<int>(std::floor(m_bonusIndicator->anchoredPosition().x / partLength));
+    index = std::clamp(index, 0, static_cast<int>(bonusConfig.size()) - 1);
+    return bonusConfig[static_cast<std::size_t>(index)];
+}
+
+void WinPanelController::SetButtonsInteractable(bool on) {
+    if (m_btnClaimCoins) m_btnClaimCoins->SetInteractable(on);
+    if (m_btnClaimBonus) m_btnClaimBonus->SetInteractable(on);
+}
+
+void WinPanelController::InitializePanel(GameView* gameView) {
+    ModeEvents::Report("ModeWin");
+    _gameView = gameView;
+    totalCoin = 0;
+    isStopUpdateHUD = false;
+    hasWatchAds = false;
+    _paying = false;
+    _shownBonus = -1;
+    ShowWithParent(this, 0.0f);
+    Play(FxSoundClip::Cheering);
+    SetButtonsInteractable(false);
+    engine::GameObject* confetti = conffeti;
+    engine::Tween::DelayedCall(kConfettiDelay, [confetti] {
+        if (!confetti) return;
+        confetti->SetActive(true);
+        for (auto* ps : confetti->GetComponentsInChildren<engine::ParticleSystem>()) ps->Play();
+        Play(FxSoundClip::Firework);
+    }).SetLink(gameObject());
+    StartCoroutine(C_Show());
+}
+
+engine::Routine WinPanelController::C_Show() {
+    co_await engine::WaitForSeconds{kOpeningWait};
+
+    SetButtonsInteractable(true);
+    Play(FxSoundClip::Win);
+    transform()->SetLocalScale(glm::vec3(0.0f));
+    gameObject()->SetActive(true);
+    engine::TweenScale(*transform(), 1.0f, kPopDuration).SetEase(engine::Ease::OutBounce);
+
+    GameHud* hud = _gameView ? _gameView->GameHud : nullptr;
+    const int bonus = UserData::CurrentPlayMode() == "Seek" ? kSeekWinBonus : kHideWinBonus;
+    if (hud) hud->SetCoins(hud->Coins() + bonus);
+    totalCoin = hud ? hud->Coins() : bonus;
+    if (m_textCoinClaim) m_textCoinClaim->SetText(std::to_string(totalCoin));
+
+    bonusBarLength = m_bonusBarRect ? m_bonusBarRect->width() : 0.0f;
+    partLength = bonusBarLength / static_cast<float>(bonusConfig.size());
+    startX = partLength / 2.0f;
+    endX = bonusBarLength - partLength / 2.0f;
+
+    ShowWithParent(this, 1.0f);
+    StartCoroutine(C_ShowClaimLater());
+    co_multibarSliding = StartCoroutine(C_MultibarSliding());
+}
+
+engine::Routine WinPanelController::C_ShowClaimLater() {
+    if (!m_btnClaimCoins) co_return;
+    m_btnClaimCoins->gameObject()->SetActive(false);
+    co_await engine::WaitForSeconds{kClaimDelay};
+    m_btnClaimCoins->gameObject()->SetActive(true);
+}
+
+engine::Routine WinPanelController::C_MultibarSliding() {
+    if (!m_bonusIndicator) co_return;
+    while (true) {
+        engine::TweenAnchorPosX(*m_bonusIndicator, endX, kSlideDuration);
+        co_await engine::WaitForSeconds{kSlideDuration};
+        engine::TweenAnchorPosX(*m_bonusIndicator, startX, kSlideDuration);
+        co_await engine::WaitForSeconds{kSlideDuration};
+    }
+}
+
+void WinPanelController::Update() {
+    if (isStopUpdateHUD || !m_textBonusCoinClaim) return;
+    const int bonus = GetBonusMultiply() * totalCoin;
+    if (bonus == _shownBonus) return;
+    _shownBonus = bonus;
+    m_textBonusCoinClaim->SetText("+" + std::to_string(bonus));
+}
+
+void WinPanelController::OnClaimBtnClick() {
+    if (_paying) return;
+    StartCoroutine(C_Pay(m_btnClaimCoins, totalCoin));
+}
+
+void WinPanelController::OnBonusBtnClick() {
+    if (_paying) return;
+    StopCoroutine(co_multibarSliding);
+    if (m_bonusIndicator) engine::Tween::Kill(m_bonusIndicator);
+    isStopUpdateHUD = true;
+    hasWatchAds = true;
+    // No rewarded ad can be shown in this build: the panel stays choosing with the bar stopped,
+    // as after a closed ad.
+    engine::Log::Info("Rewarded ad \"EndGameBonusMoney\" not available");
+}
+
+void WinPanelController::OnBonusAdRewarded() {
+    if (_paying) return;
+    StartCoroutine(C_Pay(m_btnClaimBonus, totalCoin * GetBonusMultiply()));
+}
+
+engine::Routine WinPanelController::C_Pay(engine::Button* from, int money) {
+    (void)from;
+    _paying = true;
+    SetButtonsInteractable(false);
+    co_await engine::WaitForSeconds{kBurstDuration + kFlightDuration};
+    UserData::SetTotalMoney(UserData::TotalMoney() + money);
+    if (OrvaneMain::InitComplete)
+        DWHLog::Log()->ResourceLog(UserData::CurrentLevel(), FlowType::Source, "WinGold", "win_gold", "Gold", money);
+    Play(FxSoundClip::Ka_ching);
+    co_await C_GoHome();
+}
+
+engine::Routine WinPanelController::C_GoHome() {
+    co_await engine::WaitForSeconds{kHomeWait};
+    if (!hasWatchAds)
+        if (AdsManager* ads = AdsManager::Instance()) ads->ShowInterAds("EndLevel");
+    co_await engine::WaitForSeconds{kInterstitialWait};
+    engine::SceneManager::LoadScene("HomeScene");
+}
+
+}  // namespace Game::UI
