@@ -19,7 +19,7 @@ void Joystick::Start() {
 }
 
 void Joystick::OnPointerDown(PointerEventData& e) {
-    if (_touched) return;  // one finger drives the stick
+    if (_touched || _held) return;  // one finger (or the program holding it) drives the stick
     e.useDragThreshold = false;
     _touched = true;
     _pointer = e.pointerId;
@@ -62,9 +62,27 @@ void Joystick::Follow(glm::vec2 screen) {
     if (handle) handle->SetAnchoredPosition(v * radius * handleRange);
 }
 
+void Joystick::Hold(glm::vec2 value) {
+    const float len = glm::length(value);
+    if (len > 1.0f) value /= len;
+    _held = true;
+    _value = value;
+    if (handle && background) {
+        const glm::vec4 r = background->rect();
+        handle->SetAnchoredPosition(_value * std::min(r.z, r.w) * 0.5f * handleRange);
+    }
+}
+
+void Joystick::LetGo() {
+    if (!_held) return;
+    _held = false;
+    _value = {0, 0};
+    if (handle) handle->SetAnchoredPosition({0, 0});
+}
+
 void Joystick::Update() {
     _keys = false;
-    if (keyboard && !_touched && Engine::HasCurrent()) {
+    if (keyboard && !_touched && !_held && Engine::HasCurrent()) {
         const Input& in = Input::Current();
         glm::vec2 k{0, 0};
         if (in.GetKey(Key::Left) || in.GetKey(Key::A)) k.x -= 1;

@@ -13,7 +13,7 @@ class RectTransform;
 
 class Joystick : public Component, public IPointerDownHandler, public IDragHandler, public IPointerUpHandler {
 public:
-    bool touched() const { return _touched || _keys; }
+    bool touched() const { return _touched || _keys || _held; }
     float Horizontal() const { return _value.x * speedFactor; }
     float Vertical() const { return _value.y * speedFactor; }
     glm::vec2 Direction() const { return _value * speedFactor; }
@@ -26,6 +26,13 @@ public:
     float speedFactor = 1.0f;
     bool keyboard = true;
     float idleAlpha = 0.55f;  // base alpha while nobody holds the stick (needs a CanvasGroup on it)
+
+    // A program holds the stick (the autoplay bot, a replay) as a finger would: the value
+    // (length clamped to 1) stands until the next Hold or LetGo; fingers and keys are ignored
+    // meanwhile.
+    void Hold(glm::vec2 value);
+    void LetGo();
+    bool held() const { return _held; }
 
     void OnPointerDown(PointerEventData& e) override;
     void OnDrag(PointerEventData& e) override;
@@ -42,6 +49,7 @@ private:
     void Release();
     bool _touched = false;
     bool _keys = false;
+    bool _held = false;
     int _pointer = -1;
     glm::vec2 _value{0};
     glm::vec2 _homePosition{0};

@@ -316,3 +316,26 @@ TEST_F(UiTest, JoystickReportsDeflectionFromPointerAndKeys) {
     EXPECT_FALSE(js->touched());
     EXPECT_EQ(js->Horizontal(), 0.0f);
 }
+
+TEST_F(UiTest, AProgramHoldingTheJoystickOverridesFingersAndKeys) {
+    Joystick* js = Joystick::Create(canvas, {0, 0}, {1, 0.5f}, 300);
+    eng.Step();
+    js->Hold({3.0f, 4.0f});
+    EXPECT_TRUE(js->touched());
+    EXPECT_NEAR(js->Horizontal(), 0.6f, 1e-4f) << "clamped to the rim";
+    EXPECT_NEAR(js->Vertical(), 0.8f, 1e-4f);
+    eng.input().InjectKey(Key::Left, true);
+    Down({300, 400});
+    eng.Step();
+    eng.Step();
+    EXPECT_NEAR(js->Horizontal(), 0.6f, 1e-4f) << "keys and fingers wait while it is held";
+    js->Hold({0.0f, -0.5f});
+    EXPECT_NEAR(js->Vertical(), -0.5f, 1e-4f);
+    js->LetGo();
+    eng.Step();
+    eng.Step();
+    EXPECT_NEAR(js->Horizontal(), -1.0f, 1e-3f) << "the held key drives it again";
+    eng.input().InjectKey(Key::Left, false);
+    Up({300, 400});
+    eng.Step();
+}
