@@ -1,0 +1,227 @@
+#include "platform/sdk/ads/AdOverlay.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/render/Sprites.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace platform {
+
+using engine::Color;
+using engine::ColorRGB;
+using engine::Image;
+using engine::RectTransform;
+using engine::Text;
+
+namespace {
+
+RectTransform* MakeCanvas(const char* name) {
+    RectTransform* rt = engine::CreateUIObject(name, nullptr);
+    rt->gameObject()->AddComponent<engine::Canvas>()->sortingOrder = AdOverlay::SortingOrder;
+    engine::SceneManager::DontDestroyOnLoad(rt->gameObject());
+    return rt;
+}
+
+Image* Panel(RectTransform* parent, const char* name, const char* sprite, Color color) {
+    RectTransform* rt = engine::CreateUIObject(name, parent);
+    auto* img = rt->gameObject()->AddComponent<Image>();
+    img->SetSprite(engine::Sprites::Get(sprite));
+    img->type = Image::Type::Sliced;
+    img->SetColor(color);
+    return img;
+}
+
+Text* Label(RectTransform* parent, const char* name, float size, Color color,
+            engine::TextAnchor align = engine::TextAnchor::MiddleCenter) {
+    RectTransform* rt = engine::CreateUIObject(name, parent);
+    rt->Stretch();
+    auto* t = rt->gameObject()->AddComponent<Text>();
+    t->fontSize = size;
+    t->alignment = align;
+    t->SetColor(color);
+    t->raycastTarget = false;
+    return t;
+}
+
+void DestroyLater(engine::Ref<engine::GameObject>& root) {
+    if (root && engine::Engine::HasCurrent()) engine::Object::Destroy(root.get());
+    root.Reset();
+}
+
+}  // namespace
+
+AdOverlay::~AdOverlay() { DestroyLater(_root); }
+
+void AdOverlay::Build() {
+    RectTransform* canvas = MakeCanvas("AdOverlay");
+    _root.Reset(canvas->gameObject());
+
+    // The backdrop takes every touch so nothing underneath reacts while the ad is up.
+    Image* backdrop = Panel(canvas, "Backdrop", "white", ColorRGB(0x0B1020, 0.92f));
+    backdrop->rectTransform()->Stretch();
+
+    Image* card = Panel(canvas, "Card", "rounded", ColorRGB(0xFFFFFF));
+    card->rectTransform()->Place({0.5f, 0.5f}, {0.0f, 40.0f}, {900.0f, 1180.0f});
+    RectTransform* cardRt = card->rectTransform();
+
+    Image* art = Panel(cardRt, "Art", "rounded", _content.accent);
+    art->rectTransform()->Place({0.5f, 1.0f}, {0.0f, -40.0f}, {820.0f, 560.0f});
+    _accent.Reset(art);
+    RectTransform* star = engine::CreateUIObject("Star", art->rectTransform());
+    star->Place({0.5f, 0.5f}, {0.0f, 0.0f}, {300.0f, 300.0f});
+    auto* starImg = star->gameObject()->AddComponent<Image>();
+    starImg->SetSprite(engine::Sprites::Get("star"));
+    starImg->SetColor(ColorRGB(0xFFE082));
+    starImg->raycastTarget = false;
+
+    // The "Ad" badge in the card's top left corner, over the art.
+    Image* badge = Panel(cardRt, "AdBadge", "pill", ColorRGB(0xFFC107));
+    badge->rectTransform()->Place({0.0f, 1.0f}, {70.0f, -70.0f}, {130.0f, 70.0f});
+    Label(badge->rectTransform(), "AdBadgeText", 44.0f, ColorRGB(0x212121))->SetText("<b>Ad</b>");
+
+    RectTransform* kindRt = engine::CreateUIObject("Kind", cardRt);
+    kindRt->Place({0.5f, 1.0f}, {0.0f, -650.0f}, {820.0f, 60.0f});
+    _kind.Reset(Label(kindRt, "KindText", 40.0f, ColorRGB(0x757575)));
+
+    RectTransform* headRt = engine::CreateUIObject("Headline", cardRt);
+    headRt->Place({0.5f, 1.0f}, {0.0f, -740.0f}, {820.0f, 110.0f});
+    _headline.Reset(Label(headRt, "HeadlineText", 64.0f, ColorRGB(0x212121)));
+
+    RectTransform* bodyRt = engine::CreateUIObject("Body", cardRt);
+    bodyRt->Place({0.5f, 1.0f}, {0.0f, -870.0f}, {780.0f, 140.0f});
+    _body.Reset(Label(bodyRt, "BodyText", 42.0f, ColorRGB(0x616161)));
+
+    Image* track = Panel(cardRt, "ProgressTrack", "pill", ColorRGB(0xE0E0E0));
+    track->rectTransform()->Place({0.5f, 0.0f}, {0.0f, 150.0f}, {780.0f, 28.0f});
+    Image* fill = Panel(track->rectTransform(), "ProgressFill", "pill", _content.accent);
+    fill->rectTransform()->Stretch();
+    fill->type = Image::Type::Filled;
+    fill->fillSliced = true;
+    fill->fillMethod = Image::FillMethod::Horizontal;
+    _progress.Reset(fill);
+
+    RectTransform* countRt = engine::CreateUIObject("Countdown", cardRt);
+    countRt->Place({0.5f, 0.0f}, {0.0f, 70.0f}, {780.0f, 80.0f});
+    _countdown.Reset(Label(countRt, "CountdownText", 46.0f, ColorRGB(0x424242)));
+
+    // Close button: top right of the screen, as ads put it.
+    Image* close = Panel(canvas, "Close", "circle", ColorRGB(0xFFFFFF, 0.95f));
+    close->rectTransform()->Place({1.0f, 1.0f}, {-90.0f, -110.0f}, {120.0f, 120.0f});
+    RectTransform* cross = engine::CreateUIObject("Cross", close->rectTransform());
+    cross->Place({0.5f, 0.5f}, {0.0f, 0.0f}, {60.0f, 60.0f});
+    auto* crossImg = cross->gameObject()->AddComponent<Image>();
+    crossImg->SetSprite(engine::Sprites::Get("cross"));
+    crossImg->SetColor(ColorRGB(0x212121));
+    crossImg->raycastTarget = false;
+    auto* button = close->gameObject()->AddComponent<engine::Button>();
+    button->onClick += [this] { PressClose(); };
+    _close.Reset(close->gameObject());
+}
+
+void AdOverlay::Open(const Content& content, double now) {
+    _content = content;
+    if (!_root) Build();
+    _root->SetActive(true);
+    _kind->SetText(_content.kind);
+    _headline->SetText("<b>" + _content.headline + "</b>");
+    _body->SetText(_content.body);
+    _accent->SetColor(_content.accent);
+    _progress->SetColor(_content.accent);
+    _progress->SetFillAmount(0.0f);
+    _close->SetActive(false);
+    _openedAt = now;
+    _shownSeconds = -1;
+    _open = true;
+    _closeAllowed = false;
+    _completed = false;
+    Tick(now);
+}
+
+void AdOverlay::ShowCountdown(int secondsLeft) {
+    if (secondsLeft == _shownSeconds) return;
+    _shownSeconds = secondsLeft;
+    if (_completed) {
+        _countdown->SetText(_content.rewarded ? "<b>Reward earned!</b> Close the ad to collect it." : "Thanks for watching");
+    } else if (_content.rewarded) {
+        _countdown->SetText("Reward in " + std::to_string(secondsLeft) + " s");
+    } else {
+        _countdown->SetText("Ad closes in " + std::to_string(secondsLeft) + " s");
+    }
+}
+
+void AdOverlay::Tick(double now) {
+    if (!_open) return;
+    const double elapsed = now - _openedAt;
+    const double length = std::max(0.01, _content.seconds);
+    _progress->SetFillAmount(static_cast<float>(std::clamp(elapsed / length, 0.0, 1.0)));
+    if (!_closeAllowed && elapsed >= _content.closeAfter) {
+        _closeAllowed = true;
+        _close->SetActive(true);
+    }
+    if (!_completed && elapsed >= _content.seconds) {
+        _completed = true;
+        _shownSeconds = -1;
+        if (!_closeAllowed) {
+            _closeAllowed = true;
+            _close->SetActive(true);
+        }
+        if (onCompleted) onCompleted();
+    }
+    ShowCountdown(_completed ? 0 : static_cast<int>(std::ceil(_content.seconds - elapsed)));
+}
+
+bool AdOverlay::PressClose() {
+    if (!_open || !_closeAllowed) return false;
+    if (onCloseTapped) onCloseTapped();
+    return true;
+}
+
+void AdOverlay::Hide() {
+    _open = false;
+    if (_root) _root->SetActive(false);
+}
+
+AdBanner::~AdBanner() { DestroyLater(_root); }
+
+void AdBanner::Show(const std::string& message) {
+    if (!_root) {
+        RectTransform* canvas = MakeCanvas("AdBanner");
+        _root.Reset(canvas->gameObject());
+        // Below the full-screen ads, above the game.
+        canvas->gameObject()->GetComponent<engine::Canvas>()->sortingOrder = AdOverlay::SortingOrder - 1;
+        Image* strip = Panel(canvas, "Strip", "white", ColorRGB(0x263238));
+        RectTransform* rt = strip->rectTransform();
+        rt->SetAnchors({0.0f, 0.0f}, {1.0f, 0.0f});
+        rt->SetPivot({0.5f, 0.0f});
+        rt->SetAnchoredPosition({0.0f, 0.0f});
+        rt->SetSizeDelta({0.0f, Height});
+        Image* edge = Panel(rt, "Edge", "white", ColorRGB(0xFFC107));
+        edge->rectTransform()->SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
+        edge->rectTransform()->SetPivot({0.5f, 1.0f});
+        edge->rectTransform()->SetSizeDelta({0.0f, 6.0f});
+        Image* badge = Panel(rt, "AdBadge", "pill", ColorRGB(0xFFC107));
+        badge->rectTransform()->Place({0.0f, 0.5f}, {100.0f, 0.0f}, {110.0f, 64.0f});
+        Label(badge->rectTransform(), "AdBadgeText", 40.0f, ColorRGB(0x212121))->SetText("<b>Ad</b>");
+        RectTransform* msg = engine::CreateUIObject("Message", rt);
+        msg->Stretch(190.0f, 0.0f, 40.0f, 0.0f);
+        _message.Reset(Label(msg, "MessageText", 46.0f, ColorRGB(0xECEFF1), engine::TextAnchor::MiddleLeft));
+    }
+    _message->SetText(message);
+    _root->SetActive(true);
+}
+
+void AdBanner::Hide() {
+    if (_root) _root->SetActive(false);
+}
+
+bool AdBanner::isVisible() const { return _root && _root->activeSelf(); }
+
+}  // namespace platform

@@ -1,0 +1,42 @@
+#include "platform/sdk/attribution/AttributionStandIn.h"
+
+#include <mutex>
+
+
+namespace platform {
+
+void AttributionStandIn::SendEvent(const std::string& name, const EventParams& params) {
+    EventJournal::Shared().Append(Service, name, params);
+}
+
+void AttributionStandIn::LogAdRevenue(const std::string& network, int mediationNetworkType, double revenue,
+                                      const std::string& currency, const EventParams& extra) {
+    EventParams params{{"network", network},
+                       {"mediationNetworkType", mediationNetworkType},
+                       {"revenue", revenue},
+                       {"currency", currency}};
+    params.insert(params.end(), extra.begin(), extra.end());
+    EventJournal::Shared().Append(Service, AdRevenueEvent, params);
+}
+
+namespace {
+std::mutex g_mutex;
+std::unique_ptr<IAttribution>& Installed() {
+    static std::unique_ptr<IAttribution> service;
+    return service;
+}
+}  // namespace
+
+IAttribution& Attribution::Get() {
+    std::lock_guard lock(g_mutex);
+    auto& service = Installed();
+    if (!service) service = std::make_unique<AttributionStandIn>();
+    return *service;
+}
+
+void Attribution::Set(std::unique_ptr<IAttribution> service) {
+    std::lock_guard lock(g_mutex);
+    Installed() = std::move(service);
+}
+
+}  // namespace platform
