@@ -31,7 +31,8 @@ void AnalyticsManager::OnDestroy() {
 }
 
 void AnalyticsManager::Initialize() {
-    if (!_service) return;
+    if (!_service || _initializeCalled) return;
+    _initializeCalled = true;
     _service->CheckAndFixDependenciesAsync([this](platform::DependencyStatus status) {
         if (status == platform::DependencyStatus::Available) {
             SetUp();

@@ -60,4 +60,5 @@ private:
 
     std::shared_ptr<platform::IAnalyticsService> _service;
     std::atomic<bool> _subscribed{false};
+    bool _initializeCalled = false;
 };

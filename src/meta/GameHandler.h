@@ -9,6 +9,8 @@ class GameHandler : public Singleton<GameHandler> {
 public:
     // True while the gameplay scene is active: set by the gameplay bootstrap, cleared by home.
     bool isInGame = false;
+    // The first app-open ad routine has been started in this run.
+    bool firstShowAOA = false;
     // Wins in this run of the app (not stored); the rating prompt sets it to -2, so the next
     // offer needs four more wins.
     int TotalWin = 0;

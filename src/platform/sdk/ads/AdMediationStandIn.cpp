@@ -156,7 +156,7 @@ void AdMediationStandIn::Init(const std::string& appKey) {
     if (_initStarted) return;
     _initStarted = true;
     if (!IsAppKey(appKey)) {
-        engine::Log::Error("Ads stand-in: the app key must be 9 hexadecimal characters; ads stay off");
+        engine::Log::Warning("Ads stand-in: no valid app key (9 hexadecimal characters) in ads.appKey; ads stay off");
         return;
     }
     Later(Setting("initSeconds", 0.5), [this] {

@@ -41,7 +41,7 @@ private:
     void Post(std::function<void()> action);
     void DeliverPending();
 
-    std::atomic<bool> _collection{false};
+    std::atomic<bool> _collection{true};
     std::atomic<bool> _stopping{false};
     std::thread _check;
     std::mutex _mutex;  // guards everything below
