@@ -1,0 +1,285 @@
+// Whole play states in the real gameplay scene on the virtual clock: the HUD's countdown and
+// clock, the ends of a hide and a seek game with their poses and camera moves, the end screen's
+// level rules and the win panel's payment.
+
+#include <string>
+
+#include "GameplayFixture.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/PlayerPrefs.h"
+#include "engine/core/SceneManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/Text.h"
+#include "gameplay/core/Context.h"
+#include "gameplay/core/GameManager.h"
+#include "gameplay/core/GameModel.h"
+#include "gameplay/core/GameStartBehaviour.h"
+#include "gameplay/core/GameView.h"
+#include "gameplay/level/CameraFollower.h"
+#include "gameplay/level/LevelView.h"
+#include "gameplay/states/BaseGamePlayState.h"
+#include "gameplay/states/GameStateManager.h"
+#include "gameplay/ui/EndGameHud.h"
+#include "gameplay/ui/GameHud.h"
+#include "gameplay/ui/UnitsHolderHud.h"
+#include "gameplay/ui/WinPanelController.h"
+#include "gameplay/units/UnitView.h"
+#include "meta/AudioManager.h"
+#include "meta/FxSoundTable.h"
+#include "meta/UserData.h"
+
+using Game::AnimationType;
+using Game::UnitView;
+
+class PlayGame : public GameplayFixture {
+protected:
+    void SetUp() override {
+        GameplayFixture::SetUp();
+        engine::GameObject::Create("Audio")->AddComponent<AudioManager>()->isDontDestroyOnLoad = true;
+        engine::SceneManager::RegisterBuilder("HomeScene", [](engine::Scene&) { engine::GameObject::Create("Home"); });
+    }
+    // Loads the scene and waits until the play state's hunt has begun.
+    void StartHunt(const char* mode) {
+        UserData::SetCurrentPlayMode(mode);
+        LoadGameplay();
+        WaitForPlay();
+        ASSERT_NE(Play(), nullptr) << CurrentStateName();
+        Seconds(4.0);
+    }
+    // Steps until the menu's intro has handed over to the play state.
+    void WaitForPlay() {
+        for (int i = 0; i < 600 && !Play(); ++i) Frames(1);
+    }
+    Game::States::BaseGamePlayState* Play() const {
+        return dynamic_cast<Game::States::BaseGamePlayState*>(Machine()->Current());
+    }
+    GameView* View() const { return Bootstrap()->Context()->Get<GameView>(); }
+    Game::LevelView* Level() const { return Bootstrap()->Context()->Get<Game::LevelView>(); }
+    UnitView* Unit(int i) const { return Level()->Units.at(static_cast<std::size_t>(i)); }
+    Game::GameManager* Manager() const { return Bootstrap()->GameManager.get(); }
+    Game::GameModel* Model() const { return Bootstrap()->Context()->Get<Game::GameModel>(); }
+    engine::GameObject* CameraTarget() const { return View()->CameraFollower->player.get(); }
+    void Kill(std::initializer_list<int> units) {
+        for (int i : units) Manager()->Kill(Unit(i));
+    }
+    // Past the next whole-second tick.
+    void NextTick() { Seconds(1.05); }
+    bool PanelShown(int index) const {
+        auto* panel = View()->EndGameHud->Panel(index);
+        return panel && panel->gameObject()->activeInHierarchy();
+    }
+    int Plays(FxSoundClip clip) const { return audio->CountOf(FxSoundTable::Name(clip)); }
+};
+
+TEST_F(PlayGame, CountdownShowsEachSecondsPictureThenTheClockRuns) {
+    UserData::SetCurrentPlayMode("Hide");
+    LoadGameplay();
+    WaitForPlay();
+    ASSERT_NE(Play(), nullptr);
+    Game::UI::GameHud* hud = View()->GameHud;
+    EXPECT_EQ(hud->_txtTimeToHideLabel->text(), "Starting in") << "both play states use the plain label";
+    EXPECT_FALSE(hud->_txtTimeLeft->gameObject()->activeSelf()) << "no clock during the countdown";
+    for (int second = 3; second >= 0; --second) {
+        SCOPED_TRACE(second);
+        EXPECT_EQ(hud->LastCountdown(), hud->countdowns[static_cast<std::size_t>(second)]);
+        EXPECT_TRUE(hud->LastCountdown()->activeSelf());
+        EXPECT_EQ(hud->_txtTimeToHide->text(), std::to_string(second));
+        for (std::size_t i = 0; i < hud->countdowns.size(); ++i)
+            if (static_cast<int>(i) != second) {
+                EXPECT_FALSE(hud->countdowns[i]->activeSelf());
+            }
+        Seconds(0.25);
+        EXPECT_GT(hud->_txtTimeToHide->transform()->localScale().x, 1.9f) << "popped to twice its size";
+        Seconds(0.35);
+        EXPECT_NEAR(hud->_txtTimeToHide->transform()->localScale().x, 1.0f, 0.05f) << "and back";
+        Seconds(0.4);
+    }
+    Seconds(0.1);
+    EXPECT_LT(hud->_txtTimeToHide->alpha(), 0.05f) << "the 0 fades out";
+    EXPECT_LT(hud->_txtTimeToHideLabel->alpha(), 0.05f);
+    EXPECT_EQ(Plays(FxSoundClip::CountdownBeep), 3);
+    EXPECT_EQ(Plays(FxSoundClip::CountdownBeepFinal), 1);
+    EXPECT_TRUE(hud->_txtTimeLeft->gameObject()->activeSelf());
+    EXPECT_EQ(hud->_txtTimeLeft->text(), "0:59") << "the fixture's level lasts 60 s";
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(PlayGame, TimeRunsOutWithTheLastFiveSecondsBeepedOnce) {
+    StartHunt("Hide");
+    audio->Clear();
+    // The clock started when the three-second countdown ended, one second ago.
+    Seconds(59.0 - 6.5);  // six and a half seconds left
+    EXPECT_EQ(Plays(FxSoundClip::CountdownBeep), 0);
+    EXPECT_FALSE(Model()->IsTimeOut);
+    Seconds(2.0);
+    EXPECT_EQ(Plays(FxSoundClip::CountdownBeep), 1) << "started once at five seconds left";
+    Seconds(4.6);
+    EXPECT_TRUE(Model()->IsTimeOut);
+    EXPECT_EQ(Plays(FxSoundClip::CountdownBeep), 5);
+    EXPECT_EQ(Plays(FxSoundClip::CountdownBeepFinal), 1);
+    EXPECT_EQ(View()->GameHud->_txtTimeLeft->text(), "0:00");
+    NextTick();
+    EXPECT_TRUE(Play()->GameEnded());
+    EXPECT_TRUE(Play()->PlayerWon()) << "the player's hider was never caught";
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(PlayGame, HideGameEnds) {
+    struct Case {
+        const char* name;
+        std::vector<int> caught;
+        bool timeOut;
+        bool win;
+        AnimationType seeker;
+        int camera;  // unit the camera follows at the end
+        std::vector<int> cheering;
+    };
+    const Case cases[] = {
+        {"time out, player caged, one AI hider free", {1, 2, 3, 4}, true, false, AnimationType::Idle, 5, {5}},
+        {"all five caged", {1, 2, 3, 4, 5}, false, false, AnimationType::WinHappy, 0, {0}},
+        {"time out, player free", {2, 3}, true, true, AnimationType::Idle, 1, {1, 4, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UserData::SetCurrentLevel(0);
+        StartHunt("Hide");
+        ASSERT_NE(Manager()->Seeker, nullptr) << "the hunt has begun";
+        for (int i : c.caught) Manager()->Kill(Unit(i));
+        EXPECT_EQ(View()->UnitsHolderHud->Count(), static_cast<int>(c.caught.size()));
+        if (c.timeOut) Model()->IsTimeOut = true;
+        NextTick();
+        ASSERT_TRUE(Play()->GameEnded());
+        EXPECT_EQ(Play()->PlayerWon(), c.win);
+        EXPECT_TRUE(Manager()->isGameEnd);
+        EXPECT_FALSE(View()->GameHud->gameObject()->activeSelf());
+        EXPECT_EQ(Unit(0)->GetAnimationType(), c.seeker);
+        for (int i : c.cheering) EXPECT_EQ(Unit(i)->GetAnimationType(), AnimationType::WinHappy) << "unit " << i;
+        EXPECT_EQ(CameraTarget(), Unit(c.camera)->gameObject());
+        EXPECT_TRUE(View()->EndGameHud->gameObject()->activeSelf());
+        EXPECT_EQ(PanelShown(0), c.win);
+        EXPECT_EQ(PanelShown(1), !c.win);
+        EXPECT_EQ(UserData::CurrentLevel(), 1) << "won or lost, the level moves on";
+        EXPECT_TRUE(Logged(std::string("Attribution event: Hide") + (c.win ? "ModeWin" : "ModeLose")));
+        EXPECT_TRUE(errors.empty()) << errors.front();
+    }
+}
+
+TEST_F(PlayGame, SeekGameEnds) {
+    {
+        SCOPED_TRACE("all caught before the time runs out");
+        StartHunt("Seek");
+        ASSERT_NE(Manager()->Player(), nullptr) << "the player's seeker moves once the hunt begins";
+        EXPECT_TRUE(View()->GameHud->Joystick->gameObject()->activeSelf());
+        EXPECT_FALSE(Unit(3)->IsVissible()) << "hiders turn invisible for the hunt";
+        Kill({1, 2, 3, 4, 5});
+        EXPECT_EQ(View()->UnitsHolderHud->Count(), 5);
+        NextTick();
+        ASSERT_TRUE(Play()->GameEnded());
+        EXPECT_TRUE(Play()->PlayerWon());
+        EXPECT_EQ(Unit(0)->GetAnimationType(), AnimationType::WinHappy);
+        EXPECT_TRUE(PanelShown(0));
+    }
+    {
+        SCOPED_TRACE("time out with two hiders free");
+        StartHunt("Seek");
+        Kill({1, 3, 5});
+        Model()->IsTimeOut = true;
+        NextTick();
+        ASSERT_TRUE(Play()->GameEnded());
+        EXPECT_FALSE(Play()->PlayerWon());
+        EXPECT_EQ(Unit(0)->GetAnimationType(), AnimationType::Idle);
+        for (int i : {2, 4}) {
+            EXPECT_TRUE(Unit(i)->IsVissible());
+            EXPECT_EQ(Unit(i)->GetAnimationType(), AnimationType::WinHappy);
+        }
+        EXPECT_EQ(CameraTarget(), Unit(2)->gameObject()) << "the first free hider";
+        EXPECT_TRUE(PanelShown(1));
+    }
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(PlayGame, JoystickWaitsForTheSeekHunt) {
+    UserData::SetCurrentPlayMode("Seek");
+    LoadGameplay();
+    WaitForPlay();
+    ASSERT_NE(Play(), nullptr);
+    EXPECT_FALSE(View()->GameHud->Joystick->gameObject()->activeSelf());
+    EXPECT_EQ(Manager()->Player(), nullptr) << "the seeker has no controller in the hide phase";
+    Seconds(2.9);
+    EXPECT_FALSE(View()->GameHud->Joystick->gameObject()->activeSelf()) << "the hide phase lasts 3 s";
+    Seconds(1.2);  // the first whole-second tick after it
+    EXPECT_TRUE(View()->GameHud->Joystick->gameObject()->activeSelf());
+    EXPECT_NE(Manager()->Player(), nullptr);
+}
+
+TEST_F(PlayGame, RestartMovesTheStoredLevelOn) {
+    struct Case {
+        const char* name;
+        int storedLevel;
+        bool timeOutWin;  // time out with the player free; otherwise all five caged
+        int level;        // the model's level afterwards; 0 = no stored model
+    };
+    const Case cases[] = {{"win", 1, true, 2}, {"loss", 1, false, 0}, {"win reaching the build's size", 5, true, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Game::GameModel stored;
+        stored.Level = c.storedLevel;
+        stored.Save();
+        StartHunt("Hide");
+        if (c.timeOutWin)
+            Model()->IsTimeOut = true;
+        else
+            Kill({1, 2, 3, 4, 5});
+        NextTick();
+        ASSERT_TRUE(Play()->GameEnded());
+        engine::Button* restart = View()->EndGameHud->BtnRestart;
+        if (c.timeOutWin) {
+            restart->onClick.Invoke();  // the end screen's handler; the button sits on the lose panel
+        } else {
+            EXPECT_FALSE(restart->IsInteractable()) << "held back while the lose panel opens";
+            Seconds(4.5);
+            restart->Press();
+        }
+        if (c.level == 0) {
+            EXPECT_FALSE(engine::PlayerPrefs::HasKey(Game::GameModel::Key));
+        } else {
+            EXPECT_EQ(Game::GameModel::Load().Level, c.level);
+        }
+        EXPECT_EQ(CurrentStateName(), "Game::States::GameUnloadState");
+        Seconds(1.0);
+        EXPECT_EQ(CurrentStateName(), "Game::States::GameMenuState") << "the next level is loaded";
+        EXPECT_FALSE(View()->EndGameHud->gameObject()->activeSelf());
+    }
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(PlayGame, WinPanelCreditsTheCoinsOnceAfterTheFlightThenGoesHome) {
+    UserData::SetTotalMoney(100);
+    StartHunt("Seek");
+    Kill({1, 2, 3, 4, 5});
+    NextTick();
+    ASSERT_TRUE(PanelShown(0));
+    auto* panel = dynamic_cast<Game::UI::WinPanelController*>(View()->EndGameHud->Panel(0));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->m_btnClaimBonus->IsInteractable()) << "locked while the panel opens";
+    Seconds(4.1);
+    EXPECT_EQ(panel->TotalCoin(), 200) << "the seek win bonus";
+    EXPECT_TRUE(panel->m_btnClaimBonus->IsInteractable());
+    EXPECT_FALSE(panel->m_btnClaimCoins->gameObject()->activeSelf()) << "the plain claim comes 3 s later";
+    Seconds(3.0);
+    ASSERT_TRUE(panel->m_btnClaimCoins->gameObject()->activeSelf());
+    audio->Clear();
+    panel->m_btnClaimCoins->Press();
+    panel->m_btnClaimCoins->Press();  // a second press while paying does nothing
+    EXPECT_EQ(UserData::TotalMoney(), 100);
+    Seconds(0.9);
+    EXPECT_EQ(UserData::TotalMoney(), 100) << "the coins are still flying";
+    Seconds(0.1);
+    EXPECT_EQ(UserData::TotalMoney(), 300);
+    EXPECT_EQ(View()->EndGameHud->m_moneyText->text(), "300");
+    EXPECT_EQ(Plays(FxSoundClip::Ka_ching), 1);
+    Seconds(2.1);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "HomeScene");
+    EXPECT_EQ(UserData::TotalMoney(), 300) << "credited once";
+}
