@@ -58,6 +58,7 @@ std::shared_ptr<SkinData> SkinData::FromJson(std::string_view text, std::string_
             item->adsCount = row.value("adsCount", 0);
             item->ItemIcon = row.value("ItemIcon", std::string());
             item->MeshObject = row.value("MeshObject", item->SkinID);
+            item->Name = row.value("Name", std::string());
             data->SkinItems.push_back(std::move(item));
         } catch (const nlohmann::json::exception& e) {
             throw SkinDataError(where + ": " + e.what());

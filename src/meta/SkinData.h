@@ -2,7 +2,8 @@
 // The skin catalogue: every hider and seeker skin with its icon, model, price and unlock rule.
 // The catalogue is the text resource "SkinData":
 //   {"SkinItems": [{"SkinID": "Hide_Skin0", "Type": "Hide", "UnlockType": "Money", "Price": 0,
-//                   "adsCount": 0, "ItemIcon": "<sprite>", "MeshObject": "<prefab>"}, ...]}
+//                   "adsCount": 0, "ItemIcon": "<sprite>", "MeshObject": "<prefab>",
+//                   "Name": "<shown in the shop>"}, ...]}
 
 #include <map>
 #include <memory>
@@ -28,6 +29,9 @@ public:
     std::string ItemIcon;  // sprite name
     int adsCount = 0;
     std::string MeshObject;  // prefab name of the model
+    std::string Name;        // shown in the shop; the ID when empty
+
+    const std::string& DisplayName() const { return Name.empty() ? SkinID : Name; }
 
     // A new instance of the model (the prefab named by MeshObject), or nullptr without one.
     engine::GameObject* CloneMeshObject(engine::Transform* parent = nullptr) const;

@@ -1,0 +1,103 @@
+#include "meta/GameHandler.h"
+
+#include <memory>
+
+#include "engine/core/AsyncOperation.h"
+#include "engine/core/Log.h"
+#include "engine/core/PlayerPrefs.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "gameplay/core/ActionHelper.h"
+#include "meta/MetaAds.h"
+#include "meta/SplashCanvasController.h"
+#include "telemetry/core/OrvaneMain.h"
+
+void GameHandler::Start() {
+    Singleton<GameHandler>::Start();
+    if (IsDuplicate() || !runStartup) return;
+    StartCoroutine(InitializeGame());
+}
+
+engine::Routine GameHandler::InitializeGame() {
+    // 1. The bar, the telemetry kit, the play counter.
+    if (auto* splash = SplashCanvasController::Instance()) splash->StartLoading();
+    OrvaneMain::Init();
+    _playCount = engine::PlayerPrefs::GetInt(KEY_PLAY_COUNT, 0);
+    co_await engine::WaitForSeconds{0.5};
+
+    // 2. The home scene loads in the background, held back until the bar is full.
+    std::shared_ptr<engine::AsyncOperation> load;
+    if (engine::SceneManager::Instance().builders.count("HomeScene")) {
+        load = engine::SceneManager::LoadSceneAsync("HomeScene");
+        load->SetAllowSceneActivation(false);
+    } else {
+        engine::Log::Warning("Startup: no home scene in this build");
+    }
+    if (auto* splash = SplashCanvasController::Instance()) splash->SetMaxProgress(0.6f);
+
+    // 3. A few seconds for the ad mediation to come up.
+    float waited = 0.0f;
+    while (!MetaAds::IsInitialized() && waited < kAdsWaitSeconds) {
+        waited += engine::Time::deltaTime();
+        co_await engine::EndOfFrame{};
+    }
+    if (auto* splash = SplashCanvasController::Instance()) splash->SetMaxProgress(0.8f);
+
+    // 5. Activate once the scene is loaded and the bar has run full.
+    while (load && !load->isDone()) {
+        if (load->progress() >= 0.9f) {
+            if (auto* splash = SplashCanvasController::Instance()) {
+                splash->SetMaxProgress(1.0f);
+                engine::Ref<SplashCanvasController> bar(splash);
+                co_await engine::WaitUntil{[bar] { return !bar || bar->isCanvasLoadDone; }};
+            }
+            load->SetAllowSceneActivation(true);
+        }
+        co_await engine::NextFrame{};
+    }
+    _startupDone = true;
+}
+
+void GameHandler::SetPlayCount(int value) {
+    _playCount = value;
+    engine::PlayerPrefs::SetInt(KEY_PLAY_COUNT, value);
+}
+
+void GameHandler::ShowFirstAOA() {
+    if (firstShowAOA) return;
+    firstShowAOA = true;
+    StartCoroutine(C_ShowFirstAOA());
+}
+
+engine::Routine GameHandler::C_ShowFirstAOA() {
+    float waited = 0.0f;
+    while (waited <= kAppOpenWaitSeconds && !MetaAds::IsOOAReady()) {
+        co_await engine::WaitForSeconds{0.5};
+        waited += 0.5f;
+    }
+    // The first home visit of an install never shows an app-open ad.
+    if (engine::PlayerPrefs::GetInt(KEY_FIRST_OAA, 0) == 0) {
+        engine::PlayerPrefs::SetInt(KEY_FIRST_OAA, 1);
+        co_return;
+    }
+    if (!isInGame) MetaAds::ShowOAAIfReady();
+}
+
+void GameHandler::ShowBanner() {
+    if (isShowBanner) return;
+    if (engine::PlayerPrefs::GetInt(KEY_FIRST_SHOW_BANNER, 0) != 0) {
+        MetaAds::ShowBanner();
+    } else {
+        StartCoroutine(Game::Core::ActionHelper::StartAction([] { MetaAds::ShowBanner(); }, bannerDelay));
+        engine::PlayerPrefs::SetInt(KEY_FIRST_SHOW_BANNER, 1);
+    }
+    isShowBanner = true;
+}
+
+bool GameHandler::CanShowRate() const {
+    return TotalWin >= 2 && engine::PlayerPrefs::GetInt(KEY_RATE_STATUS, 0) != 1;
+}
+
+void GameHandler::OnApplicationPause(bool pauseStatus) {
+    if (!pauseStatus && !isInGame) MetaAds::ShowOAAIfReady();
+}

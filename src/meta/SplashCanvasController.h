@@ -1,0 +1,30 @@
+#pragma once
+// The splash screen's loading bar. It runs up to the maximum the start-up sequence allows and
+// waits there; it is full only once the home scene has loaded.
+
+#include "engine/core/Routine.h"
+#include "gameplay/core/Singleton.h"
+
+namespace engine {
+class Image;
+class Text;
+}  // namespace engine
+
+class SplashCanvasController : public Singleton<SplashCanvasController> {
+public:
+    bool isCanvasLoadDone = false;
+    float loadingFakeSpeed = 5.0f;  // bar units per second
+    engine::Image* imgLoadingFill = nullptr;
+    engine::Text* textProgress = nullptr;  // optional "Loading 60%"
+    float currentProgress = 0.0f;
+    float maxProgress = 0.0f;
+
+    void StartLoading();
+    void SetMaxProgress(float value) { maxProgress = value; }
+    void SetProgress(float value);
+
+private:
+    engine::Routine C_Loading();
+    engine::RoutineHandle _loading;
+    int _shownPercent = -1;
+};

@@ -1,0 +1,14 @@
+#pragma once
+// The privacy policy: shown on every start until the player accepts it; there is no decline.
+
+#include "meta/popups/UIPopupBase.h"
+
+class UIPolicyPopup : public UIPopupBase {
+public:
+    static constexpr const char* KEY_POLICY_VALID = "BL_PolicyValid";
+
+    void OnStartPopup() override;
+    void OnAcceptPolicy();
+    void OnTurnOnPopup() override {}
+    void OnTurnOffPopup() override {}
+};
