@@ -13,12 +13,12 @@
 #include "engine/core/Component.h"
 #include "engine/core/Delegate.h"
 #include "engine/ui/EventSystem.h"
+#include "meta/pageview/Page.h"
 
 namespace engine {
 class RectTransform;
 }
 
-class Page;
 class PageIndicatorUI;
 
 class PageViewController : public engine::Component,

@@ -107,6 +107,15 @@ int PickerWheel::GetRandomPieceIndex() {
     return 0;
 }
 
+int PickerWheel::ChooseWinnerIndex() {
+    int index = GetRandomPieceIndex();
+    if (wheelPieces[static_cast<std::size_t>(index)].Chance <= 0 && !nonZeroChancesIndices.empty()) {
+        const auto pick = std::uniform_int_distribution<std::size_t>(0, nonZeroChancesIndices.size() - 1)(rand);
+        index = nonZeroChancesIndices[pick];
+    }
+    return index;
+}
+
 float PickerWheel::StopAngleFor(int index) {
     const float a = -static_cast<float>(pieceAngle * index);
     const float right = std::fmod(a - halfPieceAngleWithPaddings, 360.0f);
@@ -129,11 +138,7 @@ void PickerWheel::Spin(std::function<void()> onSpinStart, SpinEndAction onSpinEn
     _isSpinning = true;
     if (onSpinStart) onSpinStart();
 
-    int index = GetRandomPieceIndex();
-    if (wheelPieces[static_cast<std::size_t>(index)].Chance <= 0 && !nonZeroChancesIndices.empty()) {
-        const auto pick = std::uniform_int_distribution<std::size_t>(0, nonZeroChancesIndices.size() - 1)(rand);
-        index = nonZeroChancesIndices[pick];
-    }
+    const int index = ChooseWinnerIndex();
     const float theta = StopAngleFor(index);
     const float end = -(theta + 720.0f * static_cast<float>(spinDuration));
     engine::Transform* disc = wheelCircle ? wheelCircle->transform() : transform();
@@ -159,16 +164,20 @@ void PickerWheel::Spin(std::function<void()> onSpinStart, SpinEndAction onSpinEn
 }
 
 void PickerWheel::OnTurnStep(float angle) {
-    // One tick per piece: every half piece the pointer is alternately on a line and between.
-    if (std::fabs(angle - _lastMark) < halfPieceAngle) return;
-    if (_indicatorOnTheLine) {
-        if (audioSource && tickAudioClip) audioSource->PlayOneShot(tickAudioClip, static_cast<float>(UserData::SoundStatus()));
-        ++_ticks;
-        _indicatorOnTheLine = false;
-    } else {
-        _indicatorOnTheLine = true;
+    // Every half piece the pointer is alternately on a line and between two; crossing a line
+    // ticks. A fast frame may cross several lines: each counts, one tick is heard.
+    if (halfPieceAngle <= 0.0f) return;
+    bool tick = false;
+    while (std::fabs(angle - _lastMark) >= halfPieceAngle) {
+        if (_indicatorOnTheLine) {
+            tick = true;
+            ++_ticks;
+        }
+        _indicatorOnTheLine = !_indicatorOnTheLine;
+        _lastMark += angle < _lastMark ? -halfPieceAngle : halfPieceAngle;
     }
-    _lastMark = angle;
+    if (tick && audioSource && tickAudioClip)
+        audioSource->PlayOneShot(tickAudioClip, static_cast<float>(UserData::SoundStatus()));
 }
 
 void PickerWheel::ResetWheelPeiceSkin() {

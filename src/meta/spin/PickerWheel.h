@@ -75,6 +75,8 @@ public:
     engine::GameObject* InstantiatePiece();
     void CalculateWeightsAndIndices();
     int GetRandomPieceIndex();
+    // The winner of a spin: by weight, and never a piece of chance 0 while another can win.
+    int ChooseWinnerIndex();
     void SetupAudio();
     // The z angle (degrees, before the extra turns) the disc stops at for piece `index`.
     float StopAngleFor(int index);

@@ -1,10 +1,12 @@
 #include "meta/spin/SpinDailyReward.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/PlayerPrefs.h"
+#include "engine/core/Time.h"
 #include "engine/ui/Text.h"
 #include "gameplay/core/ActionHelper.h"
 #include "meta/MetaAds.h"
@@ -76,15 +78,20 @@ void SpinDailyReward::StartCountDownSpin(double timeFromLastSpin) {
 }
 
 engine::Routine SpinDailyReward::C_CountDown(double remaining) {
+    // Counted against a real-time deadline, so the shown time never drifts from the clock
+    // however the frames fall: it shows one second less than is left, rounded up, and turns to
+    // READY when nothing is left.
+    const double deadline = engine::Time::realtimeSinceStartup() + remaining;
     while (true) {
-        if (remaining <= 0.0) {
+        const double left = deadline - engine::Time::realtimeSinceStartup();
+        if (left <= 0.0) {
             countdownSpinRoutine = {};
             OnSpinAvailable(true);
             co_return;
         }
-        remaining = std::max(remaining - 1.0, 0.0);
-        ShowCountdown(remaining);
-        co_await engine::WaitForSecondsRealtime{1.0};
+        const double shown = std::ceil(left) - 1.0;
+        ShowCountdown(shown);
+        co_await engine::WaitForSecondsRealtime{left - shown};
     }
 }
 
