@@ -7,7 +7,7 @@
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
-#include "gameplay/core/ActionHelper.h"
+#include "gameplay/core/SceneNames.h"
 #include "meta/MetaAds.h"
 #include "meta/SplashCanvasController.h"
 #include "telemetry/core/OrvaneMain.h"
@@ -27,8 +27,8 @@ engine::Routine GameHandler::InitializeGame() {
 
     // 2. The home scene loads in the background, held back until the bar is full.
     std::shared_ptr<engine::AsyncOperation> load;
-    if (engine::SceneManager::Instance().builders.count("HomeScene")) {
-        load = engine::SceneManager::LoadSceneAsync("HomeScene");
+    if (engine::SceneManager::Instance().builders.count(SceneNames::Home)) {
+        load = engine::SceneManager::LoadSceneAsync(SceneNames::Home);
         load->SetAllowSceneActivation(false);
     } else {
         engine::Log::Warning("Startup: no home scene in this build");
@@ -88,10 +88,15 @@ void GameHandler::ShowBanner() {
     if (engine::PlayerPrefs::GetInt(KEY_FIRST_SHOW_BANNER, 0) != 0) {
         MetaAds::ShowBanner();
     } else {
-        StartCoroutine(Game::Core::ActionHelper::StartAction([] { MetaAds::ShowBanner(); }, bannerDelay));
+        StartCoroutine(C_ShowBannerLater(bannerDelay));
         engine::PlayerPrefs::SetInt(KEY_FIRST_SHOW_BANNER, 1);
     }
     isShowBanner = true;
+}
+
+engine::Routine GameHandler::C_ShowBannerLater(float delay) {
+    co_await engine::WaitForSeconds{delay};
+    MetaAds::ShowBanner();
 }
 
 bool GameHandler::CanShowRate() const {

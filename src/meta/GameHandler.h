@@ -24,8 +24,9 @@ public:
     float bannerDelay = 180.0f;  // seconds of game time, first home visit of an install only
     // True while the gameplay scene is active: set by the gameplay bootstrap, cleared by home.
     bool isInGame = false;
-    // Off in tests that drive the scenes themselves.
-    bool runStartup = true;
+    // Whether starting runs the start-up sequence: the start-up scene turns it on (app-wide
+    // objects made elsewhere, as in tests, leave the scenes alone).
+    bool runStartup = false;
 
     void Start() override;
     void OnApplicationPause(bool pauseStatus) override;
@@ -41,6 +42,7 @@ public:
 
 private:
     engine::Routine C_ShowFirstAOA();
+    engine::Routine C_ShowBannerLater(float delay);
     int _playCount = 0;
     bool _startupDone = false;
 };

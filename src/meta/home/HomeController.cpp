@@ -9,9 +9,12 @@
 #include "engine/tween/UiTweens.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
+#include "gameplay/core/SceneNames.h"
 #include "meta/GameHandler.h"
-#include "meta/MetaServices.h"
 #include "meta/UserData.h"
+#include "services_kit/ConnectionHandler.h"
+#include "services_kit/QuorrixClient.h"
+#include "services_kit/QuorrixManager.h"
 
 void HomeController::Start() {
     if (GameHandler* handler = GameHandler::Instance()) {
@@ -19,14 +22,17 @@ void HomeController::Start() {
         handler->ShowBanner();
         handler->ShowFirstAOA();
     }
-    if (!MetaServices::IsUpToDate()) MetaServices::ShowUpdatePopup();
-    if (!MetaServices::IsInternetReachable()) MetaServices::ShowInternetRequirePopup();
+    // The developer kit's checks: a newer version on the store, no network at all.
+    if (QuorrixManager* kit = QuorrixManager::Instance()) {
+        if (!QuorrixClient::IsUpToDate()) kit->ShowUpdatePopup();
+        if (!ConnectionHandler::IsInternetReachable()) kit->ShowInternetRequirePopup();
+    }
 }
 
 void HomeController::Play(const std::string& mode) {
     if (_transitioning) return;
-    if (!MetaServices::IsInternetReachable()) {
-        MetaServices::ShowInternetRequirePopup();
+    if (!ConnectionHandler::IsInternetReachable()) {
+        if (QuorrixManager* kit = QuorrixManager::Instance()) kit->ShowInternetRequirePopup();
         return;
     }
     UserData::SetCurrentPlayMode(mode);
@@ -41,7 +47,7 @@ void HomeController::LoadLevel() {
 
 engine::Routine HomeController::C_Transiton() {
     if (_objTransition) _objTransition->SetActive(true);
-    std::shared_ptr<engine::AsyncOperation> load = engine::SceneManager::LoadSceneAsync(kGameplayScene);
+    std::shared_ptr<engine::AsyncOperation> load = engine::SceneManager::LoadSceneAsync(SceneNames::Gameplay);
     load->SetAllowSceneActivation(false);
     if (auto* group = _objTransition ? _objTransition->GetComponent<engine::CanvasGroup>() : nullptr) {
         group->SetAlpha(0.0f);

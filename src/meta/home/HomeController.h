@@ -15,7 +15,6 @@ class Text;
 
 class HomeController : public engine::Component {
 public:
-    static constexpr const char* kGameplayScene = "GameplayHideFindSeek";
     static constexpr float kFadeDuration = 0.8f;
     static constexpr float kCountStep = 0.2f;
     static constexpr int kPlayers = 6;
