@@ -11,7 +11,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/core/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GLRenderer.h"
 #include "engine/render/Material.h"
@@ -27,6 +26,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
+#include "engine/window/Window.h"
 #include "support/AllocationCounter.h"
 
 using namespace engine;

@@ -17,9 +17,9 @@
 #include "engine/core/Random.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
-#include "engine/core/Window.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UISystem.h"
+#include "engine/window/Window.h"
 #include "gameplay/core/SceneNames.h"
 
 namespace app {

@@ -4,10 +4,10 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/Window.h"
 #include "engine/render/GLRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
+#include "engine/window/Window.h"
 
 namespace engine {
 

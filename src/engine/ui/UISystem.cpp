@@ -6,7 +6,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
-#include "engine/core/Window.h"
 #include "engine/render/Atlas.h"
 #include "engine/render/Font.h"
 #include "engine/render/Registry.h"
@@ -18,6 +17,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/window/Window.h"
 
 namespace engine {
 

@@ -1,10 +1,7 @@
 #include "telemetry/core/OrvaneAppInfo.h"
 
-#include <fstream>
-#include <sys/utsname.h>
-
-#include "engine/core/Application.h"
 #include "engine/core/Settings.h"
+#include "platform/os/OsServices.h"
 
 namespace {
 
@@ -17,22 +14,12 @@ std::string BaseUrl(std::string s) {
 
 }  // namespace
 
-std::string OrvaneAppInfo::PackageId() { return engine::Application::identifier(); }
-std::string OrvaneAppInfo::ProductName() { return engine::Application::productName(); }
-std::string OrvaneAppInfo::Version() { return engine::Application::version(); }
-
-std::string OrvaneAppInfo::Platform() { return engine::Application::platform(); }
-
-std::string OrvaneAppInfo::DeviceModel() {
-    std::ifstream in("/sys/devices/virtual/dmi/id/product_name");
-    std::string model;
-    if (in && std::getline(in, model) && !model.empty()) return model;
-    utsname u{};
-    if (uname(&u) == 0) return std::string(u.sysname) + " " + u.machine;
-    return "unknown";
-}
-
-std::string OrvaneAppInfo::SystemLanguage() { return engine::Application::systemLanguage(); }
+std::string OrvaneAppInfo::PackageId() { return platform::OsServices::PackageId(); }
+std::string OrvaneAppInfo::ProductName() { return platform::OsServices::ProductName(); }
+std::string OrvaneAppInfo::Version() { return platform::OsServices::Version(); }
+std::string OrvaneAppInfo::Platform() { return platform::OsServices::PlatformName(); }
+std::string OrvaneAppInfo::DeviceModel() { return platform::OsServices::DeviceModel(); }
+std::string OrvaneAppInfo::SystemLanguage() { return platform::OsServices::SystemLanguage(); }
 
 std::string OrvaneAppInfo::DataWarehouseDomain() {
     return BaseUrl(engine::Settings::GetString("endpoints.dataWarehouse"));

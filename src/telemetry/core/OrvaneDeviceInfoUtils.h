@@ -1,7 +1,7 @@
 #pragma once
-// Device and account identifiers. The device identifier is a random one made on first use
-// and kept in the engine's preference store, so it is stable across runs and reveals nothing
-// about the machine. Main thread only (it touches the engine's store).
+// Device and account identifiers. The device identifier is the platform's
+// (OsServices::DeviceIdentifier), kept under the kit's own key once the kit has asked for it.
+// Main thread only (it touches the engine's store).
 
 #include <string>
 

@@ -2,132 +2,33 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
-#include <curl/curl.h>
-#include <filesystem>
-#include <fstream>
-#include <memory>
-#include <mutex>
-#include <vector>
 
+#include "platform/http/HttpClient.h"
 #include "telemetry/core/OrvaneAppInfo.h"
 
 namespace {
-
-constexpr std::size_t kMaxBody = 32u << 20;
-
-// The process's one HTTP client: a pool of transfer handles that every thread borrows from.
-// Open connections live in the handles, so a connection made by one worker is reused by the
-// next request on any thread; DNS answers and TLS sessions are shared between all handles.
-struct Shared {
-    CURLSH* share = nullptr;
-    std::mutex locks[CURL_LOCK_DATA_LAST];
-    std::mutex poolMutex;
-    std::vector<CURL*> idle;
-    static constexpr std::size_t kMaxIdle = 8;
-
-    Shared() {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        share = curl_share_init();
-        curl_share_setopt(share, CURLSHOPT_LOCKFUNC, &Lock);
-        curl_share_setopt(share, CURLSHOPT_UNLOCKFUNC, &Unlock);
-        curl_share_setopt(share, CURLSHOPT_USERDATA, this);
-        curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
-        curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
-    }
-    CURL* Borrow() {
-        {
-            std::lock_guard lock(poolMutex);
-            if (!idle.empty()) {
-                CURL* h = idle.back();
-                idle.pop_back();
-                return h;
-            }
-        }
-        return curl_easy_init();
-    }
-    void Return(CURL* h) {
-        curl_easy_reset(h);  // options go, open connections stay
-        {
-            std::lock_guard lock(poolMutex);
-            if (idle.size() < kMaxIdle) {
-                idle.push_back(h);
-                return;
-            }
-        }
-        curl_easy_cleanup(h);
-    }
-    static void Lock(CURL*, curl_lock_data data, curl_lock_access, void* user) {
-        static_cast<Shared*>(user)->locks[data].lock();
-    }
-    static void Unlock(CURL*, curl_lock_data data, void* user) { static_cast<Shared*>(user)->locks[data].unlock(); }
-};
-
-// Never destroyed: kit threads may still be finishing a request while statics go away.
-Shared& Share() {
-    static Shared* s = new Shared();
-    return *s;
-}
-
-std::size_t CollectBody(char* data, std::size_t size, std::size_t count, void* user) {
-    auto* body = static_cast<std::string*>(user);
-    const std::size_t n = size * count;
-    if (body->size() + n > kMaxBody) return 0;
-    body->append(data, n);
-    return n;
-}
-
-std::size_t WriteFile(char* data, std::size_t size, std::size_t count, void* user) {
-    auto* out = static_cast<std::ofstream*>(user);
-    out->write(data, static_cast<std::streamsize>(size * count));
-    return *out ? size * count : 0;
-}
-
-int Progress(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) { return OrvaneNetUtils::CancelAll ? 1 : 0; }
 
 bool Blank(const std::string& s) {
     return std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isspace(c); });
 }
 
-bool IsLoopbackHost(std::string host) {
-    std::transform(host.begin(), host.end(), host.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (host == "localhost" || host == "[::1]" || host == "::1") return true;
-    unsigned a, b, c, d;
-    char tail;
-    return std::sscanf(host.c_str(), "%u.%u.%u.%u%c", &a, &b, &c, &d, &tail) == 4 && a == 127 && b < 256 &&
-           c < 256 && d < 256;
+platform::HttpRequest Request(const std::string& method, const std::string& url, OrvaneNetUtils::Timeout timeout) {
+    platform::HttpRequest r;
+    r.method = method;
+    r.url = url;
+    r.timeout = timeout.count() > 0 ? timeout : OrvaneNetUtils::DefaultTimeout;
+    r.cancel = &OrvaneNetUtils::CancelAll;
+    return r;
 }
 
-struct Easy {
-    CURL* h = Share().Borrow();
-    curl_slist* headers = nullptr;
-    char error[CURL_ERROR_SIZE] = {};
-    ~Easy() {
-        if (headers) curl_slist_free_all(headers);
-        if (h) Share().Return(h);
+// Runs a request of the kit, turning "no answer" into the kit's connection failure.
+template <typename F>
+auto Run(F&& f) {
+    try {
+        return f();
+    } catch (const platform::HttpError& e) {
+        throw OrvaneConnectionException(e.what(), e.kind == platform::HttpError::Kind::TimedOut);
     }
-    void Header(const std::string& line) { headers = curl_slist_append(headers, line.c_str()); }
-};
-
-void Prepare(Easy& e, const std::string& url, OrvaneNetUtils::Timeout timeout) {
-    if (!e.h) throw OrvaneConnectionException("HTTP client unavailable", false);
-    curl_easy_setopt(e.h, CURLOPT_SHARE, Share().share);
-    curl_easy_setopt(e.h, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(e.h, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e.h, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(e.h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e.h, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout.count()));
-    curl_easy_setopt(e.h, CURLOPT_ERRORBUFFER, e.error);
-    curl_easy_setopt(e.h, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(e.h, CURLOPT_XFERINFOFUNCTION, &Progress);
-}
-
-void Perform(Easy& e) {
-    const CURLcode rc = curl_easy_perform(e.h);
-    if (rc == CURLE_OK) return;
-    const std::string detail = e.error[0] ? e.error : curl_easy_strerror(rc);
-    if (rc == CURLE_ABORTED_BY_CALLBACK) throw OrvaneConnectionException("Request cancelled", false);
-    throw OrvaneConnectionException(detail, rc == CURLE_OPERATION_TIMEDOUT);
 }
 
 }  // namespace
@@ -135,57 +36,16 @@ void Perform(Easy& e) {
 OrvaneHttpException::OrvaneHttpException(int statusCode, const std::string& body)
     : std::runtime_error(OrvaneNetUtils::StatusName(statusCode) + body), StatusCode(statusCode), Body(body) {}
 
-void OrvaneNetUtils::CheckUrl(const std::string& url) {
-    Share();
-    CURLU* u = curl_url();
-    if (!u) throw std::invalid_argument("Cannot parse URL " + url);
-    std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> guard(u, &curl_url_cleanup);
-    if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) != CURLUE_OK)
-        throw std::invalid_argument("Not an absolute URL: '" + url + "' (is its host setting missing?)");
-    char* scheme = nullptr;
-    char* host = nullptr;
-    curl_url_get(u, CURLUPART_SCHEME, &scheme, 0);
-    curl_url_get(u, CURLUPART_HOST, &host, 0);
-    const std::string s = scheme ? scheme : "", h = host ? host : "";
-    curl_free(scheme);
-    curl_free(host);
-    if (s == "https") return;
-    if (s == "http" && IsLoopbackHost(h)) return;
-    throw std::invalid_argument("Refusing to contact " + url + ": plain http is allowed to loopback hosts only");
-}
+void OrvaneNetUtils::CheckUrl(const std::string& url) { platform::HttpClient::CheckUrl(url); }
 
 std::string OrvaneNetUtils::DoRequest(const std::string& requestType, const std::string& url, const Headers& headers,
                                       const std::string& jsonBody, Timeout timeout) {
-    CheckUrl(url);
-    if (timeout.count() <= 0) timeout = DefaultTimeout;
-    Easy e;
-    Prepare(e, url, timeout);
-    const bool withBody = !Blank(jsonBody);
-    if (requestType == "POST") {
-        curl_easy_setopt(e.h, CURLOPT_POST, 1L);
-    } else if (requestType != "GET") {
-        curl_easy_setopt(e.h, CURLOPT_CUSTOMREQUEST, requestType.c_str());
-    }
-    if (withBody) {
-        curl_easy_setopt(e.h, CURLOPT_POSTFIELDS, jsonBody.data());
-        curl_easy_setopt(e.h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(jsonBody.size()));
-        e.Header("Content-Type: application/json; charset=utf-8");
-    } else if (requestType == "POST") {
-        curl_easy_setopt(e.h, CURLOPT_POSTFIELDS, "");
-        curl_easy_setopt(e.h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(0));
-        e.Header("Content-Type:");  // no body, no content type
-    }
-    e.Header("Expect:");
-    for (const auto& [name, value] : headers) e.Header(name + ": " + value);
-    curl_easy_setopt(e.h, CURLOPT_HTTPHEADER, e.headers);
-    std::string body;
-    curl_easy_setopt(e.h, CURLOPT_WRITEFUNCTION, &CollectBody);
-    curl_easy_setopt(e.h, CURLOPT_WRITEDATA, &body);
-    Perform(e);
-    long status = 0;
-    curl_easy_getinfo(e.h, CURLINFO_RESPONSE_CODE, &status);
-    if (status >= 200 && status <= 299) return body;
-    throw OrvaneHttpException(static_cast<int>(status), body);
+    platform::HttpRequest r = Request(requestType, url, timeout);
+    r.headers = headers;
+    if (!Blank(jsonBody)) r.body = jsonBody;
+    platform::HttpResponse answer = Run([&] { return platform::HttpClient::Send(r); });
+    if (answer.status >= 200 && answer.status <= 299) return std::move(answer.body);
+    throw OrvaneHttpException(answer.status, answer.body);
 }
 
 std::string OrvaneNetUtils::DoRequest(const std::string& requestType, const std::string& url, const Headers& headers,
@@ -205,16 +65,9 @@ std::string OrvaneNetUtils::DoRequest(const std::string& requestType, const std:
 bool OrvaneNetUtils::HasInternet(int timeoutMs, const std::string& url) {
     if (url.empty()) return false;
     try {
-        const std::string target = OrvaneAppInfo::ProbeUrl();
-        CheckUrl(target);
-        Easy e;
-        Prepare(e, target, Timeout{timeoutMs > 0 ? timeoutMs : 1});
-        curl_easy_setopt(e.h, CURLOPT_FORBID_REUSE, 1L);
-        curl_easy_setopt(e.h, CURLOPT_FRESH_CONNECT, 1L);
-        std::string body;
-        curl_easy_setopt(e.h, CURLOPT_WRITEFUNCTION, &CollectBody);
-        curl_easy_setopt(e.h, CURLOPT_WRITEDATA, &body);
-        Perform(e);
+        platform::HttpRequest r = Request("GET", OrvaneAppInfo::ProbeUrl(), Timeout{timeoutMs > 0 ? timeoutMs : 1});
+        r.freshConnection = true;
+        platform::HttpClient::Send(r);
         return true;
     } catch (...) {
         return false;
@@ -222,28 +75,9 @@ bool OrvaneNetUtils::HasInternet(int timeoutMs, const std::string& url) {
 }
 
 void OrvaneNetUtils::GetFile(const std::string& url, const std::string& destination) {
-    CheckUrl(url);
-    const std::string part = destination + ".part";
-    {
-        std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        if (!out) throw std::runtime_error("Cannot write " + part);
-        Easy e;
-        Prepare(e, url, DefaultTimeout);
-        curl_easy_setopt(e.h, CURLOPT_WRITEFUNCTION, &WriteFile);
-        curl_easy_setopt(e.h, CURLOPT_WRITEDATA, &out);
-        try {
-            Perform(e);
-            long status = 0;
-            curl_easy_getinfo(e.h, CURLINFO_RESPONSE_CODE, &status);
-            if (status < 200 || status > 299) throw OrvaneHttpException(static_cast<int>(status), {});
-        } catch (...) {
-            out.close();
-            std::error_code ec;
-            std::filesystem::remove(part, ec);
-            throw;
-        }
-    }
-    std::filesystem::rename(part, destination);
+    const platform::HttpRequest r = Request("GET", url, DefaultTimeout);
+    const int status = Run([&] { return platform::HttpClient::Download(r, destination); });
+    if (status < 200 || status > 299) throw OrvaneHttpException(status, {});
 }
 
 std::string OrvaneNetUtils::StatusName(int code) {

@@ -1,8 +1,9 @@
 #pragma once
-// The kit's single door to the network: blocking HTTP requests over one shared connection
-// cache, a reachability probe and a file download. Never call from the main thread.
-// One client for the process: a pool of reusable transfers, so connections are reused across
-// threads. Only https is spoken to real hosts; plain http is allowed to loopback addresses only.
+// The kit's single door to the network: blocking HTTP requests, a reachability probe and a file
+// download, in the kit's terms (failure statuses and missing answers as the kit's exceptions).
+// A thin face over the process's one HTTP client (platform/http/HttpClient.h), which pools
+// connections, speaks https only to real hosts and plain http to loopback hosts only.
+// Never call from the main thread.
 
 #include <atomic>
 #include <chrono>

@@ -18,9 +18,9 @@
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
-#include "engine/core/Window.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UISystem.h"
+#include "engine/window/Window.h"
 #include "meta/UserData.h"
 
 #define STB_IMAGE_IMPLEMENTATION
