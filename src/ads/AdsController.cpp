@@ -4,11 +4,11 @@
 
 #include "ads/AnalyticsManager.h"
 #include "ads/AppOpenAdManager.h"
-#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Settings.h"
 #include "meta/UserData.h"
+#include "platform/os/OsServices.h"
 #include "platform/sdk/attribution/IAttribution.h"
 #include "telemetry/analytics/DWHLog.h"
 #include "telemetry/core/OrvaneMain.h"
@@ -40,7 +40,7 @@ bool AdsController::NoInterAds() { return engine::PlayerPrefs::GetInt(Key_NoInte
 void AdsController::SendAttribution(const std::string& name) { platform::Attribution::Get().SendEvent(name); }
 
 std::string AdsController::GetInternetStatus() {
-    return engine::Application::internetReachability() == engine::NetworkReachability::NotReachable
+    return platform::OsServices::InternetReachability() == platform::NetworkReachability::NotReachable
                ? "NoInternet"
                : "ReachableInternet";
 }

@@ -2,8 +2,8 @@
 
 #include <chrono>
 
-#include "engine/core/Application.h"
 #include "engine/core/Settings.h"
+#include "platform/os/OsServices.h"
 #include "services_kit/QuorrixNet.h"
 
 std::string ConnectionHandler::ProbeUrlFor(const std::string& language) {
@@ -14,11 +14,11 @@ std::string ConnectionHandler::ProbeUrlFor(const std::string& language) {
 }
 
 bool ConnectionHandler::CheckForInternetConnection(int timeoutMs, const std::string& url) {
-    const std::string target = url.empty() ? ProbeUrlFor(engine::Application::systemLanguage()) : url;
+    const std::string target = url.empty() ? ProbeUrlFor(platform::OsServices::SystemLanguage()) : url;
     if (target.empty()) return false;
     return QuorrixNet::Send("GET", target, {}, std::chrono::milliseconds(timeoutMs > 0 ? timeoutMs : 1)).answered;
 }
 
 bool ConnectionHandler::IsInternetReachable() {
-    return engine::Application::internetReachability() != engine::NetworkReachability::NotReachable;
+    return platform::OsServices::InternetReachability() != platform::NetworkReachability::NotReachable;
 }

@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Prefabs.h"
 #include "engine/core/Resources.h"
+#include "platform/os/OsServices.h"
 #include "services_kit/QuorrixPopupCanvas.h"
 
 namespace {
@@ -43,7 +44,7 @@ PopupController* GameUtils::ShowDialog(PopupController::PopupType type) {
     return popup;
 }
 
-void GameUtils::OpenAppStoreGame(const std::string& gameId) { engine::Application::OpenURL(StoreUrl(gameId)); }
+void GameUtils::OpenAppStoreGame(const std::string& gameId) { platform::OsServices::OpenURL(StoreUrl(gameId)); }
 
 std::string GameUtils::SavedSettingsPath() { return engine::Application::persistentDataPath() + "/settings.quorrix"; }
 

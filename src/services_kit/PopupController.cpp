@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Button.h"
+#include "platform/os/OsServices.h"
 #include "services_kit/GameUtils.h"
 #include "services_kit/NimbraPopup.h"
 
@@ -52,4 +53,4 @@ void PopupController::ResetScene() {
         engine::SceneManager::LoadScene(scene->name());
 }
 
-void PopupController::UpdateClick() { GameUtils::OpenAppStoreGame(engine::Application::identifier()); }
+void PopupController::UpdateClick() { GameUtils::OpenAppStoreGame(platform::OsServices::PackageId()); }

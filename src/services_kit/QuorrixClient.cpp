@@ -2,8 +2,8 @@
 
 #include <future>
 
-#include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "platform/os/OsServices.h"
 #include "services_kit/ConnectionHandler.h"
 #include "services_kit/GameUtils.h"
 #include "services_kit/NotificationHandler.h"
@@ -31,7 +31,7 @@ bool Ready(const std::future<T>& f) {
 
 void QuorrixClient::Initialize() {
     _settings = GameUtils::LoadSDKSettings();
-    _versionCode = engine::Application::versionCode();
+    _versionCode = platform::OsServices::VersionCode();
     if (P().connection.valid()) return;  // a start is already under way
     // The connectivity test blocks for up to four seconds: a worker waits for it.
     P().connection = std::async(std::launch::async, [] {
@@ -50,7 +50,7 @@ void QuorrixClient::OnConnectionChecked(bool online) {
 
 void QuorrixClient::GetAppConfig() {
     if (P().request.valid()) return;  // the answer to the last request is still to come
-    currentRequest.package_name = engine::Application::identifier();
+    currentRequest.package_name = platform::OsServices::PackageId();
     currentRequest.platform_name = _platform;
     const std::string url = QuorrixServerConfig::BASE_PATH() + std::string(QuorrixServerConfig::GAME_ADS_CONFIG_PATH);
     P().request = std::async(std::launch::async, [url, body = currentRequest.ToJson(), timeout = requestTimeout] {
@@ -99,7 +99,7 @@ bool QuorrixClient::IsUpToDate() {
 }
 
 int QuorrixClient::versionCode() {
-    if (_versionCode == 0) _versionCode = engine::Application::versionCode();
+    if (_versionCode == 0) _versionCode = platform::OsServices::VersionCode();
     return _versionCode;
 }
 

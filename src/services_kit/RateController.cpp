@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/PlayerPrefs.h"
+#include "platform/os/OsServices.h"
 #include "services_kit/GameUtils.h"
 #include "services_kit/RateItemHandler.h"
 
@@ -46,7 +46,7 @@ void RateController::Rate() {
     if (LitStars() < MINIMUM_RATE_SUBMIT) {
         GameUtils::ShowDialog(PopupController::PopupType::SIMPLE);
     } else {
-        GameUtils::OpenAppStoreGame(engine::Application::identifier());
+        GameUtils::OpenAppStoreGame(platform::OsServices::PackageId());
     }
     engine::PlayerPrefs::SetInt("RateStatus", 1);
     engine::PlayerPrefs::Save();

@@ -22,6 +22,7 @@
 #include "engine/core/Prefabs.h"
 #include "engine/core/Settings.h"
 #include "platform/notifications/LocalNotifications.h"
+#include "platform/os/OsServices.h"
 #include "services_kit/NotificationHandler.h"
 #include "services_kit/QuorrixClient.h"
 
@@ -43,14 +44,14 @@ protected:
         std::filesystem::create_directories(dataDir);
         engine::Application::SetPersistentDataPath(dataDir.string());
         engine::PlayerPrefs::DeleteAll();
-        engine::Application::SetUrlOpener([this](const std::string& url) { opened.push_back(url); });
+        platform::OsServices::SetUrlOpener([this](const std::string& url) { opened.push_back(url); });
         NotificationHandler::Now = [] { return NotificationHandler::Clock::now(); };
         NotificationHandler::Handled_Ids.clear();
     }
     ~ServicesKitTest() override {
         QuorrixClient::Shutdown();
         platform::LocalNotifications::Close();
-        engine::Application::SetUrlOpener(nullptr);
+        platform::OsServices::SetUrlOpener(nullptr);
         engine::PlayerPrefs::DeleteAll();
         engine::Log::RemoveSink(_sink);
         std::error_code ec;
