@@ -1,8 +1,8 @@
 #include "meta/popups/LinkToURL.h"
 
-#include "engine/core/Application.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
+#include "platform/os/OsServices.h"
 
 void LinkToURL::OnPointerClick(engine::PointerEventData& e) {
     if (!privacyText || !e.pointerClick) return;
@@ -11,5 +11,5 @@ void LinkToURL::OnPointerClick(engine::PointerEventData& e) {
         canvas && canvas->renderMode == engine::RenderMode::WorldSpace ? canvas->eventCamera() : nullptr;
     const int link = privacyText->FindIntersectingLink(e.position, camera);
     if (link < 0) return;
-    engine::Application::OpenURL(privacyText->links()[static_cast<std::size_t>(link)].GetLinkID());
+    platform::OsServices::OpenURL(privacyText->links()[static_cast<std::size_t>(link)].GetLinkID());
 }
