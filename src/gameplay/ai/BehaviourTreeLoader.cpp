@@ -36,7 +36,7 @@ public:
         if (auto position = document.find("GraphPosition"); position != document.end()) {
             tree->GraphPosition = ReadPosition(*position, "", "");
         }
-        std::unique_ptr<Node> node = ReadNode(*root, "root", true);
+        std::unique_ptr<Node> node = ReadNode(*root, "root", true, 1);
         tree->RootNode.reset(static_cast<RootNode*>(node.release()));
         return tree;
     }
@@ -54,16 +54,21 @@ private:
         return {value[0].get<float>(), value[1].get<float>()};
     }
 
-    std::unique_ptr<Node> ReadChild(const json& object, const std::string& path, const std::string& kind) {
+    std::unique_ptr<Node> ReadChild(const json& object, const std::string& path, const std::string& kind, int depth) {
         auto child = object.find("child");
         if (child == object.end() || child->is_null()) {
             Fail(path, kind,
                  kind == "RootNode" ? "the root has no child" : "a " + kind + " needs a \"child\"");
         }
-        return ReadNode(*child, path + ".child", false);
+        return ReadNode(*child, path + ".child", false, depth + 1);
     }
 
-    std::unique_ptr<Node> ReadNode(const json& object, const std::string& path, bool isTreeRoot) {
+    std::unique_ptr<Node> ReadNode(const json& object, const std::string& path, bool isTreeRoot, int depth) {
+        // Ticking, cloning and freeing a tree all walk it recursively: its size is bounded here.
+        if (depth > BehaviourTreeLoader::kMaxDepth)
+            Fail(path, "", "the tree is nested deeper than " + std::to_string(BehaviourTreeLoader::kMaxDepth) + " nodes");
+        if (++_nodes > BehaviourTreeLoader::kMaxNodes)
+            Fail(path, "", "the tree has more than " + std::to_string(BehaviourTreeLoader::kMaxNodes) + " nodes");
         if (!object.is_object()) Fail(path, "", "a node must be a JSON object");
         auto kindField = object.find("kind");
         if (kindField == object.end() || !kindField->is_string() || kindField->get<std::string>().empty()) {
@@ -104,10 +109,10 @@ private:
         const bool hasChildren = object.contains("children");
         if (root != nullptr) {
             if (hasChildren) Fail(path, kind, "a RootNode has one \"child\", not \"children\"");
-            root->Child = ReadChild(object, path, kind);
+            root->Child = ReadChild(object, path, kind, depth);
         } else if (auto* decorator = dynamic_cast<DecoratorNode*>(node.get())) {
             if (hasChildren) Fail(path, kind, "a " + kind + " has one \"child\", not \"children\"");
-            decorator->Child = ReadChild(object, path, kind);
+            decorator->Child = ReadChild(object, path, kind, depth);
         } else if (auto* composite = dynamic_cast<CompositeNode*>(node.get())) {
             if (hasChild) Fail(path, kind, "a " + kind + " has \"children\", not one \"child\"");
             if (hasChildren) {
@@ -117,7 +122,7 @@ private:
                 for (std::size_t i = 0; i < children.size(); ++i) {
                     const std::string slot = path + ".children[" + std::to_string(i) + "]";
                     if (children[i].is_null()) Fail(slot, "", "empty slot in the children of " + kind);
-                    composite->Children.push_back(ReadNode(children[i], slot, false));
+                    composite->Children.push_back(ReadNode(children[i], slot, false, depth + 1));
                 }
             }
         } else if (hasChild || hasChildren) {
@@ -128,6 +133,7 @@ private:
 
     const std::string& _asset;
     const NodeRegistry& _registry;
+    int _nodes = 0;
 };
 
 bool IsAssetName(const std::string& name) {

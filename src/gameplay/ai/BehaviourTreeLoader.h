@@ -25,6 +25,11 @@ namespace BehaviourTreeAI {
 
 class BehaviourTreeLoader {
 public:
+    // Limits on what an asset may hold (the root counts as depth 1); the shipped trees are far
+    // inside both.
+    static constexpr int kMaxDepth = 24;
+    static constexpr int kMaxNodes = 1024;
+
     // Parses `text` as the asset `assetName`.
     static std::unique_ptr<BehaviourTree> FromText(std::string_view text, const std::string& assetName,
                                                    const NodeRegistry& registry = NodeRegistry::Default());

@@ -156,3 +156,62 @@ TEST(TreeLoader, AFactoryThatThrowsIsReportedAtItsNode) {
 }
 
 }  // namespace
+
+namespace {
+
+// RootNode over `decorators` nested RepeatNodes over one WaitNode.
+std::string DeepTree(int decorators) {
+    std::string text = R"({"root":{"kind":"RootNode","child":)";
+    for (int i = 0; i < decorators; ++i) text += R"({"kind":"RepeatNode","child":)";
+    text += R"({"kind":"WaitNode","Duration":1})";
+    for (int i = 0; i < decorators; ++i) text += "}";
+    return text + "}}";
+}
+
+// RootNode over one SequencerNode with `leaves` WaitNodes.
+std::string WideTree(int leaves) {
+    std::string text = R"({"root":{"kind":"RootNode","child":{"kind":"SequencerNode","children":[)";
+    for (int i = 0; i < leaves; ++i) text += std::string(i ? "," : "") + R"({"kind":"WaitNode","Duration":1})";
+    return text + "]}}}";
+}
+
+std::string ChildPath(int depth) {
+    std::string path = "root";
+    for (int i = 1; i < depth; ++i) path += ".child";
+    return path;
+}
+
+}  // namespace
+
+// Depth and size limits: the error names the node where the limit was passed, and a tree at
+// the limit still loads.
+TEST(TreeLoader, DeepOrHugeTreesAreRefusedAtTheNodeThatPassesTheLimit) {
+    const int depth = BehaviourTreeLoader::kMaxDepth, nodes = BehaviourTreeLoader::kMaxNodes;
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string nodePath;  // "" with a problem: refused before the tree is read
+        const char* problem;   // nullptr: loads
+    } cases[] = {
+        {"at the depth limit", DeepTree(depth - 2), "", nullptr},
+        {"one deeper", DeepTree(depth - 1), ChildPath(depth + 1), "nested deeper than 24 nodes"},
+        {"a hundred thousand deep", DeepTree(100000), "", "nested deeper than 64 levels"},
+        {"at the node limit", WideTree(nodes - 2), "", nullptr},
+        {"one node more", WideTree(nodes - 1), "root.child.children[" + std::to_string(nodes - 2) + "]",
+         "more than 1024 nodes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.problem) {
+            EXPECT_NO_THROW(BehaviourTreeLoader::FromText(c.text, "Big", NodeRegistry()));
+            continue;
+        }
+        try {
+            BehaviourTreeLoader::FromText(c.text, "Big", NodeRegistry());
+            ADD_FAILURE() << "loaded";
+        } catch (const TreeLoadError& e) {
+            EXPECT_EQ(e.nodePath(), c.nodePath);
+            EXPECT_NE(e.problem().find(c.problem), std::string::npos) << e.problem();
+        }
+    }
+}
