@@ -64,6 +64,7 @@ public:
     // Ends it (SIGTERM, then SIGKILL after 5 s) and waits for it; a no-op when not running.
     void Stop();
     bool IsRunning() const { return _pid > 0; }
+    pid_t Pid() const { return _pid; }
     // How the last run ended: its exit code (0 after a clean stop), 128 + signal when it was
     // killed, -1 while it has not ended yet.
     int ExitStatus() const { return _exitStatus; }

@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "ConnectionPool.h"
+#include "engine/json/JsonReader.h"
 #include "WireChecks.h"
 
 namespace backend {
@@ -21,12 +23,26 @@ constexpr const char* kJson = "application/json";
 constexpr const char* kHost = "127.0.0.1";
 // Marks an answer as an injected fault, so a client or a test can tell it from a real one.
 constexpr const char* kFaultHeader = "X-Backend-Fault";
+// Connections served at once; more wait for a free worker.
+constexpr std::size_t kMaxConnections = 1024;
+// A connection that sends nothing for this long while a request is due, or stays idle this
+// long between requests, is closed.
+constexpr time_t kReadTimeoutSeconds = 5;
+constexpr time_t kIdleTimeoutSeconds = 5;
+// Request bodies, however they are sent (with a length or in chunks).
+constexpr std::size_t kMaxBody = 8 * 1024 * 1024;
+
+// Header bytes are whatever a client sent: text that is not UTF-8 is shown with
+// replacement characters rather than failing the whole answer.
+std::string Dump(const nlohmann::ordered_json& j) {
+    return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
 
 void JsonError(httplib::Response& res, int status, const std::string& reason) {
     nlohmann::ordered_json j;
     j["error"] = reason;
     res.status = status;
-    res.set_content(j.dump(), kJson);
+    res.set_content(Dump(j), kJson);
 }
 
 bool IsJsonContentType(const httplib::Request& req) {
@@ -88,15 +104,20 @@ BackendServer::BackendServer(const BackendOptions& o)
       _gameAdsCode(o.gameAdsCode) {
     // Only SO_REUSEADDR (a restart may bind at once), never the library's default SO_REUSEPORT:
     // a second backend on a busy port must fail instead of silently sharing the traffic.
-    _server->set_socket_options([](int sock) {
+    _server->set_socket_options([this](int sock) {
         int yes = 1;
         setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        _listenSocket = sock;
     });
     _server->set_tcp_nodelay(true);
-    // Delayed requests and idle keep-alive connections each hold a worker; enough of them that
-    // the control and listing endpoints still answer while a test stalls the service paths.
-    _server->new_task_queue = [] { return new httplib::ThreadPool(32); };
-    _server->set_payload_max_length(8 * 1024 * 1024);
+    // Every connection holds a worker while it is open (delayed requests, idle keep-alive and
+    // slow clients too): a worker is started whenever none is free, so the control and listing
+    // endpoints still answer while others stall; the time-outs below give workers back.
+    _server->new_task_queue = [] { return new ConnectionPool(kMaxConnections); };
+    _server->set_read_timeout(kReadTimeoutSeconds);
+    _server->set_write_timeout(kReadTimeoutSeconds);
+    _server->set_keep_alive_timeout(kIdleTimeoutSeconds);
+    _server->set_payload_max_length(kMaxBody);
     _server->set_keep_alive_max_count(100);
     _server->set_exception_handler(
         [](const httplib::Request&, httplib::Response& res, std::exception_ptr ep) {
@@ -151,6 +172,9 @@ int BackendServer::Bind() {
         }
         _port = _requestedPort;
     }
+    // The library listens with a backlog of 5: a burst of connections would wait for SYN
+    // retries of a second or more. Listening again on the bound socket only widens it.
+    if (_listenSocket >= 0) ::listen(_listenSocket, SOMAXCONN);
     return _port;
 }
 
@@ -166,17 +190,43 @@ void BackendServer::LogLine(const std::string& line) const {
     std::fprintf(stderr, "backend: %s\n", line.c_str());
 }
 
+// A POST route whose body is read here, so the size limit holds for chunked bodies as well:
+// reading stops at the limit, the request is refused with 413 and the connection closed.
+void BackendServer::PostWithBody(const std::string& pattern,
+                                 std::function<void(const httplib::Request&, httplib::Response&)> handler) {
+    _server->Post(pattern, [this, pattern, handler](const httplib::Request& req, httplib::Response& res,
+                                                    const httplib::ContentReader& read) {
+        std::string body;
+        bool tooLarge = false;
+        read([&](const char* data, std::size_t length) {
+            if (body.size() + length > kMaxBody) {
+                tooLarge = true;
+                return false;
+            }
+            body.append(data, length);
+            return true;
+        });
+        if (tooLarge) {
+            res.set_header("Connection", "close");
+            if (IsStoredPath(req.path) || req.path == kConfigPath || req.path == kGameAdsPath)
+                return Reject(req.path, req, res, 413, "request body too large (limit " + std::to_string(kMaxBody) + " bytes)");
+            return JsonError(res, 413, "request body too large");
+        }
+        httplib::Request withBody = req;
+        withBody.body = std::move(body);
+        handler(withBody, res);
+    });
+}
+
 void BackendServer::Routes() {
     for (const auto path : kWarehousePaths) {
         const std::string p(path);
-        _server->Post(p, [this, p](const httplib::Request& req, httplib::Response& res) {
-            HandleWarehouse(p, req, res);
-        });
+        PostWithBody(p, [this, p](const httplib::Request& req, httplib::Response& res) { HandleWarehouse(p, req, res); });
     }
-    _server->Post(std::string(kConfigPath),
-                  [this](const httplib::Request& req, httplib::Response& res) { HandleConfig(req, res); });
-    _server->Post(std::string(kGameAdsPath),
-                  [this](const httplib::Request& req, httplib::Response& res) { HandleGameAds(req, res); });
+    PostWithBody(std::string(kConfigPath),
+                 [this](const httplib::Request& req, httplib::Response& res) { HandleConfig(req, res); });
+    PostWithBody(std::string(kGameAdsPath),
+                 [this](const httplib::Request& req, httplib::Response& res) { HandleGameAds(req, res); });
     // "/probe" and per-language variants such as "/probe/fa", all counted as "/probe".
     _server->Get(std::string(kProbePath) + "(/[A-Za-z_-]{1,16})?",
                  [this](const httplib::Request& req, httplib::Response& res) { HandleProbe(req, res); });
@@ -188,8 +238,7 @@ void BackendServer::Routes() {
     });
     _server->Get("/control",
                  [this](const httplib::Request& req, httplib::Response& res) { HandleControl(req, res); });
-    _server->Post("/control",
-                  [this](const httplib::Request& req, httplib::Response& res) { HandleControl(req, res); });
+    PostWithBody("/control", [this](const httplib::Request& req, httplib::Response& res) { HandleControl(req, res); });
     _server->Get("/", [](const httplib::Request&, httplib::Response& res) {
         res.set_content("Hide & Seek local backend\n\n" + Usage(), "text/plain; charset=utf-8");
     });
@@ -207,7 +256,7 @@ void BackendServer::Routes() {
         }
     };
     _server->Get(".*", unknown);
-    _server->Post(".*", unknown);
+    PostWithBody(".*", unknown);
     _server->Put(".*", unknown);
     _server->Patch(".*", unknown);
     _server->Delete(".*", unknown);
@@ -365,7 +414,7 @@ void BackendServer::HandleReceived(const httplib::Request& req, httplib::Respons
         since = *parsed;
     }
     const auto rows = attempts ? _store.Attempts(path, since) : _store.List(path, since);
-    res.set_content(rows.dump(), kJson);
+    res.set_content(Dump(rows), kJson);
 }
 
 nlohmann::ordered_json BackendServer::ControlState() const {
@@ -385,8 +434,8 @@ nlohmann::ordered_json BackendServer::ControlState() const {
 
 void BackendServer::HandleControl(const httplib::Request& req, httplib::Response& res) {
     if (req.method == "POST") {
-        const auto change = nlohmann::ordered_json::parse(req.body, nullptr, false);
-        if (change.is_discarded() || !change.is_object())
+        nlohmann::ordered_json change;
+        if (std::string fault; !engine::TryReadOrderedJson(req.body, change, fault) || !change.is_object())
             return JsonError(res, 400, "control body must be a JSON object");
         nlohmann::json faultChange = nlohmann::json::object();
         bool clear = false;
@@ -428,9 +477,9 @@ void BackendServer::HandleControl(const httplib::Request& req, httplib::Response
             if (gameAdsCode) _gameAdsCode = *gameAdsCode;
         }
         if (clear) _store.Clear();
-        LogLine("control " + change.dump());
+        LogLine("control " + Dump(change));
     }
-    res.set_content(ControlState().dump(), kJson);
+    res.set_content(Dump(ControlState()), kJson);
 }
 
 }  // namespace backend

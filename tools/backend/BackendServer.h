@@ -4,6 +4,7 @@
 // to switch faults. Binds to 127.0.0.1 only.
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -38,6 +39,8 @@ public:
 
 private:
     void Routes();
+    void PostWithBody(const std::string& pattern,
+                      std::function<void(const httplib::Request&, httplib::Response&)> handler);
     void HandleWarehouse(const std::string& path, const httplib::Request& req, httplib::Response& res);
     void HandleConfig(const httplib::Request& req, httplib::Response& res);
     void HandleGameAds(const httplib::Request& req, httplib::Response& res);
@@ -62,6 +65,7 @@ private:
     bool _quiet;
     std::string _gameId;
     int _port = 0;
+    int _listenSocket = -1;
     int _requestedPort;
 
     mutable std::mutex _answersMutex;  // guards the three answers below

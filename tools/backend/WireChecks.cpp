@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engine/json/JsonReader.h"
+
 namespace backend {
 namespace {
 
@@ -11,8 +13,8 @@ bool ParseObject(const std::string& body, nlohmann::ordered_json* out, std::stri
         *reason = "empty body";
         return false;
     }
-    auto j = nlohmann::ordered_json::parse(body, nullptr, false);
-    if (j.is_discarded()) {
+    nlohmann::ordered_json j;
+    if (std::string fault; !engine::TryReadOrderedJson(body, j, fault)) {
         *reason = "body is not valid JSON";
         return false;
     }
@@ -73,8 +75,8 @@ std::string CheckEnvelope(std::string_view path, const std::string& body, Envelo
     if (!j["FailCount"].is_number_integer()) return "envelope \"FailCount\" must be a whole number";
     if (j["FailCount"].get<std::int64_t>() < 0) return "envelope \"FailCount\" must not be negative";
     const std::string data = j["data"].get<std::string>();
-    const auto inner = nlohmann::ordered_json::parse(data, nullptr, false);
-    if (inner.is_discarded()) return "envelope \"data\" is not valid JSON";
+    nlohmann::ordered_json inner;
+    if (std::string fault; !engine::TryReadOrderedJson(data, inner, fault)) return "envelope \"data\" is not valid JSON";
     if (!inner.is_object()) return "envelope \"data\" must hold a JSON object";
     const std::string url = j["URL"].get<std::string>();
     const auto urlPath = UrlPath(url);

@@ -140,7 +140,7 @@ TEST(BackendServer, MalformedRequestsGet400WithAReasonAndTheServerCarriesOn) {
         ASSERT_EQ(send(fd, raw.data(), raw.size(), MSG_NOSIGNAL), static_cast<ssize_t>(raw.size()));
         close(fd);
     }
-    // A POST without any length is refused by the HTTP layer itself; it still says why.
+    // A POST without any length carries no body: refused, with the reason.
     {
         const int fd = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in addr{};
@@ -155,7 +155,7 @@ TEST(BackendServer, MalformedRequestsGet400WithAReasonAndTheServerCarriesOn) {
         for (ssize_t n; (n = recv(fd, buf, sizeof buf, 0)) > 0;) answer.append(buf, static_cast<size_t>(n));
         close(fd);
         EXPECT_EQ(answer.rfind("HTTP/1.1 400", 0), 0u) << answer;
-        EXPECT_NE(answer.find("{\"error\":\"malformed request"), std::string::npos) << answer;
+        EXPECT_NE(answer.find("{\"error\":\"empty body\"}"), std::string::npos) << answer;
     }
     httplib::Client client("127.0.0.1", b.Port());
     EXPECT_EQ(client.Get("/nowhere")->status, 404);
