@@ -52,7 +52,7 @@ TEST_F(AdsControllerTest, InterstitialLoadFailuresBackOffAndALoadResetsTheSequen
 
 TEST_F(AdsControllerTest, QuickRewardSwitchPaysAtOnceWithoutAnAdOrNetwork) {
     engine::PlayerPrefs::SetInt("BL_QuickRewardAds", 1);
-    engine::Application::SetInternetReachability(engine::NetworkReachability::NotReachable);
+    platform::OsServices::SetInternetReachability(platform::NetworkReachability::NotReachable);
     platform::EventJournal::Shared().Clear();
     AskRewarded();
     EXPECT_EQ(success, 1);
@@ -186,7 +186,7 @@ TEST_F(AdsControllerTest, InterstitialEligibilityIsSentEvenWhenNoneIsLoaded) {
 TEST_F(AdsControllerTest, FailuresReachAnalyticsWithTheNetworkStatusCodeAndDescription) {
     auto* analytics = Add<AnalyticsManager>("AnalyticsManager");
     analytics->isInitialized = true;
-    engine::Application::SetInternetReachability(engine::NetworkReachability::NotReachable);
+    platform::OsServices::SetInternetReachability(platform::NetworkReachability::NotReachable);
     ads->currentAdRewardPlacement = "RewardShield";
     fake->raise().InterstitialLoadFailed.Invoke({509, "No fill"});
     fake->raise().InterstitialShowFailed.Invoke({520, "busy"});

@@ -17,6 +17,7 @@
 #include "ads/AnalyticsManager.h"
 #include "ads/AppOpenAdManager.h"
 #include "engine/core/Application.h"
+#include "platform/os/OsServices.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -83,7 +84,7 @@ protected:
                   ("hs-ads-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dataDir);
         engine::Application::SetPersistentDataPath(dataDir.string());
-        engine::Application::SetInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+        platform::OsServices::SetInternetReachability(platform::NetworkReachability::ReachableViaLocalAreaNetwork);
         engine::PlayerPrefs::DeleteAll();
         engine::Settings::SetDocument(nlohmann::json::parse(R"({
           "ads": {"appKey": "a1b2c3d4e", "initSeconds": 0.1, "loadSeconds": 0.5, "bannerLoadSeconds": 0.2,
