@@ -1,6 +1,7 @@
 #include "app/scenes/HomeScene.h"
 
 #include "app/scenes/HomeMenu.h"
+#include "cheat/CheatMenu.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -13,6 +14,7 @@ namespace {
 // The home scene's screens, bottom to top. A new screen: its class, its Build, and a line here.
 constexpr engine::ScreenFactory kScreens[] = {
     HomeMenu::Build,
+    CheatMenu::Build,  // last: its hidden corner controls and its menu sit on top
 };
 
 }  // namespace

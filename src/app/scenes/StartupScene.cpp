@@ -11,6 +11,7 @@
 #include "gameplay/core/SceneNames.h"
 #include "meta/AudioManager.h"
 #include "meta/GameHandler.h"
+#include "platform/logconsole/LogConsole.h"
 #include "services_kit/QuorrixManager.h"
 #include "telemetry/core/OrvaneMain.h"
 
@@ -55,6 +56,7 @@ void CreateAppWideObjects() {
     if (!AppOpenAdManager::Instance())
         engine::GameObject::Create("AppOpenAdManager")->AddComponent<AppOpenAdManager>()->isDontDestroyOnLoad = true;
     QuorrixManager::CreateAppWide();
+    platform::LogConsole::CreateAppWide();
 }
 
 }  // namespace app::scenes

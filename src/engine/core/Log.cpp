@@ -1,5 +1,10 @@
 #include "engine/core/Log.h"
 
+#include "engine/core/LogColorTags.h"
+
+#include <sys/uio.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +23,9 @@ struct LogState {
     std::size_t maxBytes = 1 << 20;
     std::size_t written = 0;
     LogLevel stderrLevel = LogLevel::Info;
+    int stderrFd = -1;  // -1: the process's stderr
+    int ttyFd = -2;     // the descriptor `tty` was worked out for
+    bool tty = false;
 };
 
 LogState& State() {
@@ -38,6 +46,27 @@ void Rotate(LogState& st) {
     st.written = 0;
 }
 
+// "[level] message\n" to the stderr target, colour tags converted or removed.
+void WriteStderr(LogState& st, LogLevel level, std::string_view message) {
+    const int fd = st.stderrFd >= 0 ? st.stderrFd : STDERR_FILENO;
+    if (st.ttyFd != fd) {
+        st.ttyFd = fd;
+        st.tty = ::isatty(fd) == 1;
+    }
+    std::string converted;
+    if (LogColorTags::Has(message)) {
+        converted = st.tty ? LogColorTags::ToAnsi(message) : LogColorTags::Strip(message);
+        message = converted;
+    }
+    char prefix[16];
+    const int n = std::snprintf(prefix, sizeof prefix, "[%s] ", Log::LevelName(level));
+    iovec parts[3] = {{prefix, static_cast<std::size_t>(n)},
+                      {const_cast<char*>(message.data()), message.size()},
+                      {const_cast<char*>("\n"), 1}};
+    std::fflush(stderr);  // keeps order with anything written through stdio
+    [[maybe_unused]] const ssize_t written = ::writev(fd, parts, 3);
+}
+
 }  // namespace
 
 const char* Log::LevelName(LogLevel level) {
@@ -53,9 +82,7 @@ const char* Log::LevelName(LogLevel level) {
 void Log::Write(LogLevel level, std::string_view message) {
     LogState& st = State();
     std::lock_guard lock(st.mutex);
-    if (level >= st.stderrLevel) {
-        std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(message.size()), message.data());
-    }
+    if (level >= st.stderrLevel) WriteStderr(st, level, message);
     if (st.file.is_open()) {
         st.file << '[' << LevelName(level) << "] " << message << '\n';
         st.file.flush();
@@ -119,6 +146,12 @@ void Log::CloseFile() {
     LogState& st = State();
     std::lock_guard lock(st.mutex);
     st.file.close();
+}
+
+void Log::SetStderrTarget(int fd) {
+    LogState& st = State();
+    std::lock_guard lock(st.mutex);
+    st.stderrFd = fd;
 }
 
 void Log::SetStderrLevel(LogLevel level) {

@@ -1,7 +1,8 @@
 #pragma once
 // The engine's log: thread-safe, written to stderr, to a rotating file in the data directory
-// and to any sink added (the in-game console, tests). Lines are written as given; the
-// telemetry kit's colour tags are plain text here.
+// and to any sink added (the in-game console, tests). The file and the sinks get lines as
+// given; on stderr the colour tags some lines carry ("<color=#rrggbb>") become ANSI colours
+// when it is a terminal and are removed otherwise.
 
 #include <cstdint>
 #include <exception>
@@ -33,6 +34,9 @@ public:
     static void CloseFile();
     // Lowest level written to stderr (tests keep stderr quiet); sinks and the file get all.
     static void SetStderrLevel(LogLevel level);
+    // Writes the stderr lines to `fd` instead of the process's stderr (-1: back to stderr).
+    // The log console uses it while it captures what else the process writes to stderr.
+    static void SetStderrTarget(int fd);
 
     static const char* LevelName(LogLevel level);
 };

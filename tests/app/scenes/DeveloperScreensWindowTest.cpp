@@ -25,6 +25,10 @@
 #include "engine/ui/UISystem.h"
 #include "engine/window/Window.h"
 #include "gameplay/core/SceneNames.h"
+#include "cheat/CheatMenu.h"
+#include "cheat/ConfigPanel.h"
+#include "engine/ui/Toggle.h"
+#include "platform/logconsole/LogConsole.h"
 #include "services_kit/QuorrixManager.h"
 #include "services_kit/RateController.h"
 
@@ -137,6 +141,38 @@ TEST(DeveloperScreensWindow, InternetRequiredPrompt) {
     const std::string shot = Shoot("Offline", [] { QuorrixManager::Instance()->ShowInternetRequirePopup(); });
     if (shot.empty()) GTEST_SKIP() << "no display";
     ExpectPrompt(shot);
+}
+
+TEST(DeveloperScreensWindow, DeveloperMenu) {
+    const std::string shot = Shoot("Menu", [] {
+        auto* menu = engine::GameObject::Find("CheatMenu")->GetComponent<CheatMenu>();
+        menu->OpenCheat();
+        auto* config = menu->gameObject()->GetComponentInChildren<ConfigPanel>(true);
+        config->_rewardToggle->SetIsOn(true);
+        config->_debugToggle->SetIsOn(true);
+    });
+    if (shot.empty()) GTEST_SKIP() << "no display";
+    Shot s(shot);
+    ASSERT_TRUE(s.ok());
+    EXPECT_TRUE(Near(s.At(0.5f, 0.84f), 0xFDFBF7)) << shot;      // the card below the level list
+    EXPECT_TRUE(Near(s.At(0.77f, 0.349f), 0x4CC36A, 40)) << shot;  // the switched-on "Instant rewards"
+}
+
+TEST(DeveloperScreensWindow, LogConsole) {
+    const std::string shot = Shoot("Console", [] {
+        platform::LogConsole* console = platform::LogConsole::Instance();
+        console->SetPopupEnabled(true);
+        engine::Log::Info("<color=#ecbd77> Initialize complete </color>");
+        engine::Log::Info("Change state Game::States::GameLoadState");
+        engine::Log::Warning("Quorrix settings: settings.quorrix ignored: not a JSON object");
+        engine::Log::Info("Success: {\n    \"code\": 200,\n    \"data\": { \"version_code\": 3 }\n}");
+        engine::Log::Error("Level2: a pickup sits outside the navigation mesh");
+    });
+    if (shot.empty()) GTEST_SKIP() << "no display";
+    Shot s(shot);
+    ASSERT_TRUE(s.ok());
+    const Pixel panel = s.At(0.5f, 0.55f);
+    EXPECT_LT(panel.r + panel.g + panel.b, 3 * 60) << shot;  // the console's dark panel, opened by the error
 }
 
 }  // namespace
