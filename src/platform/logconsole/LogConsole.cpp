@@ -181,6 +181,10 @@ void LogConsole::Refresh() {
 
     _buffer->Collect(_filter, _view);
     const int n = static_cast<int>(_view.size());
+    // Scrolled up, the view stays on the same lines while new ones arrive below.
+    if (_scroll > 0)
+        for (int i = n - 1; i >= 0 && _view[static_cast<std::size_t>(i)].seq > _newestSeq; --i) ++_scroll;
+    _newestSeq = n > 0 ? _view.back().seq : _newestSeq;
     _scroll = std::clamp(_scroll, 0, std::max(0, n - kRows));
     const int firstIndex = n - kRows - _scroll;
     for (int r = 0; r < kRows; ++r) {

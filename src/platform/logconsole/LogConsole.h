@@ -89,6 +89,7 @@ private:
     int _scroll = 0;
     std::uint64_t _shownVersion = static_cast<std::uint64_t>(-1);
     std::uint64_t _errorsHandled = 0;
+    std::uint64_t _newestSeq = 0;  // the newest line listed at the last refresh
     bool _dirty = true;
     std::vector<LogLine> _view;
 };
