@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/ui/Notice.h"
 #include "gameplay/core/GameModel.h"
 #include "gameplay/core/GameStartBehaviour.h"
 #include "gameplay/level/LevelView.h"
@@ -25,10 +26,26 @@ std::string GameLoadState::LevelSceneName(int currentLevel, float totalLevel) {
     return SceneNames::LevelPrefix + (ec == std::errc() ? std::string(buf, end) : std::to_string(number));
 }
 
+void GameLoadState::LevelFailed(const std::string& reason) {
+    engine::Log::Error(reason);
+    Dispose();  // nothing may reach this state once the gameplay scene is gone
+    engine::Notice::Show("This level could not be loaded", "Back to the home screen.", 4.0);
+    engine::SceneManager::LoadScene(SceneNames::Home);
+}
+
 void GameLoadState::Initialize() {
     _context->Install({std::make_shared<GameModel>(GameModel::Load())});
+    int currentLevel = UserData::CurrentLevel();
+    if (currentLevel < 0) {
+        // A count of finished games below zero names no level; play the first.
+        engine::Log::Warning("GameLoadState: the stored level count " + std::to_string(currentLevel) +
+                             " is below zero; playing the first level");
+        currentLevel = 0;
+    }
     const std::string sceneName =
-        LevelSceneName(UserData::CurrentLevel(), _config->GetValue(Game::Config::GameParam::TotalLevel));
+        LevelSceneName(currentLevel, _config->GetValue(Game::Config::GameParam::TotalLevel));
+    if (!engine::SceneManager::Instance().builders.count(sceneName))
+        return LevelFailed("GameLoadState: there is no level scene \"" + sceneName + "\"");
     if (!_subscribed) {
         engine::SceneManager::sceneLoaded() += engine::Delegate<void(engine::Scene&, engine::LoadSceneMode)>(
             this, &GameLoadState::OnSceneLoaded);
@@ -73,9 +90,11 @@ engine::Routine GameLoadState::Load(engine::Scene* scene) {
 
     const std::vector<engine::GameObject*> roots = scene->GetRootGameObjects();
     LevelView* levelView = roots.empty() ? nullptr : roots.front()->GetComponent<LevelView>();
-    if (!levelView)
-        throw LevelLoadError("GameLoadState: the first root object of level \"" + scene->name() +
-                             "\" has no LevelView");
+    if (!levelView) {
+        // The level's file was refused (its builder logged why) or it was built without a view.
+        LevelFailed("GameLoadState: level \"" + scene->name() + "\" has no LevelView on its first root object");
+        co_return;
+    }
     levelView->CollectUnits();
     _context->Install({levelView});
     _gameStateManager->SwitchToState<GameMenuState>();

@@ -30,6 +30,9 @@ public:
     static std::string LevelSceneName(int currentLevel, float totalLevel);
 
 private:
+    // A level that cannot be played: logged, told to the player for a few seconds, and the
+    // player goes back to the home scene instead of facing an empty screen.
+    void LevelFailed(const std::string& reason);
     void OnSceneLoaded(engine::Scene& scene, engine::LoadSceneMode mode);
     engine::Routine Load(engine::Scene* scene);
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Notice.h"
 #include "engine/ui/Text.h"
 #include "gameplay/core/BehaviourMain.h"
 #include "gameplay/core/Context.h"
@@ -201,7 +203,56 @@ TEST_F(GameStatesFlow, MalformedConfigStopsStartUpWithAClearError) {
     EXPECT_EQ(Bootstrap()->Context(), nullptr) << "start-up did not complete";
     Seconds(1.0);
     EXPECT_EQ(engine::SceneManager::sceneCount(), 1) << "no level was requested";
+    // The stop is on screen, with its reason, and stays there.
+    Seconds(10.0);
+    const std::string notice = engine::Notice::Current();
+    EXPECT_EQ(notice.rfind("The game cannot start\nResource \"config\" is not valid JSON at byte", 0), 0u) << notice;
 }
+
+// A level that cannot be played never leaves an empty screen: the player is told and goes back
+// home; a stored level count below zero plays the first level with a warning.
+struct LevelFailureCase {
+    const char* name;
+    int storedLevel;
+    const char* config;       // "config" resource, nullptr for none
+    bool levelWithoutView;    // Level1 builds nothing (its file was refused)
+    const char* playedLevel;  // the level that plays, nullptr when the player goes home
+    const char* logged;       // part of the warning or error logged
+};
+
+class LevelFailure : public GameplayFixture, public ::testing::WithParamInterface<LevelFailureCase> {};
+
+TEST_P(LevelFailure, NeverLeavesAnEmptyScreen) {
+    const LevelFailureCase& c = GetParam();
+    engine::SceneManager::RegisterBuilder("HomeScene", [](engine::Scene&) { engine::GameObject::Create("Home"); });
+    if (c.levelWithoutView) engine::SceneManager::RegisterBuilder("Level1", [](engine::Scene&) {});
+    if (c.config) WriteResource("config", c.config);
+    UserData::SetCurrentLevel(c.storedLevel);
+    LoadGameplay();
+    Seconds(1.0);
+    EXPECT_TRUE(std::any_of(logs.begin(), logs.end(),
+                            [&](const std::string& l) { return l.find(c.logged) != std::string::npos; }));
+    if (c.playedLevel) {
+        ASSERT_EQ(engine::SceneManager::sceneCount(), 2);
+        EXPECT_EQ(engine::SceneManager::GetSceneAt(1)->name(), c.playedLevel);
+        EXPECT_EQ(engine::Notice::Current(), "");
+        return;
+    }
+    EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "HomeScene");
+    EXPECT_EQ(engine::Notice::Current().rfind("This level could not be loaded", 0), 0u);
+    Seconds(5.0);
+    EXPECT_EQ(engine::Notice::Current(), "") << "the notice goes after a few seconds";
+    EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "HomeScene");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LevelFailure,
+    ::testing::Values(
+        LevelFailureCase{"StoredLevelBelowZero", -5, nullptr, false, "Level1", "stored level count -5 is below zero"},
+        LevelFailureCase{"RefusedLevelFile", 0, nullptr, true, nullptr, "level \"Level1\" has no LevelView"},
+        LevelFailureCase{"LevelThatDoesNotExist", 3, R"({"ParamsMap": {"TotalLevel": 5}})", false, nullptr,
+                         "there is no level scene \"Level4\""}),
+    [](const ::testing::TestParamInfo<LevelFailureCase>& info) { return std::string(info.param.name); });
 
 TEST_F(GameStatesFlow, ConfigOverridesReachTheLoadState) {
     WriteResource("config", R"({"ParamsMap": {"TotalLevel": 2}})");

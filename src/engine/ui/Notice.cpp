@@ -1,0 +1,74 @@
+#include "engine/ui/Notice.h"
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIFactory.h"
+
+namespace engine {
+namespace {
+
+constexpr int kOrder = 30000;  // above every screen the game builds
+
+// Takes the notice down once its time is up (real time: a notice may outlast a pause).
+class NoticeTimer : public Component {
+public:
+    double until = 0.0;
+    void Update() override {
+        if (until > 0.0 && Time::realtimeSinceStartup() >= until) Notice::Hide();
+    }
+};
+
+Ref<GameObject>& Shown() {
+    static Ref<GameObject> shown;
+    return shown;
+}
+std::string& ShownText() {
+    static std::string text;
+    return text;
+}
+
+}  // namespace
+
+void Notice::Show(const std::string& title, const std::string& detail, double seconds) {
+    Hide();
+    Canvas* canvas = UIFactory::ScreenCanvas("Notice", kOrder);
+    GameObject* root = canvas->gameObject();
+    SceneManager::DontDestroyOnLoad(root);
+    RectTransform* rt = UIFactory::Root(canvas);
+
+    RectTransform* shade = UIFactory::Stretch(CreateUIObject("Shade", rt));
+    shade->gameObject()->AddComponent<Image>()->SetColor({0.08f, 0.09f, 0.14f, 0.92f});
+    RectTransform* panel = UIFactory::Place(CreateUIObject("Panel", rt), {0.5f, 0.5f}, {0.0f, 0.0f}, {920.0f, 640.0f});
+    panel->gameObject()->AddComponent<Image>()->SetColor({0.97f, 0.95f, 0.9f, 1.0f});
+    Text* heading = UIFactory::Label("Title", UIFactory::Place(CreateUIObject("TitleArea", panel), {0.5f, 1.0f},
+                                                               {0.0f, -130.0f}, {820.0f, 180.0f}),
+                                     title, 64.0f);
+    heading->SetColor({0.85f, 0.3f, 0.25f, 1.0f});
+    heading->autoSize = true;
+    Text* body = UIFactory::Label("Detail", UIFactory::Place(CreateUIObject("DetailArea", panel), {0.5f, 0.0f},
+                                                             {0.0f, 220.0f}, {820.0f, 380.0f}),
+                                  detail, 40.0f);
+    body->SetColor({0.2f, 0.2f, 0.24f, 1.0f});
+    body->autoSize = true;
+
+    if (seconds > 0.0) root->AddComponent<NoticeTimer>()->until = Time::realtimeSinceStartup() + seconds;
+    Shown() = Ref<GameObject>(root);
+    ShownText() = title + "\n" + detail;
+}
+
+void Notice::Hide() {
+    if (GameObject* shown = Shown().get()) Object::Destroy(shown);
+    Shown() = {};
+    ShownText().clear();
+}
+
+std::string Notice::Current() { return Shown().get() ? ShownText() : std::string(); }
+
+}  // namespace engine
