@@ -45,15 +45,15 @@ void Notice::Show(const std::string& title, const std::string& detail, double se
 
     RectTransform* shade = UIFactory::Stretch(CreateUIObject("Shade", rt));
     shade->gameObject()->AddComponent<Image>()->SetColor({0.08f, 0.09f, 0.14f, 0.92f});
-    RectTransform* panel = UIFactory::Place(CreateUIObject("Panel", rt), {0.5f, 0.5f}, {0.0f, 0.0f}, {920.0f, 640.0f});
+    RectTransform* panel = UIFactory::Place(CreateUIObject("Panel", rt), {0.5f, 0.5f}, {0.0f, 0.0f}, {920.0f, 560.0f});
     panel->gameObject()->AddComponent<Image>()->SetColor({0.97f, 0.95f, 0.9f, 1.0f});
     Text* heading = UIFactory::Label("Title", UIFactory::Place(CreateUIObject("TitleArea", panel), {0.5f, 1.0f},
-                                                               {0.0f, -130.0f}, {820.0f, 180.0f}),
+                                                               {0.0f, -120.0f}, {820.0f, 170.0f}),
                                      title, 64.0f);
     heading->SetColor({0.85f, 0.3f, 0.25f, 1.0f});
     heading->autoSize = true;
     Text* body = UIFactory::Label("Detail", UIFactory::Place(CreateUIObject("DetailArea", panel), {0.5f, 0.0f},
-                                                             {0.0f, 220.0f}, {820.0f, 380.0f}),
+                                                             {0.0f, 190.0f}, {820.0f, 300.0f}),
                                   detail, 40.0f);
     body->SetColor({0.2f, 0.2f, 0.24f, 1.0f});
     body->autoSize = true;
