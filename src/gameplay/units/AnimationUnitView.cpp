@@ -1,5 +1,7 @@
 #include "gameplay/units/AnimationUnitView.h"
 
+#include "engine/anim/Animator.h"
+
 namespace Game {
 
 const char* ToString(AnimationType type) {
@@ -19,6 +21,12 @@ const char* ToString(AnimationType type) {
 void AnimationUnitView::PlayAnimation(AnimationType type) {
     if (type == _animationType) return;
     _animationType = type;
+    engine::Animator* animator = _animator.get();
+    if (!animator) return;
+    const char* name = ToString(type);
+    animator->Play(name, 0);
+    if (animator->layerCount() > 1 && animator->HasState(1, name)) animator->Play(name, 1);
+    animator->Update(0.0f);
 }
 
 }  // namespace Game

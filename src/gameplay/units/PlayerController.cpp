@@ -4,6 +4,7 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "gameplay/core/GameConfig.h"
 #include "gameplay/core/GameView.h"
+#include "gameplay/units/PlayerLiveState.h"
 #include "gameplay/units/UnitView.h"
 #include "meta/SkinData.h"
 
@@ -27,6 +28,7 @@ void PlayerController::Live(bool isVictim) {
     _view->SetIsVictim(isVictim);
     _view->SetIsVissible(true);
     _view->Idle();
+    _playerStateManager.SwitchToState(std::make_shared<States::PlayerLiveState>());
 }
 
 void PlayerController::Kill() {
@@ -38,5 +40,7 @@ void PlayerController::Kill() {
 void PlayerController::Dispose() { _playerStateManager.Dispose(); }
 
 void PlayerController::OnChangeSkin(const SkinItem& skinItem) { _view->SetSkin(skinItem); }
+
+engine::Collider* PlayerController::RaycastVictim() const { return _view->GetSeenVictim(); }
 
 }  // namespace Game::Player

@@ -1,6 +1,7 @@
 #pragma once
 // Drives the player's unit through a private state machine whose states get this controller
-// and a child injector from the controller's own child context.
+// and a child injector from the controller's own child context. While the unit is alive its
+// one state, PlayerLiveState, walks it after the joystick and catches for a seeker.
 
 #include <glm/vec2.hpp>
 
@@ -12,6 +13,9 @@
 #include "gameplay/units/PlayerState.h"
 #include "meta/SkinData.h"
 
+namespace engine {
+class Collider;
+}
 namespace Game {
 class UnitView;
 }
@@ -38,6 +42,9 @@ public:
     // Ends the current state; the view is left as it is.
     void Dispose();
     void OnChangeSkin(const SkinItem& skinItem);
+    void UpdateSkin() {}
+    // The hider the unit's vision sees now (only a seeker sees any).
+    engine::Collider* RaycastVictim() const;
 
     Game::Core::StateManager<States::PlayerState>& StateMachine() { return _playerStateManager; }
     Injection::Context& ChildContext() { return *_childContext; }

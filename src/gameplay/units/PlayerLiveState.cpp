@@ -1,0 +1,93 @@
+#include "gameplay/units/PlayerLiveState.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include <glm/geometric.hpp>
+
+#include "ads/AdsManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/Collider.h"
+#include "engine/ui/Joystick.h"
+#include "gameplay/core/GameManager.h"
+#include "gameplay/ui/GameHud.h"
+#include "gameplay/units/PlayerController.h"
+#include "gameplay/units/UnitView.h"
+
+namespace Game::Player::States {
+
+namespace {
+
+constexpr float kRadToDeg = 57.29578f;
+
+// The signed shortest turn from `current` to `target`, in (-180, 180].
+float DeltaAngle(float current, float target) {
+    float d = std::fmod(target - current, 360.0f);
+    if (d < 0.0f) d += 360.0f;
+    if (d > 180.0f) d -= 360.0f;
+    return d;
+}
+
+}  // namespace
+
+PlayerLiveState::Step PlayerLiveState::Steer(float heading, float h, float v, float angleLerpFactor, float speed,
+                                             float frameTime) {
+    // |d| of forward * v + right * h: forward and right are unit length and at right angles.
+    const float length2 = h * h + v * v;
+    const float length = std::sqrt(length2);
+    const float target = std::atan2(h, v) * kRadToDeg;
+    const float difference = DeltaAngle(heading, target);
+    const float penalty = std::clamp(std::fabs(difference) / 90.0f, 0.0f, 1.0f);
+    const float t = std::clamp(angleLerpFactor * frameTime * length2, 0.0f, 1.0f);
+    return {heading + difference * t, (1.0f - penalty) * speed * length * frameTime};
+}
+
+void PlayerLiveState::Initialize() {
+    Game::UI::GameHud* hud = _view ? _view->GameHud : nullptr;
+    _joystick = hud ? hud->Joystick : nullptr;
+    _transform = _playerController->View()->transform();
+    _timer->TICK += engine::Delegate<void()>(this, &PlayerLiveState::TimerOnTICK);
+    if (AdsManager* ads = AdsManager::Instance())
+        ads->OnRewardSpeed += engine::Delegate<void()>(this, &PlayerLiveState::OnRewardSpeed);
+}
+
+void PlayerLiveState::Dispose() {
+    _timer->TICK -= engine::Delegate<void()>(this, &PlayerLiveState::TimerOnTICK);
+    if (AdsManager* ads = AdsManager::Instance())
+        ads->OnRewardSpeed -= engine::Delegate<void()>(this, &PlayerLiveState::OnRewardSpeed);
+}
+
+void PlayerLiveState::OnRewardSpeed() { playerSpeed = kRewardSpeed; }
+
+void PlayerLiveState::TimerOnTICK() {
+    UnitView* view = _playerController->View();
+    // 1. A seeker catches every hider its vision sees (a hider sees nobody).
+    if (engine::Collider* seen = _playerController->RaycastVictim())
+        if (auto* victim = seen->gameObject()->GetComponent<UnitView>()) _gameManager->Kill(victim);
+    if (!_joystick) throw std::logic_error("PlayerLiveState: the game HUD has no joystick");
+    // 2.
+    if (!_joystick->touched()) {
+        view->Idle();
+        return;
+    }
+    // 3.
+    view->Walk();
+    // 4.-7.
+    const float frameTime = _timer->DeltaTime();
+    const Step step = Steer(view->Rotation(), _joystick->Horizontal(), _joystick->Vertical(),
+                            _config->GetValue(Game::Config::GameParam::AngleLerpFactor), playerSpeed, frameTime);
+    view->SetRotation(step.heading);
+    // 8. Straight along the new heading; the navigation agent only keeps the feet on the mesh
+    // (it slides along walls instead of passing through them).
+    const glm::vec3 delta = _transform->forward() * step.advance;
+    engine::NavMeshAgent* agent = view->MeshAgent;
+    if (agent && agent->isActiveAndEnabled() && agent->isOnNavMesh())
+        agent->Move(delta);
+    else
+        _transform->SetPosition(_transform->position() + delta);
+}
+
+}  // namespace Game::Player::States
