@@ -53,15 +53,19 @@ void CameraFollower::ZoomTo(float zoom, float duration) {
 void CameraFollower::LateUpdate() {
     engine::GameObject* followed = player.get();
     if (!followed || !_transform) return;
-    const float t = std::clamp(lerpFactor, 0.0f, 1.0f);
-    const glm::vec3 current = _transform->position();
+    // 1.
     const glm::vec3 goal = followed->transform()->position() - difference;
-    glm::vec3 camera = current + (goal - current) * t;
+    const float t = std::clamp(lerpFactor, 0.0f, 1.0f);
+    // 2. A share of the way to the goal (per frame: faster at higher frame rates)...
+    glm::vec3 camera = _transform->position();
+    camera += (goal - camera) * t;
+    // 3.-4. ...and never outside the sphere round the origin. Pulling back by only a share of
+    // the overshoot would let a camera chasing a far target drift out for good, so the
+    // position is held on the sphere itself.
     _clampedPosition = camera;
     const float length = glm::length(camera);
     if (length > Radius && length > 0.0f) _clampedPosition = camera * (Radius / length);
-    camera = current + (_clampedPosition - current) * t;
-    _transform->SetPosition(camera);
+    _transform->SetPosition(_clampedPosition);
 }
 
 }  // namespace Game
