@@ -7,7 +7,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIFactory.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Sprites.h"
+#include "gameplay/level/CircleRadarView.h"
 #include "gameplay/level/LevelView.h"
+#include "gameplay/level/RadarView.h"
 #include "gameplay/units/UnitView.h"
 
 namespace app::scenes {
@@ -28,6 +32,36 @@ engine::Text* NameLabel(engine::GameObject* character) {
     return label;
 }
 
+// Rays are cast at shin height: low enough that furniture blocks the view, high enough to
+// meet a character's capsule at its full width.
+constexpr float kVisionCastHeight = 0.35f;
+constexpr glm::vec2 kConeSize{2.5f, 4.5f};
+constexpr float kCircleRadius = 1.8f;
+constexpr int kCircleSegments = 12;
+
+// Both vision areas, hidden until the unit's role is set.
+void AttachVision(Game::UnitView* unit) {
+    engine::Transform* t = unit->transform();
+    unit->_radar = Game::RadarView::Create(t, kConeSize, kVisionCastHeight);
+    unit->_circleRadar = Game::CircleRadarView::Create(t, kCircleRadius, kCircleSegments, kVisionCastHeight);
+    unit->_radar->gameObject()->SetActive(false);
+    unit->_circleRadar->gameObject()->SetActive(false);
+}
+
+// The shield bubble round a character; its first child carries the sprite that fades.
+engine::GameObject* ShieldBubble(engine::GameObject* character) {
+    engine::GameObject* shield = engine::GameObject::Create("Shield", character->transform());
+    engine::GameObject* bubble = engine::GameObject::Create("Bubble", shield->transform());
+    bubble->transform()->SetLocalPosition({0.0f, 0.95f, 0.0f});
+    auto* sprite = bubble->AddComponent<engine::SpriteRenderer>();
+    sprite->sprite = engine::Sprites::Get("ring");
+    sprite->color = engine::ColorRGB(0x4AA8FF, 0.9f);
+    sprite->size = {2.3f, 2.3f};
+    sprite->billboard = true;
+    shield->SetActive(false);
+    return shield;
+}
+
 }  // namespace
 
 void InstallLevelHook() {
@@ -42,6 +76,8 @@ void InstallLevelHook() {
             if (engine::Transform* body = character->transform()->Find("Body"))
                 unit->AdoptModel(body->gameObject());
             if (!unit->Username) unit->Username = NameLabel(character);
+            if (!unit->_radar) AttachVision(unit);
+            if (!unit->_shieldObj) unit->_shieldObj = ShieldBubble(character);
         }
     });
 }

@@ -33,7 +33,7 @@ public:
     engine::MeshFilter* _meshFilter = nullptr;
     engine::MeshFilter* _rimFilter = nullptr;
     // Width of the rim line in world units.
-    float rimWidth = 0.09f;
+    float rimWidth = 0.13f;
 
     // The collider of a free hider on one of the catching rays as last cut, or nothing.
     engine::Collider* GetSeenVictim();

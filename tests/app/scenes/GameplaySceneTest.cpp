@@ -71,7 +71,7 @@ protected:
     std::vector<std::string> StateLines() const {
         std::vector<std::string> out;
         for (const auto& l : logs)
-            if (l.rfind("Change state ", 0) == 0) out.push_back(l);
+            if (l.rfind("Change state Game::States::", 0) == 0) out.push_back(l);  // the game's own machine
         return out;
     }
 

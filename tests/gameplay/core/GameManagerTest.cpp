@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/LayerMask.h"
 #include "gameplay/core/Context.h"
+#include "gameplay/core/Timer.h"
 #include "gameplay/core/GameConfig.h"
 #include "gameplay/core/GameManager.h"
 #include "gameplay/core/GameView.h"
@@ -35,7 +36,8 @@ protected:
         view = engine::GameObject::Create("GameStart")->AddComponent<GameView>();
         manager = std::make_shared<GameManager>();
         context.Install({manager, std::make_shared<Injection::Injector>(&context),
-                         std::make_shared<Game::Config::GameConfig>(), std::make_shared<SkinData>(), view});
+                         std::make_shared<Game::Config::GameConfig>(), std::make_shared<SkinData>(), view,
+                         std::make_shared<Game::Core::Timer>()});
         context.ApplyInstall();
         for (int i = 0; i < 4; ++i) {
             engine::GameObject* go = engine::GameObject::Create("Unit" + std::to_string(i));

@@ -154,7 +154,7 @@ TEST_F(GameStatesFlow, HideGameWalksInitialiseLoadMenuPlayWithRegistrations) {
     const double menu = times.TimeOf("Game::States::GameMenuState");
     const double play = times.TimeOf("Game::States::GamePlayHideState");
     EXPECT_NEAR(play - menu, 3.1, 1.5 / 60.0);
-    EXPECT_EQ(LinesStartingWith("Change state ").back(), "Change state Game::States::GamePlayHideState");
+    EXPECT_EQ(LinesStartingWith("Change state Game::States::").back(), "Change state Game::States::GamePlayHideState");
     EXPECT_EQ(LinesStartingWith("Hide load: ").size(), 1u);
     // The hide game: the player's controller and the four AI hiders, no seeker yet.
     auto* manager = Bootstrap()->GameManager.get();

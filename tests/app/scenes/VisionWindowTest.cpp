@@ -1,0 +1,213 @@
+// A seek game on Level2 in a real window: the player's seeker looks through an open doorway,
+// its cone reaches into the next room and is cut by the wall on either side. The screenshot
+// and a greyscale copy are written next to the test for a person to look at, and the cone
+// must stand out from the floor in both.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/level/LevelBuilder.h"
+#include "app/scenes/SceneList.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/RecordingAudioDevice.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/core/PlayerPrefs.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/core/Window.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/UISystem.h"
+#include "gameplay/core/GameManager.h"
+#include "gameplay/core/GameStartBehaviour.h"
+#include "gameplay/core/SceneNames.h"
+#include "gameplay/level/RadarView.h"
+#include "gameplay/units/PlayerController.h"
+#include "gameplay/units/UnitView.h"
+#include "meta/UserData.h"
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+
+namespace {
+
+struct Image {
+    int w = 0, h = 0;
+    std::vector<unsigned char> rgb;
+    bool Load(const std::string& path) {
+        int n = 0;
+        unsigned char* px = stbi_load(path.c_str(), &w, &h, &n, 3);
+        if (!px) return false;
+        rgb.assign(px, px + static_cast<std::size_t>(w) * h * 3);
+        stbi_image_free(px);
+        return true;
+    }
+    // Luminance (Rec. 601) averaged over a 5x5 patch around a pixel (origin top left).
+    float Luma(int x, int y) const {
+        float sum = 0.0f;
+        int count = 0;
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx) {
+                const int px = std::clamp(x + dx, 0, w - 1), py = std::clamp(y + dy, 0, h - 1);
+                const unsigned char* p = &rgb[(static_cast<std::size_t>(py) * w + px) * 3];
+                sum += 0.299f * p[0] + 0.587f * p[1] + 0.114f * p[2];
+                ++count;
+            }
+        return sum / static_cast<float>(count);
+    }
+    // The darkest pixel within 4 pixels (a thin line's colour, wherever it falls exactly).
+    float DarkestLuma(int x, int y) const {
+        float best = 255.0f;
+        for (int dy = -4; dy <= 4; ++dy)
+            for (int dx = -4; dx <= 4; ++dx) {
+                const int px = std::clamp(x + dx, 0, w - 1), py = std::clamp(y + dy, 0, h - 1);
+                const unsigned char* p = &rgb[(static_cast<std::size_t>(py) * w + px) * 3];
+                best = std::min(best, 0.299f * p[0] + 0.587f * p[1] + 0.114f * p[2]);
+            }
+        return best;
+    }
+    bool WriteGrey(const std::string& path) const {
+        std::vector<unsigned char> grey(static_cast<std::size_t>(w) * h);
+        for (std::size_t i = 0; i < grey.size(); ++i) {
+            const unsigned char* p = &rgb[i * 3];
+            grey[i] = static_cast<unsigned char>(0.299f * p[0] + 0.587f * p[1] + 0.114f * p[2] + 0.5f);
+        }
+        return stbi_write_png(path.c_str(), w, h, 1, grey.data(), w) != 0;
+    }
+};
+
+class VisionWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Log::SetStderrLevel(engine::LogLevel::Error);
+        engine::Paths::SetAssets(HS_SOURCE_DIR "/assets");
+        engine::PlayerPrefs::DeleteAll();
+        engine::AudioDevice::SetDefault(std::make_unique<engine::RecordingAudioDevice>());
+        try {
+            window = std::make_unique<engine::Window>(engine::WindowOptions{"Hide & Seek", 540, 960, false, false});
+        } catch (const engine::WindowError&) {
+            GTEST_SKIP() << "no display";
+        }
+        window->Attach(eng);
+        engine::RenderSystem::Install(eng);
+        engine::UISystem::Install(eng);
+        engine::SceneManager::SetBuildList({SceneNames::BuildList.begin(), SceneNames::BuildList.end()});
+        app::scenes::RegisterGameScenes();
+        app::level::RegisterLevelScenes();
+    }
+    void TearDown() override {
+        if (window) {
+            engine::UISystem::Uninstall();
+            engine::RenderSystem::Uninstall();
+            window->Detach();
+        }
+        engine::AudioDevice::SetDefault(nullptr);
+        engine::PlayerPrefs::DeleteAll();
+        app::level::SetLevelRootHook(nullptr);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) eng.Step();
+    }
+    engine::GameObject* Find(engine::Transform* root, const std::string& name) {
+        if (root->gameObject()->name() == name) return root->gameObject();
+        for (engine::Transform* c : root->children())
+            if (engine::GameObject* go = Find(c, name)) return go;
+        return nullptr;
+    }
+
+    engine::Engine eng{engine::EngineOptions{true, false, 60}};
+    std::unique_ptr<engine::Window> window;
+};
+
+TEST_F(VisionWindow, SeekersConeReachesThroughADoorwayAndStopsAtTheWall) {
+    const std::string dir = HS_BINARY_DIR "/tests/app/scenes";
+    const std::string shot = dir + "/Vision-Seek-Level2.png", grey = dir + "/Vision-Seek-Level2-grey.png";
+    std::filesystem::remove(shot);
+    std::filesystem::remove(grey);
+
+    UserData::SetCurrentPlayMode("Seek");
+    UserData::SetCurrentLevel(1);
+    engine::SceneManager::LoadScene(SceneNames::Gameplay);
+    // Until the hide phase is over and the player's seeker is live.
+    Game::GameManager* manager = nullptr;
+    for (int i = 0; i < 60 * 12 && !(manager && manager->Player()); ++i) {
+        Frames(1);
+        auto* boot = Game::GameStartBehaviour::Instance();
+        manager = boot ? boot->GameManager.get() : nullptr;
+    }
+    ASSERT_TRUE(manager && manager->Player()) << "the seek game did not start";
+    Game::UnitView* seeker = manager->Player()->View();
+    ASSERT_NE(seeker->_radar, nullptr);
+    ASSERT_TRUE(seeker->_radar->gameObject()->activeInHierarchy());
+
+    // Door 2 of the central hall (hinge (-7, -1.2), 2.4 wide in the west wall) swung wide
+    // open, the seeker three units in front of it, looking west through it.
+    engine::GameObject* levelRoot = engine::SceneManager::GetSceneAt(1)->GetRootGameObjects().front();
+    engine::GameObject* door = Find(levelRoot->transform(), "Door 2");
+    ASSERT_NE(door, nullptr);
+    door->transform()->SetLocalEulerAngles({0.0f, 180.0f, 0.0f});
+    seeker->SetPosition({-4.0f, 0.0f});
+    seeker->SetRotation(-90.0f);
+    Frames(90);  // the camera settles, the cone refreshes
+
+    // The rays at the sides end on the wall's face; the middle ones pass the door line.
+    const auto& shown = seeker->_radar->ShownVertices();
+    int cut = 0, through = 0;
+    for (int i = 1; i <= 9; ++i) {
+        const glm::vec3 end = seeker->_radar->Convert(shown[i]);
+        if (std::fabs(end.z) > 1.3f) {
+            EXPECT_GT(end.x, -7.0f) << "ray " << i << " passes the wall";
+            EXPECT_LT(end.x, -6.5f) << "ray " << i << " stops short of the wall";
+            ++cut;
+        } else if (end.x < -7.5f) {
+            ++through;
+        }
+    }
+    EXPECT_GE(cut, 2);
+    EXPECT_GE(through, 3);
+
+    // A picture of it, and the same in greyscale.
+    window->RequestScreenshot(shot);
+    Frames(2);
+    Image img;
+    ASSERT_TRUE(img.Load(shot)) << shot;
+    ASSERT_TRUE(img.WriteGrey(grey)) << grey;
+    std::cout << "screenshot: " << shot << "\ngreyscale:  " << grey << std::endl;
+    RecordProperty("screenshot", shot);
+    RecordProperty("greyscale", grey);
+
+    // Luminance inside the cone, on its rim and on the bare floor beside it: the light fill and
+    // the dark rim both stand out without colour.
+    engine::Camera* cam = engine::Camera::main();
+    ASSERT_NE(cam, nullptr);
+    auto luma = [&](glm::vec3 world, bool darkest) {
+        const glm::vec3 s = cam->WorldToScreenPoint(world);
+        const float sx = s.x * static_cast<float>(img.w) / static_cast<float>(cam->pixelWidth());
+        const float sy = s.y * static_cast<float>(img.h) / static_cast<float>(cam->pixelHeight());
+        const int x = static_cast<int>(sx), y = img.h - 1 - static_cast<int>(sy);
+        return darkest ? img.DarkestLuma(x, y) : img.Luma(x, y);
+    };
+    const float inside = luma({-5.9f, 0.03f, 0.2f}, false);
+    const float floor = luma({-5.9f, 0.03f, 2.1f}, false);
+    // The cone's side edge at 2.0 units of depth.
+    const float rim = luma({-6.0f, 0.03f, 2.5f * 2.0f / 4.5f}, true);
+    EXPECT_GT(inside - floor, 8.0f) << "fill " << inside << " floor " << floor;
+    EXPECT_LT(rim, floor - 25.0f) << "rim " << rim << " floor " << floor;
+}
+
+}  // namespace
