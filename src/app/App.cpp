@@ -19,10 +19,30 @@
 #include "engine/core/Time.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UISystem.h"
+#include "platform/http/HttpClient.h"
 #include "engine/window/Window.h"
 #include "gameplay/core/SceneNames.h"
 
 namespace app {
+namespace {
+
+// Every endpoint the HTTP client would refuse (plain http to a host that is not loopback, a
+// URL that is not absolute) is named once at start-up, with the reason: the sends themselves
+// only count failures.
+void WarnAboutRefusedEndpoints(const nlohmann::json& node, const std::string& path) {
+    if (node.is_object()) {
+        for (auto it = node.begin(); it != node.end(); ++it) WarnAboutRefusedEndpoints(it.value(), path + "." + it.key());
+        return;
+    }
+    if (!node.is_string() || node.get<std::string>().empty()) return;
+    try {
+        platform::HttpClient::CheckUrl(node.get<std::string>());
+    } catch (const std::invalid_argument& e) {
+        engine::Log::Warning("settings: " + path + ": " + e.what());
+    }
+}
+
+}  // namespace
 
 int RunApp(const Options& o) {
     if (!o.demo.empty() && o.demo != "ui") {
@@ -35,6 +55,7 @@ int RunApp(const Options& o) {
         std::fprintf(stderr, "hideandseek: settings: %s\n", e.what());
         return 2;
     }
+    if (const auto* endpoints = engine::Settings::Find("endpoints")) WarnAboutRefusedEndpoints(*endpoints, "endpoints");
     // The level tools run on their own: no data folder, no game scenes.
     if (o.checkLevels) return level::CheckLevels(stdout);
     if (!o.viewLevel.empty()) return level::ViewLevel({o.viewLevel, o.screenshot, o.frames, o.headless});

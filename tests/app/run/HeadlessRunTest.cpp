@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <vector>
 
 #include "support/BackendProcess.h"
 
@@ -133,3 +134,30 @@ INSTANTIATE_TEST_SUITE_P(Signals, QuitSignal, ::testing::Values(SIGTERM, SIGINT,
                          [](const ::testing::TestParamInfo<int>& info) {
                              return std::string(info.param == SIGTERM ? "SIGTERM" : info.param == SIGINT ? "SIGINT" : "SIGHUP");
                          });
+
+// An endpoint the HTTP client refuses is named at start-up with the reason; loopback and https
+// ones are not. (--check-levels ends right after the settings: nothing is ever contacted.)
+TEST(ProgramSettings, EndpointsTheClientRefusesAreNamedWithTheReason) {
+    const fs::path dir = fs::temp_directory_path() / ("endpoint-check-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "settings.json") << nlohmann::json{
+        {"endpoints",
+         {{"dataWarehouse", "http://dwh.example.invalid:8787"},
+          {"configGateway", "https://gateway.example.invalid"},
+          {"developerServer", "http://localhost:8787"},
+          {"probe", {{"default", "ftp://127.0.0.1/probe"}}}}}};
+    const std::string cmd = std::string(HS_BINARY_DIR) + "/src/app/hideandseek --check-levels --settings " +
+                            (dir / "settings.json").string() + " >" + (dir / "out.txt").string() + " 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    std::ifstream in(dir / "out.txt");
+    std::vector<std::string> warnings;
+    for (std::string line; std::getline(in, line);)
+        if (line.find("settings: endpoints.") != std::string::npos) warnings.push_back(line);
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_NE(warnings[0].find("endpoints.dataWarehouse: Refusing to contact http://dwh.example.invalid:8787: plain "
+                               "http is allowed to loopback hosts only"),
+              std::string::npos)
+        << warnings[0];
+    EXPECT_NE(warnings[1].find("endpoints.probe.default: "), std::string::npos) << warnings[1];
+    fs::remove_all(dir);
+}
