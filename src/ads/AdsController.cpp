@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Settings.h"
+#include "meta/MetaAds.h"
 #include "meta/UserData.h"
 #include "platform/os/OsServices.h"
 #include "platform/sdk/attribution/IAttribution.h"
@@ -28,6 +29,32 @@ void LogAds(AdType type, const std::string& placement) {
     if (!OrvaneMain::InitComplete) return;
     if (ILog* log = DWHLog::Log()) log->AdsLog(UserData::CurrentLevel(), type, placement);
 }
+
+// The meta screens and the start-up object reach ads through MetaAds; this answers for the
+// live controller (meta sits below ads, so it cannot call the controller itself).
+class ControllerBackend final : public MetaAds::Backend {
+public:
+    bool IsInitialized() override {
+        AdsController* ads = AdsController::Instance();
+        return ads && ads->IsInitialized;
+    }
+    void ShowRewardedAd(std::function<void()> success, std::function<void()> fail,
+                        const std::string& placement) override {
+        if (AdsController* ads = AdsController::Instance())
+            ads->ShowRewardedAd(std::move(success), std::move(fail), placement);
+    }
+    void ShowBanner() override {
+        if (AdsController* ads = AdsController::Instance()) ads->ShowBanner();
+    }
+    bool IsOOAReady() override {
+        AdsController* ads = AdsController::Instance();
+        return ads && ads->IsOOAReady();
+    }
+    void ShowOAAIfReady() override {
+        if (AdsController* ads = AdsController::Instance()) ads->ShowOAAIfReady();
+    }
+};
+ControllerBackend g_metaBackend;
 
 }  // namespace
 
@@ -61,6 +88,7 @@ void AdsController::Awake() {
         return;
     }
     s_instance.Reset(this);
+    MetaAds::SetBackend(&g_metaBackend);
     _sdk = platform::AdMediation::Create();
 
     _sdk->SetClientSideCallbacks(true);
@@ -78,7 +106,10 @@ void AdsController::Awake() {
 void AdsController::OnDestroy() {
     Unsubscribe();
     _sdk.reset();
-    if (s_instance.get() == this) s_instance.Reset();
+    if (s_instance.get() == this) {
+        s_instance.Reset();
+        MetaAds::SetBackend(nullptr);
+    }
 }
 
 void AdsController::Subscribe() {

@@ -3,6 +3,8 @@
 
 #include "AdsFixture.h"
 
+#include "meta/MetaAds.h"
+
 namespace {
 
 class AdStandInTest : public AdsTest {
@@ -109,6 +111,25 @@ TEST_F(AdStandInTest, AMissingAppKeyLeavesAdsOffWithAWarning) {
     EXPECT_FALSE(ads->IsInitialized);
     EXPECT_FALSE(ads->IsInterAdsReady());
     EXPECT_TRUE(Logged("warning: Ads stand-in: no valid app key"));
+}
+
+}  // namespace
+
+namespace {
+
+// The start-up object and the meta screens reach the controller through their own seam.
+TEST_F(AdStandInTest, MetaScreensReachTheControllerThroughTheirSeam) {
+    EXPECT_FALSE(MetaAds::IsInitialized());
+    Start();
+    EXPECT_TRUE(MetaAds::IsInitialized());
+    int paid = 0;
+    MetaAds::ShowRewardedAd([&] { ++paid; }, nullptr, "SpinDaily");
+    ASSERT_TRUE(RunUntil([&] { return StandIn()->overlay().completed(); }, 5.0));
+    StandIn()->PressClose();
+    Steps(2);
+    EXPECT_EQ(paid, 1);
+    MetaAds::ShowBanner();
+    EXPECT_TRUE(RunUntil([&] { return StandIn()->bannerVisible(); }, 1.0));
 }
 
 }  // namespace

@@ -352,7 +352,7 @@ void AdMediationStandIn::HideBanner() {
 void AdMediationStandIn::UpdateBanner() {
     if (_bannerWanted && _bannerState == LoadState::Ready) {
         if (!_banner.isVisible()) {
-            _banner.Show("<b>Puzzle Planet</b>  Match gems, grow a world. Tap to play!");
+            _banner.Show("<b>Puzzle Planet</b>   Grow your own little world!");
             if (!_bannerCounted) Impression("banner", "banner", "");
             _bannerCounted = true;
         }

@@ -73,7 +73,7 @@ void AdOverlay::Build() {
     RectTransform* cardRt = card->rectTransform();
 
     Image* art = Panel(cardRt, "Art", "rounded", _content.accent);
-    art->rectTransform()->Place({0.5f, 1.0f}, {0.0f, -40.0f}, {820.0f, 560.0f});
+    art->rectTransform()->Place({0.5f, 1.0f}, {0.0f, -40.0f}, {820.0f, 520.0f});
     _accent.Reset(art);
     RectTransform* star = engine::CreateUIObject("Star", art->rectTransform());
     star->Place({0.5f, 0.5f}, {0.0f, 0.0f}, {300.0f, 300.0f});
@@ -88,15 +88,15 @@ void AdOverlay::Build() {
     Label(badge->rectTransform(), "AdBadgeText", 44.0f, ColorRGB(0x212121))->SetText("<b>Ad</b>");
 
     RectTransform* kindRt = engine::CreateUIObject("Kind", cardRt);
-    kindRt->Place({0.5f, 1.0f}, {0.0f, -650.0f}, {820.0f, 60.0f});
+    kindRt->Place({0.5f, 1.0f}, {0.0f, -600.0f}, {820.0f, 60.0f});
     _kind.Reset(Label(kindRt, "KindText", 40.0f, ColorRGB(0x757575)));
 
     RectTransform* headRt = engine::CreateUIObject("Headline", cardRt);
-    headRt->Place({0.5f, 1.0f}, {0.0f, -740.0f}, {820.0f, 110.0f});
+    headRt->Place({0.5f, 1.0f}, {0.0f, -680.0f}, {820.0f, 110.0f});
     _headline.Reset(Label(headRt, "HeadlineText", 64.0f, ColorRGB(0x212121)));
 
     RectTransform* bodyRt = engine::CreateUIObject("Body", cardRt);
-    bodyRt->Place({0.5f, 1.0f}, {0.0f, -870.0f}, {780.0f, 140.0f});
+    bodyRt->Place({0.5f, 1.0f}, {0.0f, -800.0f}, {780.0f, 140.0f});
     _body.Reset(Label(bodyRt, "BodyText", 42.0f, ColorRGB(0x616161)));
 
     Image* track = Panel(cardRt, "ProgressTrack", "pill", ColorRGB(0xE0E0E0));
@@ -149,7 +149,7 @@ void AdOverlay::ShowCountdown(int secondsLeft) {
     if (secondsLeft == _shownSeconds) return;
     _shownSeconds = secondsLeft;
     if (_completed) {
-        _countdown->SetText(_content.rewarded ? "<b>Reward earned!</b> Close the ad to collect it." : "Thanks for watching");
+        _countdown->SetText(_content.rewarded ? "<b>Reward earned!</b> Close to collect" : "Thanks for watching");
     } else if (_content.rewarded) {
         _countdown->SetText("Reward in " + std::to_string(secondsLeft) + " s");
     } else {
@@ -208,11 +208,13 @@ void AdBanner::Show(const std::string& message) {
         edge->rectTransform()->SetPivot({0.5f, 1.0f});
         edge->rectTransform()->SetSizeDelta({0.0f, 6.0f});
         Image* badge = Panel(rt, "AdBadge", "pill", ColorRGB(0xFFC107));
-        badge->rectTransform()->Place({0.0f, 0.5f}, {100.0f, 0.0f}, {110.0f, 64.0f});
+        badge->rectTransform()->Place({0.0f, 0.5f}, {40.0f, 0.0f}, {110.0f, 64.0f});
         Label(badge->rectTransform(), "AdBadgeText", 40.0f, ColorRGB(0x212121))->SetText("<b>Ad</b>");
         RectTransform* msg = engine::CreateUIObject("Message", rt);
-        msg->Stretch(190.0f, 0.0f, 40.0f, 0.0f);
+        msg->Stretch(180.0f, 0.0f, 40.0f, 0.0f);
         _message.Reset(Label(msg, "MessageText", 46.0f, ColorRGB(0xECEFF1), engine::TextAnchor::MiddleLeft));
+        _message->wrap = false;
+        _message->autoSize = true;
     }
     _message->SetText(message);
     _root->SetActive(true);

@@ -1,0 +1,199 @@
+// Ads in a real window over the home screen: the banner at the bottom, a rewarded ad asked for
+// by the shop's ad skin (overlay, countdown, close, reward), and an interstitial at a break.
+// Each is checked at a few known pixels and written as a screenshot for a person to look at.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "ads/AdsController.h"
+#include "ads/AdsManager.h"
+#include "app/scenes/SceneList.h"
+#include "app/scenes/StartupScene.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/RecordingAudioDevice.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/core/PlayerPrefs.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Settings.h"
+#include "engine/core/Time.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UISystem.h"
+#include "engine/window/Window.h"
+#include "gameplay/core/SceneNames.h"
+#include "meta/SkinData.h"
+#include "meta/UserData.h"
+#include "meta/shop/SkinViewItem.h"
+#include "platform/sdk/ads/AdMediationStandIn.h"
+
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
+
+namespace {
+
+struct Pixel {
+    int r, g, b;
+    int sum() const { return r + g + b; }
+};
+
+class Shot {
+public:
+    explicit Shot(const std::string& path) { _px = stbi_load(path.c_str(), &_w, &_h, &_n, 3); }
+    ~Shot() { stbi_image_free(_px); }
+    bool ok() const { return _px != nullptr; }
+    // At a fraction of the width and height from the top left.
+    Pixel At(float fx, float fy) const {
+        const int x = static_cast<int>(fx * static_cast<float>(_w - 1));
+        const int y = static_cast<int>(fy * static_cast<float>(_h - 1));
+        const unsigned char* p = _px + (y * _w + x) * 3;
+        return {p[0], p[1], p[2]};
+    }
+
+private:
+    unsigned char* _px = nullptr;
+    int _w = 0, _h = 0, _n = 0;
+};
+
+bool Near(Pixel p, unsigned rgb, int tolerance = 14) {
+    return std::abs(p.r - static_cast<int>(rgb >> 16 & 0xFF)) <= tolerance &&
+           std::abs(p.g - static_cast<int>(rgb >> 8 & 0xFF)) <= tolerance &&
+           std::abs(p.b - static_cast<int>(rgb & 0xFF)) <= tolerance;
+}
+
+class AdsWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Log::SetStderrLevel(engine::LogLevel::Error);
+        engine::Paths::SetAssets(HS_SOURCE_DIR "/assets");
+        engine::Settings::Load(HS_SOURCE_DIR "/assets/settings.json");
+        engine::Settings::Set("endpoints.developerServer", "http://127.0.0.1:9");
+        engine::Settings::Set("endpoints.probe.default", "http://127.0.0.1:9/probe");
+        dir = HS_BINARY_DIR "/tests/ads/window";
+        std::filesystem::create_directories(dir);
+        engine::Application::SetPersistentDataPath(dir);
+        engine::PlayerPrefs::DeleteAll();
+        engine::AudioDevice::SetDefault(std::make_unique<engine::RecordingAudioDevice>());
+        eng = std::make_unique<engine::Engine>(engine::EngineOptions{true, false, 60});
+        try {
+            window = std::make_unique<engine::Window>(engine::WindowOptions{"Hide & Seek", 540, 960, false, false});
+        } catch (const engine::WindowError&) {
+            return;
+        }
+        window->Attach(*eng);
+        engine::RenderSystem::Install(*eng);
+        engine::UISystem::Install(*eng);
+        app::scenes::RegisterGameScenes();
+        engine::SceneManager::LoadScene(SceneNames::Home);
+        eng->Step();
+        app::scenes::CreateAppWideObjects();
+        eng->Step();
+    }
+    void TearDown() override {
+        if (window) {
+            engine::UISystem::Uninstall();
+            engine::RenderSystem::Uninstall();
+            window->Detach();
+        }
+        eng.reset();
+        window.reset();
+        engine::AudioDevice::SetDefault(nullptr);
+        engine::PlayerPrefs::DeleteAll();
+    }
+
+    bool RunUntil(const std::function<bool()>& done, double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+            if (done()) return true;
+            eng->Step();
+        }
+        return done();
+    }
+    void Seconds(double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) eng->Step();
+    }
+    std::string Screenshot(const std::string& name) {
+        const std::string path = HS_BINARY_DIR "/tests/ads/Ads-" + name + ".png";
+        std::filesystem::remove(path);
+        window->RequestScreenshot(path);
+        eng->Step();
+        return path;
+    }
+    static platform::AdMediationStandIn* StandIn() {
+        return dynamic_cast<platform::AdMediationStandIn*>(AdsController::Instance()->sdk());
+    }
+
+    std::string dir;
+    std::unique_ptr<engine::Engine> eng;
+    std::unique_ptr<engine::Window> window;
+};
+
+TEST_F(AdsWindow, BannerShopAdSkinRewardedAndAnInterstitial) {
+    if (!window) GTEST_SKIP() << "no display";
+    AdsController* ads = AdsController::Instance();
+    ASSERT_NE(ads, nullptr);
+
+    // The banner: a strip across the bottom, over the home screen.
+    ads->ShowBanner();
+    ASSERT_TRUE(RunUntil([] { return StandIn()->bannerVisible(); }, 5.0));
+    Seconds(0.2);
+    {
+        Shot banner(Screenshot("Banner"));
+        ASSERT_TRUE(banner.ok());
+        EXPECT_TRUE(Near(banner.At(0.97f, 0.985f), 0x263238)) << "banner strip";
+        EXPECT_TRUE(Near(banner.At(0.5f, 0.5f), 0x263238, 40) == false) << "the home screen is not covered";
+    }
+
+    // The shop's ad skin asks for a rewarded ad; it pays once the ad has run to its end.
+    auto catalogue = SkinData::Load();
+    std::shared_ptr<SkinItem> adSkin;
+    for (const auto& item : catalogue->SkinItems)
+        if (item->UnlockType == UnlockType::Ads && !adSkin) adSkin = item;
+    ASSERT_NE(adSkin, nullptr);
+    auto* tile = engine::GameObject::Create("AdSkinTile")->AddComponent<SkinViewItem>();
+    tile->InitialUnitView(adSkin);
+    ASSERT_TRUE(RunUntil([&] { return ads->IsRewardAdsReady(); }, 10.0));
+    tile->DoBuyItem();
+    ASSERT_TRUE(RunUntil([] { return StandIn()->overlay().isOpen(); }, 1.0));
+    Seconds(1.0);
+    {
+        Shot rewarded(Screenshot("Rewarded"));
+        ASSERT_TRUE(rewarded.ok());
+        EXPECT_LT(rewarded.At(0.02f, 0.6f).sum(), 3 * 60) << "dimmed backdrop";
+        EXPECT_TRUE(Near(rewarded.At(0.095f, 0.62f), 0xFFFFFF)) << "the ad card";
+    }
+    EXPECT_EQ(UserData::GetAdsCountSkin(adSkin->SkinID), 0) << "nothing before the ad has run";
+    ASSERT_TRUE(RunUntil([] { return StandIn()->overlay().completed(); }, 20.0));
+    auto* close = engine::GameObject::Find("Close");
+    ASSERT_NE(close, nullptr);
+    ASSERT_TRUE(close->activeInHierarchy());
+    {
+        Shot done(Screenshot("RewardedDone"));
+        ASSERT_TRUE(done.ok());
+        EXPECT_TRUE(Near(done.At(0.88f, 0.07f), 0xFFFFFF, 20)) << "the close button, top right";
+    }
+    close->GetComponent<engine::Button>()->Press();
+    Seconds(0.1);
+    EXPECT_FALSE(StandIn()->overlay().isOpen());
+    EXPECT_EQ(UserData::GetAdsCountSkin(adSkin->SkinID), 1) << "the reward is applied after the close";
+
+    // An interstitial at a break, once the 3 s after the rewarded ad have passed.
+    Seconds(AdsController::ShowingTail + 0.1);
+    ASSERT_TRUE(RunUntil([&] { return ads->IsInterAdsReady(); }, 10.0));
+    AdsManager::Instance()->ShowInterAds("ReturnHome");
+    ASSERT_TRUE(RunUntil([] { return StandIn()->overlay().isOpen(); }, 1.0));
+    Seconds(1.0);
+    {
+        Shot inter(Screenshot("Interstitial"));
+        ASSERT_TRUE(inter.ok());
+        EXPECT_TRUE(Near(inter.At(0.095f, 0.62f), 0xFFFFFF)) << "the ad card";
+    }
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+}
+
+}  // namespace
