@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "ads/AdsController.h"
 #include "cheat/CheatMenu.h"
 #include "cheat/ConfigPanel.h"
 #include "cheat/LevelButton.h"
@@ -156,6 +157,19 @@ INSTANTIATE_TEST_SUITE_P(Keys, SwitchTest,
                                            SwitchCase{"BL_IsDebug", &ConfigPanel::_debugToggle},
                                            SwitchCase{"BL_LogcatEnable", &ConfigPanel::_logcatToggle}),
                          [](const auto& info) { return std::string(info.param.key); });
+
+TEST_F(CheatMenuTest, TheAdControllerReadsTheInstantRewardSwitch) {
+    auto* ads = engine::GameObject::Create("AdsController")->AddComponent<AdsController>();
+    CheatMenu* menu = Build();
+    menu->OpenCheat();
+    int paid = 0;
+    ads->ShowRewardedAd([&paid] { ++paid; }, nullptr, "Test");
+    eng.Step();
+    EXPECT_EQ(paid, 0);  // no ad is loaded, and none is skipped
+    menu->gameObject()->GetComponentInChildren<ConfigPanel>(true)->_rewardToggle->SetIsOn(true);
+    ads->ShowRewardedAd([&paid] { ++paid; }, nullptr, "Test");
+    EXPECT_EQ(paid, 1);
+}
 
 TEST_F(CheatMenuTest, TheDebugSwitchEnablesTheConsolesPopup) {
     platform::LogConsole* console = platform::LogConsole::CreateAppWide();

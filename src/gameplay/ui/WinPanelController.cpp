@@ -20,7 +20,9 @@
 #include "gameplay/ui/GameHud.h"
 #include "gameplay/ui/ModeEvents.h"
 #include "meta/AudioManager.h"
+#include "meta/GameHandler.h"
 #include "meta/UserData.h"
+#include "services_kit/QuorrixManager.h"
 #include "telemetry/analytics/DWHLog.h"
 #include "telemetry/core/OrvaneMain.h"
 
@@ -96,7 +98,14 @@ engine::Routine WinPanelController::C_Show() {
     Play(FxSoundClip::Win);
     transform()->SetLocalScale(glm::vec3(0.0f));
     gameObject()->SetActive(true);
-    engine::TweenScale(*transform(), 1.0f, kPopDuration).SetEase(engine::Ease::OutBounce);
+    // Once the panel has landed, the second win of a run (and every fourth after a prompt)
+    // offers the rating prompt, unless the player has rated already.
+    engine::TweenScale(*transform(), 1.0f, kPopDuration).SetEase(engine::Ease::OutBounce).OnComplete([] {
+        GameHandler* handler = GameHandler::Instance();
+        QuorrixManager* kit = QuorrixManager::Instance();
+        if (handler && kit && handler->CanShowRate()) kit->ShowRatePopup();
+    });
+    if (GameHandler* handler = GameHandler::Instance()) handler->TotalWin += 1;
 
     GameHud* hud = _gameView ? _gameView->GameHud : nullptr;
     const int bonus = UserData::CurrentPlayMode() == "Seek" ? kSeekWinBonus : kHideWinBonus;
