@@ -16,7 +16,7 @@ std::string ConnectionHandler::ProbeUrlFor(const std::string& language) {
 bool ConnectionHandler::CheckForInternetConnection(int timeoutMs, const std::string& url) {
     const std::string target = url.empty() ? ProbeUrlFor(platform::OsServices::SystemLanguage()) : url;
     if (target.empty()) return false;
-    return QuorrixNet::Send("GET", target, {}, std::chrono::milliseconds(timeoutMs > 0 ? timeoutMs : 1)).answered;
+    return QuorrixNet::Send("GET", target, {}, std::chrono::milliseconds(timeoutMs > 0 ? timeoutMs : 1), true).answered;
 }
 
 bool ConnectionHandler::IsInternetReachable() {

@@ -86,8 +86,10 @@ bool QuorrixClient::IsBusy() { return P().connection.valid() || P().request.vali
 
 void QuorrixClient::Shutdown() {
     Pending& p = P();
+    QuorrixNet::Cancel = true;  // a silent server must not hold the quit
     if (p.connection.valid()) p.connection.wait();
     if (p.request.valid()) p.request.wait();
+    QuorrixNet::Cancel = false;
     p = Pending{};
     currentResponse.reset();
     _versionCode = 0;

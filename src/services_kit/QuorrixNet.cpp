@@ -2,23 +2,26 @@
 
 #include <stdexcept>
 
-#include "telemetry/core/OrvaneNetUtils.h"
+#include "platform/http/HttpClient.h"
 
 namespace QuorrixNet {
 
 Answer Send(const std::string& method, const std::string& url, const std::string& jsonBody,
-            std::chrono::milliseconds timeout) {
+            std::chrono::milliseconds timeout, bool fresh) {
     Answer a;
+    platform::HttpRequest request;
+    request.method = method;
+    request.url = url;
+    request.body = jsonBody;
+    request.timeout = timeout;
+    request.freshConnection = fresh;
+    request.cancel = &Cancel;
     try {
-        a.body = jsonBody.empty() ? OrvaneNetUtils::DoRequest(method, url, timeout)
-                                  : OrvaneNetUtils::DoRequest(method, url, jsonBody, timeout);
+        const platform::HttpResponse response = platform::HttpClient::Send(request);
         a.answered = true;
-        a.status = 200;
-    } catch (const OrvaneHttpException& e) {
-        a.answered = true;
-        a.status = e.StatusCode;
-        a.body = e.Body;
-        a.error = e.what();
+        a.status = response.status;
+        a.body = response.body;
+        if (!a.ok()) a.error = "HTTP " + std::to_string(response.status) + " " + response.body;
     } catch (const std::exception& e) {
         a.error = e.what();
     }

@@ -1,8 +1,9 @@
 #pragma once
 // The kit's one door to the network: a blocking request to the developer server or a probe
-// site. Call it from a worker thread, never from the main thread. It goes through the game's
-// shared HTTP client (one connection cache, plain http to loopback hosts only).
+// site through the game's shared HTTP client. Call it from a worker thread, never from the
+// main thread. Every request in flight ends at once when the kit shuts down.
 
+#include <atomic>
 #include <chrono>
 #include <string>
 
@@ -16,8 +17,12 @@ struct Answer {
     bool ok() const { return answered && status >= 200 && status < 300; }
 };
 
-// POST with a JSON body, or GET when `jsonBody` is empty and `method` is "GET".
+// POST with a JSON body, or GET when `method` is "GET". `fresh` opens a connection of its own
+// (connectivity checks must not ride on an old one).
 Answer Send(const std::string& method, const std::string& url, const std::string& jsonBody,
-            std::chrono::milliseconds timeout);
+            std::chrono::milliseconds timeout, bool fresh = false);
+
+// Set while the kit shuts down: requests in flight end at once, new ones fail.
+inline std::atomic<bool> Cancel{false};
 
 }  // namespace QuorrixNet

@@ -199,6 +199,20 @@ TEST_F(ServicesKitTest, ASilentServerNeverHoldsAFrame) {
     EXPECT_TRUE(QuorrixClient::IsUpToDate());
 }
 
+TEST_F(ServicesKitTest, QuittingDuringASilentRequestDoesNotWaitForItsTimeOut) {
+    testsupport::BackendProcess backend;
+    SilentServer silent;
+    UseHosts(silent.Url(), backend.Url());
+    QuorrixClient::requestTimeout = std::chrono::minutes(1);
+    QuorrixManager::CreateAppWide();
+    ASSERT_TRUE(RunUntil([] { return !platform::LocalNotifications::scheduled().empty(); }));
+    ASSERT_TRUE(QuorrixClient::IsBusy());
+    const auto start = std::chrono::steady_clock::now();
+    QuorrixClient::Shutdown();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));  // cancelled, not timed out
+    EXPECT_FALSE(QuorrixClient::IsBusy());
+}
+
 // The settings file in the data folder overrides the asset's values field by field; one that
 // cannot be read is ignored with a warning.
 struct SettingsCase {
