@@ -145,6 +145,38 @@ TEST_F(Facade, CachedCallsAreLoggedAndReplayedOnceStartUpCompletes) {
     EXPECT_TRUE(Logged("2 requests is waiting in the cache"));
 }
 
+// Start-up never completes (a gateway that never answers): what is still cached at quit is
+// stored, not lost.
+TEST_F(Facade, CallsStillCachedAtQuitAreStored) {
+    DwhLogCache::Instance()->SessionLog(120, std::string("Orvane_SDK_TotalTime"));
+    DwhLogCache::Instance()->LevelLog(2, OrvaneTimeSpan(41.5), 1, std::nullopt, LevelStatus::Pass);
+    RunFor(300ms);
+    eng.Quit();
+    const std::string stored = engine::PlayerPrefs::GetString("Orvane_SDK_Request_Cache");
+    ASSERT_FALSE(stored.empty());
+    const auto records = OrderedJson::parse(OrderedJson::parse(stored).get<std::string>());
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].dump(), R"({"call":"SessionLogShort","args":[120,"Orvane_SDK_TotalTime"]})");
+    EXPECT_EQ(records[1].dump(), R"({"call":"LevelLogSpan","args":[2,41.5,1,null,1]})");
+    EXPECT_TRUE(Logged("Unsent cached requests Save success : 2 requests"));
+}
+
+// ... and replayed after the next start-up, before what this run cached.
+TEST_F(Facade, StoredCachedCallsAreReplayedFirstAfterStartUp) {
+    const OrderedJson records = OrderedJson::array(
+        {OrderedJson::parse(R"({"call":"SessionLogShort","args":[120,"Orvane_SDK_TotalTime"]})"),
+         OrderedJson::parse(R"({"call":"LevelLogSpan","args":[2,41.5,1,"Hide",1]})")});
+    Prefs::Save<std::string>(DwhLogCache::CachedListKey, records.dump());
+    DwhLogCache::Instance()->LevelLog(3, 30, 0, std::string("Seek"), LevelStatus::Fail);
+    OrvaneMain::InitComplete = true;
+    ASSERT_TRUE(RunUntil([] { return DWHLog::WaitingQueue.Count() == 3; }, 5s));
+    const auto q = Queued(DWHLog::WaitingQueue);
+    EXPECT_EQ(q[0]["sessionTime"], 120);
+    EXPECT_EQ(q[1]["level"], 2);
+    EXPECT_EQ(q[2]["level"], 3);
+    EXPECT_FALSE(Prefs::HasKey(DwhLogCache::CachedListKey)) << "replayed once";
+}
+
 TEST_F(Facade, PersistingTheQueueStoresExactlyWhatWasWrittenAndRestoresItInOrder) {
     OrvaneMain::InitComplete = true;
     for (int i = 0; i < 5; ++i) DWHLog::Log()->SessionLog(i + 1, 10 + i, std::string("Hide"));

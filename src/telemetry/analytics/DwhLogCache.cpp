@@ -1,11 +1,16 @@
 #include "telemetry/analytics/DwhLogCache.h"
 
+#include <atomic>
 #include <memory>
+#include <vector>
 #include <mutex>
 
+#include "engine/json/JsonReader.h"
 #include "telemetry/analytics/DWHLog.h"
 #include "telemetry/core/OrvaneLogUtils.h"
 #include "telemetry/core/OrvaneMain.h"
+#include "telemetry/core/OrvanePlayerPrefUtils.h"
+#include "telemetry/core/OrvaneSceneObjectUtils.h"
 #include "telemetry/core/OrvaneThreadUtils.h"
 
 namespace {
@@ -13,6 +18,43 @@ namespace {
 constexpr auto kColor = OrvaneLogUtils::AnalyticsColor;
 
 OrderedJson Text(const OptText& t) { return t ? OrderedJson(*t) : OrderedJson(nullptr); }
+OptText Text(const OrderedJson& j) { return j.is_string() ? OptText(j.get<std::string>()) : std::nullopt; }
+
+// One cached call as data: {"call": name, "args": [...]} (time spans as seconds). The cache
+// holds these rather than bare closures, so what is still cached when the app stops can be
+// stored and replayed at the next start; the replay reads the same record either way.
+struct CachedCall {
+    OrderedJson record;
+
+    void operator()() const {
+        const std::string call = record.at("call").get<std::string>();
+        const OrderedJson& a = record.at("args");
+        auto i = [&](std::size_t n) { return a.at(n).get<int>(); };
+        auto t = [&](std::size_t n) { return Text(a.at(n)); };
+        auto span = [&](std::size_t n) { return OrvaneTimeSpan(a.at(n).get<double>()); };
+        ILog* log = DWHLog::Log();
+        if (call == "AdsLog") log->AdsLog(i(0), static_cast<AdType>(i(1)), t(2));
+        else if (call == "FunnelLog") log->FunnelLog(i(0), t(1), t(2), i(3));
+        else if (call == "InAppLog") log->InAppLog(i(0), t(1), t(2), t(3), t(4), t(5), t(6));
+        else if (call == "LevelLog") log->LevelLog(i(0), i(1), i(2), t(3), static_cast<LevelStatus>(i(4)));
+        else if (call == "LevelLogSpan") log->LevelLog(i(0), span(1), i(2), t(3), static_cast<LevelStatus>(i(4)));
+        else if (call == "ResourceLog") log->ResourceLog(i(0), static_cast<FlowType>(i(1)), t(2), t(3), t(4), i(5));
+        else if (call == "SessionLog") log->SessionLog(i(0), i(1), t(2));
+        else if (call == "SessionLogShort") log->SessionLog(i(0), t(1));
+        else if (call == "SessionLogSpan") log->SessionLog(i(0), span(1), t(2));
+        else if (call == "SessionLogSpanShort") log->SessionLog(span(0), t(1));
+        else throw std::runtime_error("DwhLogCache: unknown cached call " + call);
+    }
+};
+
+void Cache(const char* call, OrderedJson args) {
+    OrderedJson record;
+    record["call"] = call;
+    record["args"] = std::move(args);
+    DwhLogCache::LogRequests.Enqueue(CachedCall{std::move(record)});
+}
+
+std::atomic<bool> g_storedLoaded{false};
 
 }  // namespace
 
@@ -24,6 +66,7 @@ DwhLogCache* DwhLogCache::Instance() {
     std::lock_guard lock(m);
     if (!instance) {
         instance = new DwhLogCache();  // lives for the whole run
+        OrvaneSceneObjectUtils::OnGameStop("DwhLogCache", 1, &DwhLogCache::SaveCached);
         instance->ScheduleSend();
     }
     return instance;
@@ -41,7 +84,32 @@ void DwhLogCache::PrintCacheRequest(const std::string& function, const OrderedJs
     OrvaneLogUtils::Info("DwhLogCache => " + function + " " + OrvaneDump(args), kColor);
 }
 
+void DwhLogCache::SaveCached() {
+    OrderedJson records = OrderedJson::array();
+    while (auto action = LogRequests.Dequeue())
+        if (const auto* call = action->target<CachedCall>()) records.push_back(call->record);
+    if (records.empty()) return;
+    OrvanePlayerPrefUtils::Save<std::string>(CachedListKey, OrvaneDump(records));
+    OrvaneLogUtils::Info("Unsent cached requests Save success : " + std::to_string(records.size()) + " requests", kColor);
+}
+
+void DwhLogCache::LoadCached() {
+    const std::string text = OrvanePlayerPrefUtils::GetOrDefault<std::string>(CachedListKey, "");
+    if (text.empty()) return;
+    OrvanePlayerPrefUtils::Delete(CachedListKey);
+    std::vector<std::function<void()>> later;
+    while (auto action = LogRequests.Dequeue()) later.push_back(std::move(*action));
+    try {
+        // Stored calls are older than those cached in this run: they go first.
+        for (auto& record : engine::ReadOrderedJson(text, CachedListKey)) LogRequests.Enqueue(CachedCall{record});
+    } catch (const std::exception& e) {
+        OrvaneLogUtils::Error(e, kColor);
+    }
+    for (auto& action : later) LogRequests.Enqueue(std::move(action));
+}
+
 void DwhLogCache::SendCached() {
+    if (!g_storedLoaded.exchange(true)) LoadCached();
     if (!LogRequests.IsEmpty())
         OrvaneLogUtils::Info(std::to_string(LogRequests.Count()) + " requests is waiting in the cache", kColor);
     int emptyTakes = 0;
@@ -61,31 +129,30 @@ void DwhLogCache::SendCached() {
 
 void DwhLogCache::AdsLog(int maxPassedLevel, AdType type, OptText adWhere) {
     PrintCacheRequest("AdsLog", OrderedJson::array({maxPassedLevel, static_cast<int>(type), Text(adWhere)}));
-    LogRequests.Enqueue([=] { DWHLog::Log()->AdsLog(maxPassedLevel, type, adWhere); });
+    Cache("AdsLog", OrderedJson::array({maxPassedLevel, static_cast<int>(type), Text(adWhere)}));
 }
 
 void DwhLogCache::FunnelLog(int maxPassedLevel, OptText funnelName, OptText action, int priority) {
     PrintCacheRequest("FunnelLog", OrderedJson::array({maxPassedLevel, Text(funnelName), Text(action), priority}));
-    LogRequests.Enqueue([=] { DWHLog::Log()->FunnelLog(maxPassedLevel, funnelName, action, priority); });
+    Cache("FunnelLog", OrderedJson::array({maxPassedLevel, Text(funnelName), Text(action), priority}));
 }
 
 void DwhLogCache::InAppLog(int maxPassedLevel, OptText productId, OptText currencyCode, OptText price,
                            OptText transactionId, OptText purchaseToken, OptText where) {
     PrintCacheRequest("InAppLog", OrderedJson::array({maxPassedLevel, Text(productId), Text(currencyCode), Text(price),
                                    Text(transactionId), Text(purchaseToken), Text(where)}));
-    LogRequests.Enqueue([=] {
-        DWHLog::Log()->InAppLog(maxPassedLevel, productId, currencyCode, price, transactionId, purchaseToken, where);
-    });
+    Cache("InAppLog", OrderedJson::array({maxPassedLevel, Text(productId), Text(currencyCode), Text(price),
+                                          Text(transactionId), Text(purchaseToken), Text(where)}));
 }
 
 void DwhLogCache::LevelLog(int level, int duration, int wave, OptText difficulty, LevelStatus status) {
     PrintCacheRequest("LevelLog", OrderedJson::array({level, duration, wave, Text(difficulty), static_cast<int>(status)}));
-    LogRequests.Enqueue([=] { DWHLog::Log()->LevelLog(level, duration, wave, difficulty, status); });
+    Cache("LevelLog", OrderedJson::array({level, duration, wave, Text(difficulty), static_cast<int>(status)}));
 }
 
 void DwhLogCache::LevelLog(int level, OrvaneTimeSpan duration, int wave, OptText difficulty, LevelStatus status) {
     PrintCacheRequest("LevelLog", OrderedJson::array({level, TimeSpanText(duration), wave, Text(difficulty), static_cast<int>(status)}));
-    LogRequests.Enqueue([=] { DWHLog::Log()->LevelLog(level, duration, wave, difficulty, status); });
+    Cache("LevelLogSpan", OrderedJson::array({level, duration.count(), wave, Text(difficulty), static_cast<int>(status)}));
 }
 
 void DwhLogCache::PropertyLog(int maxPassedLevel, OptText name, OptText type) {
@@ -97,26 +164,26 @@ void DwhLogCache::ResourceLog(int maxPassedLevel, FlowType flowType, OptText ite
                               OptText currency, int amount) {
     PrintCacheRequest("ResourceLog", OrderedJson::array({maxPassedLevel, static_cast<int>(flowType), Text(itemType), Text(itemId),
                                       Text(currency), amount}));
-    LogRequests.Enqueue(
-        [=] { DWHLog::Log()->ResourceLog(maxPassedLevel, flowType, itemType, itemId, currency, amount); });
+    Cache("ResourceLog", OrderedJson::array({maxPassedLevel, static_cast<int>(flowType), Text(itemType), Text(itemId),
+                                             Text(currency), amount}));
 }
 
 void DwhLogCache::SessionLog(int maxPassedLevel, int sessionTime, OptText gameMod) {
     PrintCacheRequest("SessionLog", OrderedJson::array({maxPassedLevel, sessionTime, Text(gameMod)}));
-    LogRequests.Enqueue([=] { DWHLog::Log()->SessionLog(maxPassedLevel, sessionTime, gameMod); });
+    Cache("SessionLog", OrderedJson::array({maxPassedLevel, sessionTime, Text(gameMod)}));
 }
 
 void DwhLogCache::SessionLog(int sessionTime, OptText gameMod) {
     PrintCacheRequest("SessionLog", OrderedJson::array({sessionTime, Text(gameMod)}));
-    LogRequests.Enqueue([=] { DWHLog::Log()->SessionLog(sessionTime, gameMod); });
+    Cache("SessionLogShort", OrderedJson::array({sessionTime, Text(gameMod)}));
 }
 
 void DwhLogCache::SessionLog(int maxPassedLevel, OrvaneTimeSpan sessionTime, OptText gameMod) {
     PrintCacheRequest("SessionLog", OrderedJson::array({maxPassedLevel, TimeSpanText(sessionTime), Text(gameMod)}));
-    LogRequests.Enqueue([=] { DWHLog::Log()->SessionLog(maxPassedLevel, sessionTime, gameMod); });
+    Cache("SessionLogSpan", OrderedJson::array({maxPassedLevel, sessionTime.count(), Text(gameMod)}));
 }
 
 void DwhLogCache::SessionLog(OrvaneTimeSpan sessionTime, OptText gameMod) {
     PrintCacheRequest("SessionLog", OrderedJson::array({TimeSpanText(sessionTime), Text(gameMod)}));
-    LogRequests.Enqueue([=] { DWHLog::Log()->SessionLog(sessionTime, gameMod); });
+    Cache("SessionLogSpanShort", OrderedJson::array({sessionTime.count(), Text(gameMod)}));
 }

@@ -33,6 +33,11 @@ public:
     void ScheduleSend();
     // Logs "DwhLogCache => " + the operation's name + " " + its arguments as a JSON array.
     static void PrintCacheRequest(const std::string& function, const OrderedJson& args);
-    // The replay job: runs the cached calls.
+    // The replay job: runs the cached calls (first those stored by the last run's stop).
     static void SendCached();
+    // Stop action: calls still cached (start-up never completed, or the replay had not run
+    // yet) are stored under CachedListKey and replayed after the next start-up.
+    static void SaveCached();
+    static void LoadCached();
+    static constexpr const char* CachedListKey = "Request_Cache";
 };
