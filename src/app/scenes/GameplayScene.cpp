@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -19,6 +20,8 @@
 #include "gameplay/core/GameStartBehaviour.h"
 #include "gameplay/core/GameView.h"
 #include "gameplay/level/CameraFollower.h"
+#include "gameplay/level/EffectStarter.h"
+#include "gameplay/level/ObjectSpawner.h"
 #include "gameplay/ui/EndGameHud.h"
 #include "gameplay/ui/GameHud.h"
 #include "gameplay/ui/MenuHud.h"
@@ -60,6 +63,16 @@ Game::CameraFollower* BuildCameraRig() {
     return follower;
 }
 
+// A burst of confetti that plays each time it is shown.
+engine::GameObject* Confetti(engine::Transform* parent) {
+    engine::GameObject* go = engine::GameObject::Create("Confetti", parent);
+    go->SetActive(false);
+    auto* particles = go->AddComponent<engine::ParticleSystem>();
+    particles->SetSettings(engine::ParticleSettings::Confetti());
+    go->AddComponent<EffectStarter>()->particle = particles;
+    return go;
+}
+
 }  // namespace
 
 void BuildGameplayScene(engine::Scene&) {
@@ -76,6 +89,8 @@ void BuildGameplayScene(engine::Scene&) {
     auto* transitionGroup = transition->gameObject()->AddComponent<engine::CanvasGroup>();
     engine::Text* playerNum = UIFactory::Label("PlayerNum", transition, "Finding Player 0/6", 80.0f);
     transition->gameObject()->SetActive(false);
+
+    engine::GameObject::Create("ObjectSpawner")->AddComponent<ObjectSpawner>()->fx_confettie = Confetti;
 
     // The bootstrap object: the scene's views first, the entry object last so that its start
     // registers them all.

@@ -1,5 +1,9 @@
 #include "app/scenes/LevelHook.h"
 
+#include "ads/AdBoots.h"
+#include "ads/AdSeeAll.h"
+#include "ads/AdShield.h"
+#include "ads/AdSpeed.h"
 #include "app/level/LevelBuilder.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -62,6 +66,24 @@ engine::GameObject* ShieldBubble(engine::GameObject* character) {
     return shield;
 }
 
+// The ad-gated component of a pickup, by its tag; the level view offers it by its list.
+void AttachPickup(Game::LevelView& view, const app::level::PickupSetup& setup) {
+    engine::GameObject* go = setup.gameObject();
+    AdsBase* pickup = nullptr;
+    if (setup.tag == "AdSpeed") {
+        auto* speed = go->AddComponent<AdSpeed>();
+        view.AdSpeeds.push_back(speed);
+        return;
+    }
+    if (setup.tag == "AdShield")
+        pickup = go->AddComponent<AdShield>();
+    else if (setup.tag == "AdBoots")
+        pickup = go->AddComponent<AdBoots>();
+    else
+        pickup = go->AddComponent<AdSeeAll>();
+    (setup.list == "adsSeekerPower" ? view.adsSeekerPower : view.adsHiderPower).push_back(pickup);
+}
+
 }  // namespace
 
 void InstallLevelHook() {
@@ -79,6 +101,7 @@ void InstallLevelHook() {
             if (!unit->_radar) AttachVision(unit);
             if (!unit->_shieldObj) unit->_shieldObj = ShieldBubble(character);
         }
+        for (auto* setup : root.GetComponentsInChildren<app::level::PickupSetup>(true)) AttachPickup(*view, *setup);
     });
 }
 

@@ -1,9 +1,14 @@
 #include "gameplay/level/LevelView.h"
 
+#include <algorithm>
 #include <limits>
 #include <utility>
 
+#include "ads/AdSpeed.h"
+#include "ads/AdsBase.h"
+#include "ads/AdsManager.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
@@ -12,7 +17,36 @@
 
 namespace Game {
 
+namespace {
+
+// A pickup shows itself only while a rewarded ad can be shown, from the first frame on.
+void Offer(AdsBase* pickup) {
+    pickup->InitialzeAd();
+    pickup->gameObject()->SetActive(AdsManager::IsRewardAdsReady());
+}
+
+}  // namespace
+
+void LevelView::Awake() { OfferPickups(); }
+
 void LevelView::Start() { CollectUnits(); }
+
+void LevelView::OfferPickups() {
+    // 2. Power-ups by mode.
+    const bool seek = UserData::CurrentPlayMode() == "Seek";
+    for (AdsBase* pickup : seek ? adsHiderPower : adsSeekerPower)
+        if (pickup) pickup->gameObject()->SetActive(false);
+    for (AdsBase* pickup : seek ? adsSeekerPower : adsHiderPower)
+        if (pickup) Offer(pickup);
+    // 3. One speed pickup. Level files without one are refused when they load; a level built
+    // in code (a test's) may simply offer none.
+    if (AdSpeeds.empty()) return;
+    int index = engine::Random::Range(0, static_cast<int>(AdSpeeds.size()));
+    for (AdSpeed* pickup : AdSpeeds)
+        if (pickup) pickup->gameObject()->SetActive(false);
+    index = std::min(index, static_cast<int>(AdSpeeds.size()) - 1);
+    if (AdSpeed* chosen = AdSpeeds[static_cast<std::size_t>(index)]) Offer(chosen);
+}
 
 UnitView* LevelView::PlayerUnit() const {
     if (UserData::CurrentPlayMode() != "Hide") return Seeker();

@@ -7,6 +7,9 @@
 
 #include "engine/core/Component.h"
 
+class AdsBase;
+class AdSpeed;
+
 namespace Game {
 
 class UnitView;
@@ -16,6 +19,11 @@ public:
     std::vector<UnitView*> Units;
     // Seconds of play (set by the level's author).
     float Duration = 0.0f;
+    // The power-up pickups, set by the level's author: candidate places of the speed pickup
+    // (exactly one is offered per game), and the pickups of each mode.
+    std::vector<AdSpeed*> AdSpeeds;
+    std::vector<AdsBase*> adsHiderPower;
+    std::vector<AdsBase*> adsSeekerPower;
 
     // Roles by index: Units[0] is the seeker; when the player hides, Units[1] is the player's
     // hider. Each reads nullptr (or an empty list) while the units are missing.
@@ -27,8 +35,14 @@ public:
         return Units.size() < 2 ? std::span<UnitView* const>() : std::span<UnitView* const>(Units).subspan(1);
     }
 
+    // Chooses the pickups of this game as soon as the level's objects exist.
+    void Awake() override;
     // Collects the characters of the loaded scenes once the level has been built.
     void Start() override;
+    // The pickups of the profile's play mode follow the availability of rewarded ads from now
+    // on (starting hidden unless an ad can be shown); the other mode's are hidden for good. One
+    // speed pickup, drawn at random, is offered; the other places stay empty.
+    void OfferPickups();
     // Fills Units from the loaded scenes (scene order) and moves the one nearest the origin to
     // index 0 (the first of equally near ones). Idempotent once it has found characters.
     void CollectUnits();

@@ -1,0 +1,223 @@
+// The player's unit: the steering rule as a table, then the live state on the virtual clock
+// with the real joystick driven by the arrow keys, the game manager and the vision areas.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/geometric.hpp>
+
+#include "ads/AdsManager.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/RecordingAudioDevice.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/ui/Joystick.h"
+#include "gameplay/core/Context.h"
+#include "gameplay/core/GameConfig.h"
+#include "gameplay/core/GameManager.h"
+#include "gameplay/core/GameView.h"
+#include "gameplay/core/Injector.h"
+#include "gameplay/core/Timer.h"
+#include "gameplay/level/BubbleController.h"
+#include "gameplay/level/CircleRadarView.h"
+#include "gameplay/level/RadarView.h"
+#include "gameplay/ui/GameHud.h"
+#include "gameplay/units/PlayerController.h"
+#include "gameplay/units/PlayerLiveState.h"
+#include "gameplay/units/UnitView.h"
+#include "meta/AudioManager.h"
+#include "meta/SkinData.h"
+
+using Game::Player::States::PlayerLiveState;
+using Game::UnitView;
+
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+TEST(Steering, OneFrameFromTheStick) {
+    // AngleLerpFactor 10, one 1/60 s frame: the full-tilt turn factor is 10/60.
+    const float full = 10.0f * kDt;
+    struct Case {
+        const char* name;
+        float heading, h, v, speed;
+        float newHeading, advance;
+    };
+    const Case cases[] = {
+        {"straight on, full tilt", 0, 0, 1, 4.2f, 0, 4.2f * kDt},
+        {"straight on, half deflection: half speed", 0, 0, 0.5f, 4.2f, 0, 0.5f * 4.2f * kDt},
+        {"straight opposite: turns on the spot", 0, 0, -1, 4.2f, 180 * full, 0},
+        {"a right angle: turns without advancing", 0, 1, 0, 4.2f, 90 * full, 0},
+        {"a right angle at half deflection: a quarter of the turn", 0, 0.5f, 0, 4.2f, 90 * full * 0.25f, 0},
+        {"45 degrees off: half speed", 0, std::sqrt(0.5f), std::sqrt(0.5f), 4.2f, 45 * full, 0.5f * 4.2f * kDt},
+        {"the short way round past 180", 170, std::sin(-170 * 0.0174533f), std::cos(-170 * 0.0174533f), 4.2f,
+         170 + 20 * full, (1 - 20 / 90.0f) * 4.2f * kDt},
+        {"the short way round past 0", -10, std::sin(20 * 0.0174533f), std::cos(20 * 0.0174533f), 4.2f,
+         -10 + 30 * full, (1 - 30 / 90.0f) * 4.2f * kDt},
+        {"after a speed reward", 0, 0, 1, 6.0f, 0, 6.0f * kDt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PlayerLiveState::Step step = PlayerLiveState::Steer(c.heading, c.h, c.v, 10.0f, c.speed, kDt);
+        EXPECT_NEAR(step.heading, c.newHeading, 1e-3f);
+        EXPECT_NEAR(step.advance, c.advance, 1e-5f);
+    }
+}
+
+class PlayerControlTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Log::SetStderrLevel(engine::LogLevel::Error);
+        engine::AudioDevice::SetDefault(std::make_unique<engine::RecordingAudioDevice>());
+        engine::GameObject::Create("Audio")->AddComponent<AudioManager>();
+        engine::GameObject::Create("Ads")->AddComponent<AdsManager>();
+        engine::GameObject* boot = engine::GameObject::Create("GameStart");
+        auto* view = boot->AddComponent<GameView>();
+        view->GameHud = boot->AddComponent<Game::UI::GameHud>();
+        view->GameHud->Joystick = boot->AddComponent<engine::Joystick>();
+        manager = std::make_shared<Game::GameManager>();
+        timer = std::make_shared<Game::Core::Timer>();
+        context.Install({manager, std::make_shared<Injection::Injector>(&context),
+                         std::make_shared<Game::Config::GameConfig>(), std::make_shared<SkinData>(), view, timer});
+        context.ApplyInstall();
+        manager->PlayerKill += [this](UnitView*) { ++playerKills; };
+        manager->UNIT_KILLED += [this](UnitView* u) { killed.push_back(u); };
+    }
+    void TearDown() override {
+        engine::Input::Current().InjectKey(engine::Key::Up, false);
+        engine::AudioDevice::SetDefault(nullptr);
+    }
+
+    UnitView* Unit(const std::string& name, glm::vec3 feet) {
+        engine::GameObject* go = engine::GameObject::Create(name);
+        go->transform()->SetPosition(feet);
+        auto* capsule = go->AddComponent<engine::CapsuleCollider>();
+        capsule->SetRadius(0.4f);
+        capsule->SetHeight(1.8f);
+        capsule->SetCenter({0.0f, 0.9f, 0.0f});
+        auto* unit = go->AddComponent<UnitView>();
+        unit->_radar = Game::RadarView::Create(go->transform(), {2.5f, 4.5f}, 0.35f);
+        unit->_circleRadar = Game::CircleRadarView::Create(go->transform(), 1.8f, 12, 0.35f);
+        auto* bubbles = engine::GameObject::Create("Bubbles", go->transform())->AddComponent<Game::BubbleController>();
+        bubbles->_mainHolder = engine::GameObject::Create("Main", bubbles->transform());
+        bubbles->_sadBubble = engine::GameObject::Create("Sad", bubbles->_mainHolder->transform());
+        bubbles->_mainHolder->SetActive(false);
+        unit->BubbleController = bubbles;
+        return unit;
+    }
+    // Frames of the game: the engine's, then the gameplay timer's tick.
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            eng.Step();
+            timer->FrameStep();
+        }
+    }
+    void Hold(engine::Key key, bool down) { engine::Input::Current().InjectKey(key, down); }
+    PlayerLiveState* Live() const {
+        return static_cast<PlayerLiveState*>(manager->Player()->StateMachine().Current());
+    }
+
+    engine::Engine eng{engine::EngineOptions{}};
+    Injection::Context context;
+    std::shared_ptr<Game::GameManager> manager;
+    std::shared_ptr<Game::Core::Timer> timer;
+    int playerKills = 0;
+    std::vector<UnitView*> killed;
+};
+
+TEST_F(PlayerControlTest, ReleasedStickIdlesInPlaceAndKeepsTheHeading) {
+    UnitView* unit = Unit("Character", {1, 0, 1});
+    unit->SetRotation(30.0f);
+    manager->CreatePlayer(unit, true);
+    EXPECT_EQ(unit->gameObject()->name(), "Player");
+    Frames(30);
+    EXPECT_EQ(unit->Position(), glm::vec2(1, 1));
+    EXPECT_NEAR(unit->Rotation(), 30.0f, 1e-3f);
+    EXPECT_EQ(unit->GetAnimationType(), Game::AnimationType::Idle);
+}
+
+TEST_F(PlayerControlTest, StickWalksAtTheSpeedOfThisLife) {
+    UnitView* unit = Unit("Character", {0, 0, 0});
+    manager->CreatePlayer(unit, true);
+    Hold(engine::Key::Up, true);
+    Frames(1);
+    const glm::vec2 start = unit->Position();
+    Frames(60);
+    EXPECT_EQ(unit->GetAnimationType(), Game::AnimationType::Walk);
+    EXPECT_NEAR(glm::distance(unit->Position(), start), 4.2f, 0.1f);
+    EXPECT_NEAR(unit->Position().x, 0.0f, 1e-4f);
+
+    // A speed reward: 6 per second for the rest of this life.
+    AdsManager::Instance()->OnRewardSpeed.Invoke();
+    EXPECT_FLOAT_EQ(Live()->playerSpeed, 6.0f);
+    glm::vec2 before = unit->Position();
+    Frames(60);
+    EXPECT_NEAR(glm::distance(unit->Position(), before), 6.0f, 0.1f);
+
+    // Caught and freed: a new life at 4.2.
+    manager->Kill(unit);
+    EXPECT_EQ(playerKills, 1);
+    EXPECT_EQ(manager->Player()->StateMachine().Current(), nullptr);
+    manager->PlayerRescued += [](UnitView*) {};
+    manager->Rescue(unit);
+    EXPECT_FLOAT_EQ(Live()->playerSpeed, 4.2f);
+    before = unit->Position();
+    Frames(60);
+    EXPECT_NEAR(glm::distance(unit->Position(), before), 4.2f, 0.1f);
+    // A reward reaches the new life (the old one stopped listening when it ended).
+    AdsManager::Instance()->OnRewardSpeed.Invoke();
+    EXPECT_FLOAT_EQ(Live()->playerSpeed, 6.0f);
+}
+
+TEST_F(PlayerControlTest, StickPulledBackTurnsOnTheSpotFirst) {
+    UnitView* unit = Unit("Character", {0, 0, 0});
+    manager->CreatePlayer(unit, true);
+    Hold(engine::Key::Down, true);
+    int framesInPlace = 0;
+    for (int i = 0; i < 60; ++i) {
+        const glm::vec2 before = unit->Position();
+        const float heading = unit->Rotation();
+        Frames(1);
+        if (glm::distance(unit->Position(), before) < 1e-6f) {
+            ++framesInPlace;
+            // Not moving is only allowed while 90 degrees or more off the stick.
+            EXPECT_GE(std::fabs(std::remainder(180.0f - heading, 360.0f)), 90.0f - 1e-3f) << "frame " << i;
+        }
+    }
+    EXPECT_GE(framesInPlace, 3);
+    EXPECT_LT(unit->Position().y, -1.0f);  // then it walks the other way
+    Hold(engine::Key::Down, false);
+}
+
+TEST_F(PlayerControlTest, OnlyASeekerCatches) {
+    // Hide mode: another hider right in front is left alone.
+    UnitView* hider = Unit("Hider", {0, 0, 0});
+    UnitView* other = Unit("Other", {0, 0, 2.5f});
+    manager->CreatePlayer(hider, true);
+    manager->CreateEnemy(other, true, true);
+    Frames(30);
+    EXPECT_TRUE(killed.empty());
+
+    // Seek mode: the hider in the cone is caught on the player's tick.
+    manager->Dispose();
+    UnitView* seeker = Unit("Seeker", {10, 0, 0});
+    UnitView* prey = Unit("Prey", {10, 0, 3});
+    manager->CreatePlayer(seeker, false);
+    manager->CreateEnemy(prey, true, true);
+    Frames(4);
+    ASSERT_EQ(killed.size(), 1u);
+    EXPECT_EQ(killed[0], prey);
+    EXPECT_TRUE(prey->IsCaught());
+    Frames(10);
+    EXPECT_EQ(killed.size(), 1u) << "a caught hider is not caught again";
+}
+
+}  // namespace
