@@ -3,6 +3,7 @@
 
 #include "AdsFixture.h"
 
+#include "engine/ui/Button.h"
 #include "meta/MetaAds.h"
 
 namespace {
@@ -130,6 +131,23 @@ TEST_F(AdStandInTest, MetaScreensReachTheControllerThroughTheirSeam) {
     EXPECT_EQ(paid, 1);
     MetaAds::ShowBanner();
     EXPECT_TRUE(RunUntil([&] { return StandIn()->bannerVisible(); }, 1.0));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AdStandInTest, TapsOnTheAdAndOnTheBannerAreReportedAsClicks) {
+    Start();
+    ads->ShowBanner();
+    ads->ShowRewardedAd(nullptr, nullptr, "RewardSeeAll");
+    ASSERT_TRUE(RunUntil([&] { return StandIn()->overlay().isOpen() && StandIn()->bannerVisible(); }, 2.0));
+    engine::GameObject::Find("Card")->GetComponent<engine::Button>()->Press();
+    engine::GameObject::Find("Strip")->GetComponent<engine::Button>()->Press();
+    EXPECT_FALSE(Logged("clicked")) << "reported in a later frame";
+    Steps(2);
+    EXPECT_TRUE(Logged("Rewarded ad clicked: Reward"));
+    EXPECT_TRUE(Logged("Banner: clicked"));
 }
 
 }  // namespace

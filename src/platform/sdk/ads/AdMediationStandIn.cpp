@@ -81,6 +81,13 @@ AdMediationStandIn::AdMediationStandIn()
     _overlay.onCompleted = [this] {
         if (_showing == Kind::Rewarded) Later(0.0, [this] { _events.RewardedVideoRewarded.Invoke("Reward"); });
     };
+    _overlay.onAdTapped = [this] {
+        if (_showing == Kind::Rewarded)
+            Later(0.0, [this] { _events.RewardedVideoClicked.Invoke("Reward"); });
+        else if (_showing == Kind::Interstitial)
+            Later(0.0, [this] { _events.InterstitialClicked.Invoke(); });
+    };
+    _banner.onTapped = [this] { Later(0.0, [this] { _events.BannerClicked.Invoke(); }); };
     if (engine::Engine::HasCurrent())
         _hook = engine::Engine::Current().AddHook(engine::Engine::Phase::Events, [this] { Tick(); });
 }

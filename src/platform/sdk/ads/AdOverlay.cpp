@@ -71,6 +71,9 @@ void AdOverlay::Build() {
     Image* card = Panel(canvas, "Card", "rounded", ColorRGB(0xFFFFFF));
     card->rectTransform()->Place({0.5f, 0.5f}, {0.0f, 40.0f}, {900.0f, 1180.0f});
     RectTransform* cardRt = card->rectTransform();
+    card->gameObject()->AddComponent<engine::Button>()->onClick += [this] {
+        if (_open && onAdTapped) onAdTapped();
+    };
 
     Image* art = Panel(cardRt, "Art", "rounded", _content.accent);
     art->rectTransform()->Place({0.5f, 1.0f}, {0.0f, -40.0f}, {820.0f, 520.0f});
@@ -203,6 +206,9 @@ void AdBanner::Show(const std::string& message) {
         rt->SetPivot({0.5f, 0.0f});
         rt->SetAnchoredPosition({0.0f, 0.0f});
         rt->SetSizeDelta({0.0f, Height});
+        strip->gameObject()->AddComponent<engine::Button>()->onClick += [this] {
+            if (onTapped) onTapped();
+        };
         Image* edge = Panel(rt, "Edge", "white", ColorRGB(0xFFC107));
         edge->rectTransform()->SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
         edge->rectTransform()->SetPivot({0.5f, 1.0f});

@@ -51,6 +51,8 @@ public:
 
     std::function<void()> onCloseTapped;
     std::function<void()> onCompleted;
+    // A tap on the ad itself (the card).
+    std::function<void()> onAdTapped;
 
     engine::GameObject* root() const { return _root.get(); }
 
@@ -85,6 +87,8 @@ public:
     void Show(const std::string& message);
     void Hide();
     bool isVisible() const;
+    // A tap on the strip.
+    std::function<void()> onTapped;
     // Height in reference canvas units (1080 wide).
     static constexpr float Height = 170.0f;
 
