@@ -108,7 +108,7 @@ Card MakeCard(RectTransform* parent, const char* name, QuorrixPopupType type, bo
     Put(titleRt, {0.5f, 1.0f}, {0.0f, -190.0f}, {kCard.x - 80.0f, 100.0f});
     Words(titleRt, "Text", title, 64.0f, kInk, true)->autoSize = true;
     RectTransform* messageRt = engine::CreateUIObject("Message", body);
-    Put(messageRt, {0.5f, 1.0f}, {0.0f, -320.0f}, {kCard.x - 140.0f, 140.0f});
+    Put(messageRt, {0.5f, 1.0f}, {0.0f, -355.0f}, {kCard.x - 140.0f, 170.0f});
     Words(messageRt, "Text", message, 44.0f, kSoftInk)->lineSpacing = 1.15f;
     return {popup, body};
 }
@@ -180,7 +180,6 @@ engine::GameObject* QuorrixPopupCanvas::Build(engine::Transform* parent) {
     // Update: to the store, or later.
     Card update = MakeCard(frame, "Update", T::UPDATE, true, "arrow", ColorRGB(0x4CC36A), "Update available",
                            "A new version of Hide & Seek is waiting in the store, with fixes and new fun.");
-    update.body->transform()->Find("Badge/Icon")->SetLocalEulerAngles({0.0f, 0.0f, -90.0f});
     PillButton(update.body, "BtnUpdate", "UPDATE", {-200.0f, 150.0f}, 380.0f, ColorRGB(0x4CC36A))
         ->onClick += engine::Delegate<void()>(controller, &PopupController::UpdateClick);
     PillButton(update.body, "BtnLater", "LATER", {200.0f, 150.0f}, 380.0f, ColorRGB(0xA3A9C2))
