@@ -7,6 +7,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Notice.h"
 #include "engine/ui/Text.h"
 #include "gameplay/core/BehaviourMain.h"
 #include "gameplay/core/Context.h"
@@ -25,6 +26,18 @@ GameStartBehaviour::GameStartBehaviour() = default;
 GameStartBehaviour::~GameStartBehaviour() = default;
 
 void GameStartBehaviour::Start() {
+    try {
+        StartGame();
+    } catch (const std::exception& e) {
+        // Shipped content the game cannot start without (the "config" resource, the skin
+        // catalogue) stops start-up here: the error goes on to the log, and the reason is
+        // shown on screen rather than an empty scene.
+        engine::Notice::Show("The game cannot start", e.what());
+        throw;
+    }
+}
+
+void GameStartBehaviour::StartGame() {
     Singleton<GameStartBehaviour>::Start();
     if (IsDuplicate()) return;
     // The start-up scene's handler is absent when the gameplay scene is opened on its own

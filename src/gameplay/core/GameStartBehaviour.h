@@ -59,6 +59,7 @@ public:
     engine::Routine C_Transiton();
 
 private:
+    void StartGame();
     std::shared_ptr<Game::Core::Timer> _timer;
     std::unique_ptr<Injection::Context> _context;
     bool _contextReady = false;

@@ -1,7 +1,6 @@
 #include "gameplay/states/GameInitializeState.h"
 
 #include "engine/core/Resources.h"
-#include "engine/ui/Notice.h"
 #include "gameplay/states/GameLoadState.h"
 
 namespace Game::States {
@@ -13,16 +12,7 @@ Game::Config::GameConfig GameInitializeState::LoadConfig() {
 }
 
 void GameInitializeState::Initialize() {
-    std::shared_ptr<Game::Config::GameConfig> config;
-    try {
-        config = std::make_shared<Game::Config::GameConfig>(LoadConfig());
-    } catch (const Game::Config::ConfigError& e) {
-        // Shipped content is broken: start-up stops here (the error goes on to the log) and
-        // says so on screen as well.
-        engine::Notice::Show("The game cannot start", e.what());
-        throw;
-    }
-    _context->Install({config});
+    _context->Install({std::make_shared<Game::Config::GameConfig>(LoadConfig())});
     _gameStateManager->SwitchToState<GameLoadState>();
 }
 

@@ -192,22 +192,42 @@ TEST_F(GameStatesFlow, SeekModeEntersPlay1Point9SecondsAfterTheMenu) {
     EXPECT_FALSE(levelView->Units[1]->IsVissible());
 }
 
-TEST_F(GameStatesFlow, MalformedConfigStopsStartUpWithAClearError) {
-    WriteResource("config", "{\"ParamsMap\": {\"TotalLevel\": 5,}}");
+// Broken shipped content stops start-up with a clear logged error, and the stop is on screen
+// with its reason, staying there.
+struct StartUpStopCase {
+    const char* name;
+    const char* resource;
+    const char* text;
+    const char* error;  // the start of the logged error and of the notice's detail
+};
+
+class StartUpStop : public GameplayFixture, public ::testing::WithParamInterface<StartUpStopCase> {};
+
+TEST_P(StartUpStop, IsLoggedAndShown) {
+    const StartUpStopCase& c = GetParam();
+    WriteResource(c.resource, c.text);
     LoadGameplay();
     ASSERT_FALSE(errors.empty());
     bool named = false;
-    for (const auto& e : errors)
-        named |= e.find("Resource \"config\" is not valid JSON at byte") != std::string::npos;
+    for (const auto& e : errors) named |= e.find(c.error) != std::string::npos;
     EXPECT_TRUE(named) << errors.front();
     EXPECT_EQ(Bootstrap()->Context(), nullptr) << "start-up did not complete";
     Seconds(1.0);
     EXPECT_EQ(engine::SceneManager::sceneCount(), 1) << "no level was requested";
-    // The stop is on screen, with its reason, and stays there.
     Seconds(10.0);
     const std::string notice = engine::Notice::Current();
-    EXPECT_EQ(notice.rfind("The game cannot start\nResource \"config\" is not valid JSON at byte", 0), 0u) << notice;
+    EXPECT_EQ(notice.rfind(std::string("The game cannot start\n") + c.error, 0), 0u) << notice;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StartUpStop,
+    ::testing::Values(StartUpStopCase{"MalformedConfig", "config", "{\"ParamsMap\": {\"TotalLevel\": 5,}}",
+                                      "Resource \"config\" is not valid JSON at byte"},
+                      StartUpStopCase{"ConfigNumberOutOfRange", "config", "{\"ParamsMap\": {\"TotalLevel\": 1e400}}",
+                                      "Resource \"config\" is not valid JSON at byte 30: number out of range (1e400)"},
+                      StartUpStopCase{"MalformedSkinCatalogue", "SkinData", "{\"SkinItems\": [",
+                                      "Skin catalogue \"SkinData\" is not valid JSON"}),
+    [](const ::testing::TestParamInfo<StartUpStopCase>& info) { return std::string(info.param.name); });
 
 // A level that cannot be played never leaves an empty screen: the player is told and goes back
 // home; a stored level count below zero plays the first level with a warning.
