@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <mutex>
-#include <sstream>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -44,17 +43,6 @@ bool IsAppKey(const std::string& key) {
 }
 
 }  // namespace
-
-std::string ImpressionData::ToString() const {
-    std::ostringstream out;
-    out << "adNetwork: " << adNetwork << ", adUnit: " << adUnit << ", instanceName: " << instanceName
-        << ", placement: " << placement << ", revenue: ";
-    if (revenue)
-        out << *revenue;
-    else
-        out << "none";
-    return out.str();
-}
 
 std::unique_ptr<IAdMediation> AdMediation::Create() {
     std::lock_guard lock(g_factoryMutex);

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdk/ads/AdBanner.h"
 #include "platform/sdk/ads/AdOverlay.h"
 #include "platform/sdk/ads/IAdMediation.h"
 

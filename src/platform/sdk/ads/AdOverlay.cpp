@@ -3,15 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/SceneManager.h"
-#include "engine/render/Sprites.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
+#include "platform/sdk/ads/AdUi.h"
 
 namespace platform {
 
@@ -21,47 +14,13 @@ using engine::Image;
 using engine::RectTransform;
 using engine::Text;
 
-namespace {
+using ad_ui::Label;
+using ad_ui::Panel;
 
-RectTransform* MakeCanvas(const char* name) {
-    RectTransform* rt = engine::CreateUIObject(name, nullptr);
-    rt->gameObject()->AddComponent<engine::Canvas>()->sortingOrder = AdOverlay::SortingOrder;
-    engine::SceneManager::DontDestroyOnLoad(rt->gameObject());
-    return rt;
-}
-
-Image* Panel(RectTransform* parent, const char* name, const char* sprite, Color color) {
-    RectTransform* rt = engine::CreateUIObject(name, parent);
-    auto* img = rt->gameObject()->AddComponent<Image>();
-    img->SetSprite(engine::Sprites::Get(sprite));
-    img->type = Image::Type::Sliced;
-    img->SetColor(color);
-    return img;
-}
-
-Text* Label(RectTransform* parent, const char* name, float size, Color color,
-            engine::TextAnchor align = engine::TextAnchor::MiddleCenter) {
-    RectTransform* rt = engine::CreateUIObject(name, parent);
-    rt->Stretch();
-    auto* t = rt->gameObject()->AddComponent<Text>();
-    t->fontSize = size;
-    t->alignment = align;
-    t->SetColor(color);
-    t->raycastTarget = false;
-    return t;
-}
-
-void DestroyLater(engine::Ref<engine::GameObject>& root) {
-    if (root && engine::Engine::HasCurrent()) engine::Object::Destroy(root.get());
-    root.Reset();
-}
-
-}  // namespace
-
-AdOverlay::~AdOverlay() { DestroyLater(_root); }
+AdOverlay::~AdOverlay() { ad_ui::DestroyLater(_root); }
 
 void AdOverlay::Build() {
-    RectTransform* canvas = MakeCanvas("AdOverlay");
+    RectTransform* canvas = ad_ui::Canvas("AdOverlay", AdOverlay::SortingOrder);
     _root.Reset(canvas->gameObject());
 
     // The backdrop takes every touch so nothing underneath reacts while the ad is up.
@@ -191,45 +150,5 @@ void AdOverlay::Hide() {
     _open = false;
     if (_root) _root->SetActive(false);
 }
-
-AdBanner::~AdBanner() { DestroyLater(_root); }
-
-void AdBanner::Show(const std::string& message) {
-    if (!_root) {
-        RectTransform* canvas = MakeCanvas("AdBanner");
-        _root.Reset(canvas->gameObject());
-        // Below the full-screen ads, above the game.
-        canvas->gameObject()->GetComponent<engine::Canvas>()->sortingOrder = AdOverlay::SortingOrder - 1;
-        Image* strip = Panel(canvas, "Strip", "white", ColorRGB(0x263238));
-        RectTransform* rt = strip->rectTransform();
-        rt->SetAnchors({0.0f, 0.0f}, {1.0f, 0.0f});
-        rt->SetPivot({0.5f, 0.0f});
-        rt->SetAnchoredPosition({0.0f, 0.0f});
-        rt->SetSizeDelta({0.0f, Height});
-        strip->gameObject()->AddComponent<engine::Button>()->onClick += [this] {
-            if (onTapped) onTapped();
-        };
-        Image* edge = Panel(rt, "Edge", "white", ColorRGB(0xFFC107));
-        edge->rectTransform()->SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
-        edge->rectTransform()->SetPivot({0.5f, 1.0f});
-        edge->rectTransform()->SetSizeDelta({0.0f, 6.0f});
-        Image* badge = Panel(rt, "AdBadge", "pill", ColorRGB(0xFFC107));
-        badge->rectTransform()->Place({0.0f, 0.5f}, {40.0f, 0.0f}, {110.0f, 64.0f});
-        Label(badge->rectTransform(), "AdBadgeText", 40.0f, ColorRGB(0x212121))->SetText("<b>Ad</b>");
-        RectTransform* msg = engine::CreateUIObject("Message", rt);
-        msg->Stretch(180.0f, 0.0f, 40.0f, 0.0f);
-        _message.Reset(Label(msg, "MessageText", 46.0f, ColorRGB(0xECEFF1), engine::TextAnchor::MiddleLeft));
-        _message->wrap = false;
-        _message->autoSize = true;
-    }
-    _message->SetText(message);
-    _root->SetActive(true);
-}
-
-void AdBanner::Hide() {
-    if (_root) _root->SetActive(false);
-}
-
-bool AdBanner::isVisible() const { return _root && _root->activeSelf(); }
 
 }  // namespace platform

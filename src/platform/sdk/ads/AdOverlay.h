@@ -76,25 +76,4 @@ private:
     bool _completed = false;
 };
 
-// The banner: a strip across the bottom of the screen, marked "Ad".
-class AdBanner {
-public:
-    AdBanner() = default;
-    ~AdBanner();
-    AdBanner(const AdBanner&) = delete;
-    AdBanner& operator=(const AdBanner&) = delete;
-
-    void Show(const std::string& message);
-    void Hide();
-    bool isVisible() const;
-    // A tap on the strip.
-    std::function<void()> onTapped;
-    // Height in reference canvas units (1080 wide).
-    static constexpr float Height = 170.0f;
-
-private:
-    engine::Ref<engine::GameObject> _root;
-    engine::Ref<engine::Text> _message;
-};
-
 }  // namespace platform
