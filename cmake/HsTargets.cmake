@@ -1,9 +1,13 @@
 # Small helpers so that every module and test folder reads the same way.
 
-# hs_library(name SOURCES ... [LIBS ...]): a static module library rooted at src/.
+# hs_library(name [SOURCES ...] [HEADERS ...] [LIBS ...]): a static module library rooted at
+# src/. HEADERS names header-only files of the library where its folder is shared with another
+# library (scripts/check-layers gives every other header to the library owning its .cpp, or to
+# the library with most sources in its folder). A library without SOURCES gets them from
+# target_sources() in the folders below it.
 function(hs_library name)
-  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
-  add_library(${name} STATIC ${A_SOURCES})
+  cmake_parse_arguments(A "" "" "SOURCES;HEADERS;LIBS" ${ARGN})
+  add_library(${name} STATIC ${A_SOURCES} ${A_HEADERS})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${A_LIBS})
 endfunction()
