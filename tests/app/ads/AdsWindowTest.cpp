@@ -75,7 +75,7 @@ protected:
         engine::Settings::Load(HS_SOURCE_DIR "/assets/settings.json");
         engine::Settings::Set("endpoints.developerServer", "http://127.0.0.1:9");
         engine::Settings::Set("endpoints.probe.default", "http://127.0.0.1:9/probe");
-        dir = HS_BINARY_DIR "/tests/ads/window";
+        dir = HS_BINARY_DIR "/tests/app/ads/window";
         std::filesystem::create_directories(dir);
         engine::Application::SetPersistentDataPath(dir);
         engine::PlayerPrefs::DeleteAll();
@@ -118,7 +118,7 @@ protected:
         for (int i = 0; i < static_cast<int>(seconds * 60); ++i) eng->Step();
     }
     std::string Screenshot(const std::string& name) {
-        const std::string path = HS_BINARY_DIR "/tests/ads/Ads-" + name + ".png";
+        const std::string path = HS_BINARY_DIR "/tests/app/ads/Ads-" + name + ".png";
         std::filesystem::remove(path);
         window->RequestScreenshot(path);
         eng->Step();
