@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdsController.h"
 #include "ads/AdsManager.h"
+#include "ads/AnalyticsManager.h"
+#include "ads/AppOpenAdManager.h"
 #include "app/level/LevelBuilder.h"
 #include "app/scenes/SceneList.h"
 #include "app/scenes/StartupScene.h"
@@ -168,6 +171,9 @@ TEST_F(GameplaySceneTest, AppWideObjectsOutliveSceneChangesAndTrackTheGame) {
     ASSERT_NE(GameHandler::Instance(), nullptr);
     EXPECT_NE(AudioManager::Instance(), nullptr);
     EXPECT_NE(AdsManager::Instance(), nullptr);
+    EXPECT_NE(AdsController::Instance(), nullptr);
+    EXPECT_NE(AnalyticsManager::Instance(), nullptr);
+    EXPECT_NE(AppOpenAdManager::Instance(), nullptr);
     EXPECT_TRUE(GameHandler::Instance()->isInGame) << "set by the gameplay bootstrap";
     Game::GameStartBehaviour::Instance()->ReturnHome();
     Seconds(0.5);
