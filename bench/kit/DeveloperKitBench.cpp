@@ -1,11 +1,7 @@
 // The developer kit's cost per frame: the home screen while the kit's connectivity check hangs
 // on a server that never answers (the frame must not wait for it), and the log console open
 // while a line arrives every frame.
-#include <arpa/inet.h>
 #include <benchmark/benchmark.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -25,30 +21,18 @@
 #include "platform/logconsole/LogConsole.h"
 #include "services_kit/QuorrixClient.h"
 #include "support/AllocationCounter.h"
+#include "support/SilentServer.h"
 
 namespace {
 
-// A loopback port that takes connections and never answers.
-int SilentPort(int& fd) {
-    fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    ::listen(fd, 8);
-    socklen_t len = sizeof addr;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    return ntohs(addr.sin_port);
-}
-
 struct HomeScene {
-    int silent = -1;
+    testsupport::SilentServer silent;
     engine::Engine eng{engine::EngineOptions{}};
     HomeScene() {
         engine::Log::SetStderrLevel(engine::LogLevel::Exception);
         engine::Paths::SetAssets(HS_SOURCE_DIR "/assets");
         engine::Settings::Load(HS_SOURCE_DIR "/assets/settings.json");
-        const std::string host = "http://127.0.0.1:" + std::to_string(SilentPort(silent));
+        const std::string host = silent.Url();
         engine::Settings::Set("endpoints.developerServer", host);
         for (const char* lang : {"fa", "zh", "default"}) engine::Settings::Set(std::string("endpoints.probe.") + lang, host);
         const auto dir = std::filesystem::temp_directory_path() / "hs-kit-bench";
@@ -66,7 +50,6 @@ struct HomeScene {
         QuorrixClient::Shutdown();
         engine::UISystem::Uninstall();
         engine::RenderSystem::Uninstall();
-        ::close(silent);
     }
 };
 

@@ -1,11 +1,6 @@
 // The version check: the rule that says whether the installed version is current, and the
 // whole start against the real local backend (answers, a 500, no network, a silent server).
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <fstream>
 #include <optional>
 
@@ -15,30 +10,9 @@
 #include "services_kit/PopupController.h"
 #include "services_kit/QuorrixManager.h"
 #include "support/BackendProcess.h"
+#include "support/SilentServer.h"
 
 namespace {
-
-// A loopback port that takes connections but never answers.
-class SilentServer {
-public:
-    SilentServer() {
-        _fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(_fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        ::listen(_fd, 8);
-        socklen_t len = sizeof addr;
-        ::getsockname(_fd, reinterpret_cast<sockaddr*>(&addr), &len);
-        _port = ntohs(addr.sin_port);
-    }
-    ~SilentServer() { ::close(_fd); }
-    std::string Url() const { return "http://127.0.0.1:" + std::to_string(_port); }
-
-private:
-    int _fd = -1;
-    int _port = 0;
-};
 
 GameAdResponse Answer(int code, int versionCode) {
     GameAdResponse r;
@@ -182,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(Settings, OfflineStartTest,
 
 TEST_F(ServicesKitTest, ASilentServerNeverHoldsAFrame) {
     testsupport::BackendProcess backend;
-    SilentServer silent;
+    testsupport::SilentServer silent;
     UseHosts(silent.Url(), backend.Url());
     QuorrixClient::requestTimeout = std::chrono::milliseconds(1500);
     QuorrixManager::CreateAppWide();
@@ -201,7 +175,7 @@ TEST_F(ServicesKitTest, ASilentServerNeverHoldsAFrame) {
 
 TEST_F(ServicesKitTest, QuittingDuringASilentRequestDoesNotWaitForItsTimeOut) {
     testsupport::BackendProcess backend;
-    SilentServer silent;
+    testsupport::SilentServer silent;
     UseHosts(silent.Url(), backend.Url());
     QuorrixClient::requestTimeout = std::chrono::minutes(1);
     QuorrixManager::CreateAppWide();

@@ -32,32 +32,9 @@
 #include "services_kit/QuorrixManager.h"
 #include "services_kit/RateController.h"
 
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb_image.h>
+#include "support/Screenshot.h"
 
 namespace {
-
-struct Pixel {
-    int r, g, b;
-};
-
-class Shot {
-public:
-    explicit Shot(const std::string& path) { _px = stbi_load(path.c_str(), &_w, &_h, &_n, 3); }
-    ~Shot() { stbi_image_free(_px); }
-    bool ok() const { return _px != nullptr; }
-    // At a fraction of the width and height from the top left.
-    Pixel At(float fx, float fy) const {
-        const int x = static_cast<int>(fx * static_cast<float>(_w - 1));
-        const int y = static_cast<int>(fy * static_cast<float>(_h - 1));
-        const unsigned char* p = _px + (y * _w + x) * 3;
-        return {p[0], p[1], p[2]};
-    }
-
-private:
-    unsigned char* _px = nullptr;
-    int _w = 0, _h = 0, _n = 0;
-};
 
 // Renders the home screen, runs `show` on the first frames, and returns the screenshot path
 // (empty when there is no display).
@@ -105,18 +82,12 @@ std::string Shoot(const std::string& name, const std::function<void()>& show, st
     return shot;
 }
 
-bool Near(Pixel p, unsigned rgb, int tolerance = 12) {
-    return std::abs(p.r - static_cast<int>(rgb >> 16 & 0xFF)) <= tolerance &&
-           std::abs(p.g - static_cast<int>(rgb >> 8 & 0xFF)) <= tolerance &&
-           std::abs(p.b - static_cast<int>(rgb & 0xFF)) <= tolerance;
-}
-
 // The card is drawn over a dimmed home screen: light in the middle, dark at the corner.
 void ExpectPrompt(const std::string& path) {
-    Shot s(path);
+    testsupport::Screenshot s(path);
     ASSERT_TRUE(s.ok()) << path;
-    EXPECT_TRUE(Near(s.At(0.1f, 0.45f), 0xFDFBF7)) << path;  // card's left part
-    const Pixel corner = s.At(0.02f, 0.98f);
+    EXPECT_TRUE(s.At(0.1f, 0.45f).Near(0xFDFBF7)) << path;  // card's left part
+    const testsupport::Pixel corner = s.At(0.02f, 0.98f);
     EXPECT_LT(corner.r + corner.g + corner.b, 3 * 90) << path;  // dimmed backdrop
 }
 
@@ -152,10 +123,10 @@ TEST(DeveloperScreensWindow, DeveloperMenu) {
         config->_debugToggle->SetIsOn(true);
     });
     if (shot.empty()) GTEST_SKIP() << "no display";
-    Shot s(shot);
+    testsupport::Screenshot s(shot);
     ASSERT_TRUE(s.ok());
-    EXPECT_TRUE(Near(s.At(0.5f, 0.84f), 0xFDFBF7)) << shot;      // the card below the level list
-    EXPECT_TRUE(Near(s.At(0.77f, 0.349f), 0x4CC36A, 40)) << shot;  // the switched-on "Instant rewards"
+    EXPECT_TRUE(s.At(0.5f, 0.84f).Near(0xFDFBF7)) << shot;      // the card below the level list
+    EXPECT_TRUE(s.At(0.77f, 0.349f).Near(0x4CC36A, 40)) << shot;  // the switched-on "Instant rewards"
 }
 
 TEST(DeveloperScreensWindow, LogConsole) {
@@ -169,9 +140,9 @@ TEST(DeveloperScreensWindow, LogConsole) {
         engine::Log::Error("Level2: a pickup sits outside the navigation mesh");
     });
     if (shot.empty()) GTEST_SKIP() << "no display";
-    Shot s(shot);
+    testsupport::Screenshot s(shot);
     ASSERT_TRUE(s.ok());
-    const Pixel panel = s.At(0.5f, 0.55f);
+    const testsupport::Pixel panel = s.At(0.5f, 0.55f);
     EXPECT_LT(panel.r + panel.g + panel.b, 3 * 60) << shot;  // the console's dark panel, opened by the error
 }
 
