@@ -69,6 +69,11 @@ void GameStartBehaviour::StartGame() {
     _contextReady = true;
 }
 
+void GameStartBehaviour::OnDestroy() {
+    if (!_context) return;
+    if (auto* machine = _context->Get<States::GameStateManager>()) machine->Dispose();
+}
+
 void GameStartBehaviour::Update() {
     if (_timer) _timer->FrameStep();
 }

@@ -49,6 +49,9 @@ public:
     void Start() override;
     void Update() override;
     void LateUpdate() override;
+    // The scene is going: its current state ends with it, so no engine event it listens to
+    // reaches it after it is freed.
+    void OnDestroy() override;
 
     // Bound to scene buttons: an interstitial at the break, then home or a fresh gameplay scene.
     void ReturnHome();

@@ -192,6 +192,18 @@ TEST_F(GameStatesFlow, SeekModeEntersPlay1Point9SecondsAfterTheMenu) {
     EXPECT_FALSE(levelView->Units[1]->IsVissible());
 }
 
+// Leaving the gameplay scene while a state still listens to scene events (here the load state,
+// before its level arrived) ends that state with the scene: nothing calls into it afterwards.
+TEST_F(GameStatesFlow, LeavingTheSceneMidLoadDisposesTheCurrentState) {
+    engine::SceneManager::RegisterBuilder("HomeScene", [](engine::Scene&) { engine::GameObject::Create("Home"); });
+    LoadGameplay();
+    ASSERT_EQ(CurrentStateName(), "Game::States::GameLoadState");
+    engine::SceneManager::LoadScene("HomeScene");
+    Seconds(1.0);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "HomeScene");
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
 // Broken shipped content stops start-up with a clear logged error, and the stop is on screen
 // with its reason, staying there.
 struct StartUpStopCase {
