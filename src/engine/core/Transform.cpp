@@ -12,10 +12,8 @@
 
 namespace engine {
 namespace {
-std::uint64_t NextVersion() {
-    static std::uint64_t counter = 0;
-    return ++counter;
-}
+std::uint64_t g_versionCounter = 0;
+std::uint64_t NextVersion() { return ++g_versionCounter; }
 }  // namespace
 
 Transform::~Transform() {
@@ -55,6 +53,8 @@ void Transform::MarkDirty() {
 }
 
 std::uint64_t Transform::version() const { return _version; }
+
+std::uint64_t Transform::LatestVersion() { return g_versionCounter; }
 
 void Transform::SetLocalPosition(const glm::vec3& p) {
     _localPosition = p;

@@ -73,6 +73,8 @@ public:
     // Bumped whenever this transform or an ancestor moves; lets caches (colliders, renderers)
     // tell whether they must refresh.
     std::uint64_t version() const;
+    // The newest version handed out to any transform: unchanged means nothing moved anywhere.
+    static std::uint64_t LatestVersion();
 
     static glm::quat Euler(const glm::vec3& degrees);
     static glm::vec3 ToEuler(const glm::quat& q);

@@ -71,12 +71,14 @@ struct ClosestLine : btCollisionWorld::RayResultCallback {
     float bestFraction = 1.0f;
     btVector3 bestNormal{0, 0, 0};
 
+    // A line that starts inside a collider never hits it; telling so here, before the narrow
+    // phase, spares the costly cast against the caster's own capsule on every ray it sends.
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return Passes(BodyOf(static_cast<btCollisionObject*>(proxy->m_clientObject)), mask, triggers);
+        const PhysicsBody* b = BodyOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
+        return Passes(b, mask, triggers) && !ContainsPoint(*b, from, kStartInside);
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         PhysicsBody* b = BodyOf(r.m_collisionObject);
-        if (ContainsPoint(*b, from, kStartInside)) return m_closestHitFraction;
         const float f = r.m_hitFraction;
         // Equal fractions (shared faces) resolve to the older collider so results never
         // depend on the broadphase's visiting order.
@@ -128,6 +130,8 @@ struct PhysicsWorld::Impl {
     btCollisionWorld world{&dispatcher, &broadphase, &config};
 
     std::vector<std::unique_ptr<PhysicsBody>> bodies;
+    std::uint64_t syncedAt = 0;   // Transform::LatestVersion() at the last full sync
+    bool shapesChanged = true;    // a shape was marked dirty since then
     std::vector<std::unique_ptr<PhysicsBody>> spare;  // recycled records, no allocation on re-enable
 
     // Query objects, reshaped per query.
@@ -222,8 +226,14 @@ struct PhysicsWorld::Impl {
         if (b.object.getBroadphaseHandle()) world.updateSingleAabb(&b.object);
     }
 
+    // Queries come in bursts (a seeker's twenty rays): when no transform anywhere has moved
+    // and no shape changed since the last pass, every body is already where it should be.
     void SyncAll() {
+        const std::uint64_t latest = Transform::LatestVersion();
+        if (latest == syncedAt && !shapesChanged) return;
         for (auto& b : bodies) Sync(*b);
+        syncedAt = latest;
+        shapesChanged = false;
     }
 
     void Collect(btCollisionShape* shape, const glm::vec3& center, const glm::quat& rotation, int mask,
@@ -367,7 +377,9 @@ void PhysicsWorld::Remove(Collider* c, bool notify) {
 }
 
 void PhysicsWorld::MarkShapeDirty(Collider* c) {
-    if (c->_body) c->_body->shapeDirty = true;
+    if (!c->_body) return;
+    c->_body->shapeDirty = true;
+    _impl->shapesChanged = true;
 }
 
 void PhysicsWorld::SyncTransforms() { _impl->SyncAll(); }
