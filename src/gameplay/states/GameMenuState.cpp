@@ -15,6 +15,7 @@
 #include "gameplay/states/GamePlaySeekState.h"
 #include "gameplay/ui/GameHud.h"
 #include "gameplay/ui/MenuHud.h"
+#include "gameplay/ui/ModeEvents.h"
 #include "gameplay/units/UnitView.h"
 #include "meta/UserData.h"
 
@@ -58,6 +59,7 @@ void GameMenuState::Initialize() {
     menu->BtnHide->onClick += engine::Delegate<void()>(this, &GameMenuState::OnBtnHideClicked);
     menu->BtnSeek->onClick += engine::Delegate<void()>(this, &GameMenuState::OnBtnSeekClicked);
     menu->TxtLevelName->SetEnabled(false);
+    UI::ModeEvents::Report("ModeStarted");
 
     const std::string mode = UserData::CurrentPlayMode();
     const bool hideMode = mode == "Hide";

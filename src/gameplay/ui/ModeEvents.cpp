@@ -1,14 +1,13 @@
 #include "gameplay/ui/ModeEvents.h"
 
-#include "engine/core/Log.h"
 #include "meta/UserData.h"
+#include "platform/sdk/attribution/IAttribution.h"
 
 namespace Game::UI {
 
 std::string ModeEvents::Report(const std::string& what) {
     const std::string name = UserData::CurrentPlayMode() + what;
-    // The attribution service has no desktop build yet; the event is written to the log.
-    engine::Log::Info("Attribution event: " + name);
+    platform::Attribution::Get().SendEvent(name);
     return name;
 }
 

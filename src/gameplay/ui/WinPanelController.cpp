@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ads/AdsController.h"
 #include "ads/AdsManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -159,9 +160,18 @@ void WinPanelController::OnBonusBtnClick() {
     if (m_bonusIndicator) engine::Tween::Kill(m_bonusIndicator);
     isStopUpdateHUD = true;
     hasWatchAds = true;
-    // No rewarded ad can be shown in this build: the panel stays choosing with the bar stopped,
-    // as after a closed ad.
-    engine::Log::Info("Rewarded ad \"EndGameBonusMoney\" not available");
+    // A failed or closed ad (or none to show) leaves the panel choosing, with the bar stopped.
+    if (AdsController* ads = AdsController::Instance()) {
+        // The ad closes in a later frame; the panel may be gone by then.
+        engine::Ref<WinPanelController> self(this);
+        ads->ShowRewardedAd(
+            [self] {
+                if (WinPanelController* panel = self.get()) panel->OnBonusAdRewarded();
+            },
+            nullptr, "EndGameBonusMoney");
+    }
+    else
+        engine::Log::Warning("Win panel: no ad controller, the bonus ad cannot be shown");
 }
 
 void WinPanelController::OnBonusAdRewarded() {

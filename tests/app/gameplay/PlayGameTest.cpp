@@ -28,6 +28,7 @@
 #include "meta/AudioManager.h"
 #include "meta/FxSoundTable.h"
 #include "meta/UserData.h"
+#include "platform/sdk/EventJournal.h"
 
 using Game::AnimationType;
 using Game::UnitView;
@@ -143,6 +144,7 @@ TEST_F(PlayGame, HideGameEnds) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         UserData::SetCurrentLevel(0);
+        platform::EventJournal::Shared().Clear();
         StartHunt("Hide");
         ASSERT_NE(Manager()->Seeker, nullptr) << "the hunt has begun";
         for (int i : c.caught) Manager()->Kill(Unit(i));
@@ -160,7 +162,8 @@ TEST_F(PlayGame, HideGameEnds) {
         EXPECT_EQ(PanelShown(0), c.win);
         EXPECT_EQ(PanelShown(1), !c.win);
         EXPECT_EQ(UserData::CurrentLevel(), 1) << "won or lost, the level moves on";
-        EXPECT_TRUE(Logged(std::string("Attribution event: Hide") + (c.win ? "ModeWin" : "ModeLose")));
+        EXPECT_EQ(platform::EventJournal::Shared().Names("attribution"),
+                  (std::vector<std::string>{"HideModeStarted", c.win ? "HideModeWin" : "HideModeLose"}));
         EXPECT_TRUE(errors.empty()) << errors.front();
     }
 }
