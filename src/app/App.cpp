@@ -1,5 +1,7 @@
 #include "app/App.h"
 
+#include "app/autoplay/GameDriver.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -108,6 +110,8 @@ int RunApp(const Options& o) {
     engine::UISystem::Install(engine);
 
     scenes::RegisterScenes();
+    if (o.autoplay || o.games > 0 || !o.mode.empty() || o.level)
+        autoplay::GameDriver::Create({o.autoplay, o.games, o.mode, o.level, stdout});
     if (o.demo == "ui") {
         RegisterUiDemo();
         engine::SceneManager::LoadScene(SceneNames::UiDemo);

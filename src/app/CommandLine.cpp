@@ -20,8 +20,8 @@ T Number(const std::string& flag, const std::string& text) {
 const char* Usage() {
     return "usage: hideandseek [--headless | --fast] [--frames N] [--seconds S] [--data-dir DIR]\n"
            "                   [--settings FILE] [--seed N] [--screenshot FILE.png] [--autoplay]\n"
-           "                   [--mode hide|seek] [--level N] [--demo NAME] [--view-level NAME]\n"
-           "                   [--check-levels] [--help]\n";
+           "                   [--mode hide|seek] [--level N] [--games N] [--demo NAME]\n"
+           "                   [--view-level NAME] [--check-levels] [--help]\n";
 }
 
 Options ParseCommandLine(const std::vector<std::string>& args) {
@@ -60,6 +60,9 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--level") {
             o.level = Number<int>(a, value());
             if (*o.level < 1) throw UsageError("--level: must be 1 or more");
+        } else if (a == "--games") {
+            o.games = Number<int>(a, value());
+            if (o.games < 1) throw UsageError("--games: must be 1 or more");
         } else if (a == "--demo") {
             o.demo = value();
         } else if (a == "--view-level") {

@@ -21,6 +21,7 @@ struct Options {
     bool autoplay = false;
     std::string mode;              // "hide" or "seek"
     std::optional<int> level;
+    int games = 0;                 // --games N: quit after N games (0 = no limit)
     std::string demo;              // --demo NAME
     std::string viewLevel;         // --view-level NAME
     bool checkLevels = false;

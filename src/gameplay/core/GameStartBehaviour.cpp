@@ -4,6 +4,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/AsyncOperation.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
 #include "engine/core/SceneManager.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
@@ -76,6 +77,8 @@ void GameStartBehaviour::OnDestroy() {
 
 void GameStartBehaviour::Update() {
     if (_timer) _timer->FrameStep();
+    // Escape leaves the game for home, through the same break as the home button.
+    if (_contextReady && engine::Input::Current().GetKeyDown(engine::Key::Escape)) ReturnHome();
 }
 
 void GameStartBehaviour::LateUpdate() {

@@ -39,6 +39,8 @@ public:
     // Whether the game has ended, and how: set by the one-second tick that saw the end.
     bool GameEnded() const { return _ended; }
     bool PlayerWon() const { return _playerWon; }
+    // The ended game's length in whole seconds, as the end screen logs it.
+    int GameLength() const { return _gameLength; }
 
 protected:
     // The time since app start in whole seconds, rounded up.
@@ -59,6 +61,7 @@ protected:
     double _startTime = 0.0;
     bool _ended = false;
     bool _playerWon = false;
+    int _gameLength = 0;
 };
 
 }  // namespace Game::States

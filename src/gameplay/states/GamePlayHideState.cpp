@@ -115,8 +115,9 @@ void GamePlayHideState::TimerOnONE_SECOND_TICK() {
         units[1]->PlayWin();
     }
     _ended = true;
+    _gameLength = SecondsSinceStart() - _startCounter;
     _playerWon = !playerDead;
-    AddMediator(std::make_shared<UI::EndGameHudMediator>(!playerDead, _gameView, SecondsSinceStart() - _startCounter,
+    AddMediator(std::make_shared<UI::EndGameHudMediator>(!playerDead, _gameView, _gameLength,
                                                          "HideMode"),
                 _gameView->EndGameHud);
 }

@@ -84,9 +84,10 @@ void GamePlaySeekState::TimerOnONE_SECOND_TICK() {
     }
     _gameView->GameHud->gameObject()->SetActive(false);
     _ended = true;
+    _gameLength = SecondsSinceStart() - _startCounter;
     _playerWon = freeHiders == 0;
     AddMediator(std::make_shared<UI::EndGameHudMediator>(freeHiders == 0, _gameView,
-                                                         SecondsSinceStart() - _startCounter, "SeekMode"),
+                                                         _gameLength, "SeekMode"),
                 _gameView->EndGameHud);
 }
 

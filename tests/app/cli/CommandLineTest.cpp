@@ -6,7 +6,7 @@ using app::ParseCommandLine;
 
 TEST(CommandLine, ParsesTheGameFlags) {
     const auto o = ParseCommandLine({"--fast", "--frames", "120", "--seed", "42", "--data-dir", "/tmp/x", "--mode",
-                                     "seek", "--level", "2", "--autoplay", "--settings", "s.json"});
+                                     "seek", "--level", "2", "--autoplay", "--settings", "s.json", "--games", "3"});
     EXPECT_TRUE(o.fast);
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.frames, 120u);
@@ -16,6 +16,8 @@ TEST(CommandLine, ParsesTheGameFlags) {
     EXPECT_EQ(o.level, 2);
     EXPECT_TRUE(o.autoplay);
     EXPECT_EQ(o.settingsFile, "s.json");
+    EXPECT_EQ(o.games, 3);
+    EXPECT_EQ(ParseCommandLine({}).games, 0) << "no limit by default";
     EXPECT_DOUBLE_EQ(ParseCommandLine({"--headless", "--seconds", "2.5"}).seconds, 2.5);
 }
 
@@ -29,6 +31,8 @@ TEST(CommandLine, BadArgumentsNameTheArgument) {
         {{"--seed", "12x"}, "--seed"},
         {{"--mode", "run"}, "--mode"},
         {{"--level", "0"}, "--level"},
+        {{"--games", "0"}, "--games: must be 1 or more"},
+        {{"--games", "two"}, "--games: 'two'"},
         {{"--headless", "--frames", "3", "--screenshot", "a.png"}, "--screenshot"},
         {{"--screenshot", "a.png"}, "--screenshot"},
         {{"--data-dir", ""}, "--data-dir: the path is empty"},

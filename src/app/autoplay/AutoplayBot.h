@@ -1,0 +1,60 @@
+#pragma once
+// The autoplay player. It plays through the joystick as a person would (it never moves its
+// character directly, so the player's own steering runs): as a hider it keeps away from the
+// seeker, hides out of its sight, frees caged hiders by touching them and calls for help when
+// caged; as the seeker it walks to noises, footprints and the rooms it has not seen for a
+// while. On the end screens it takes the plain claim or restarts.
+
+#include <cstdint>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+class GameView;
+
+namespace Game {
+class GameManager;
+class LevelView;
+class UnitView;
+}  // namespace Game
+namespace engine {
+class Joystick;
+}
+
+namespace app::autoplay {
+
+class AutoplayBot {
+public:
+    // One frame of play in the running game (a play state is current). `hunting`: the hide phase
+    // is over.
+    void PlayFrame(GameView& view, Game::LevelView& level, Game::GameManager& manager, bool hideMode, bool hunting);
+    // One frame on the end screen: presses the plain claim or the restart once they can be
+    // pressed. Returns whether it pressed something.
+    bool EndScreenFrame(GameView& view);
+    // A new game: forgets the level's points and what it heard.
+    void Reset();
+    // A noise (doors, puddles) the seeker bot may follow.
+    void Heard(const glm::vec3& position, double time);
+
+private:
+    void LearnLevel();
+    void PlayHider(GameView& view, Game::LevelView& level, bool hunting);
+    void PlaySeeker(GameView& view, Game::LevelView& level);
+    // Holds the stick towards `target` along the navigation mesh; releases it when there.
+    void Steer(engine::Joystick& stick, const glm::vec3& from, const glm::vec3& target, double now);
+    bool InSight(const glm::vec3& from, const glm::vec3& to) const;
+
+    std::vector<glm::vec3> _points;   // walkable places spread over the level
+    std::vector<double> _lastSeen;    // seeker bot: when each place was last near it
+    glm::vec3 _target{0.0f};
+    bool _hasTarget = false;
+    double _nextChoice = 0.0;
+    double _nextPath = 0.0;
+    glm::vec3 _waypoint{0.0f};
+    double _lastHelp = -100.0;
+    glm::vec3 _noise{0.0f};
+    double _noiseTime = -100.0;
+    std::uint64_t _frames = 0;
+};
+
+}  // namespace app::autoplay

@@ -1,0 +1,166 @@
+#include "app/autoplay/GameDriver.h"
+
+#include <cmath>
+#include <limits>
+
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Button.h"
+#include "gameplay/core/Context.h"
+#include "gameplay/core/GameManager.h"
+#include "gameplay/core/GameStartBehaviour.h"
+#include "gameplay/core/GameView.h"
+#include "gameplay/core/SceneNames.h"
+#include "gameplay/level/LevelView.h"
+#include "gameplay/states/BaseGamePlayState.h"
+#include "gameplay/states/GameStateManager.h"
+#include "gameplay/ui/UnitsHolderHud.h"
+#include "meta/UserData.h"
+
+namespace app::autoplay {
+
+namespace {
+
+constexpr double kHomePause = 0.8;  // seconds the home screen is shown before the bot presses
+
+// The active button named `name` in the scene, or nullptr.
+engine::Button* FindButton(engine::Scene& scene, const std::string& name) {
+    for (engine::GameObject* root : scene.GetRootGameObjects())
+        for (engine::Button* b : root->GetComponentsInChildren<engine::Button>())
+            if (b->gameObject()->name() == name && b->gameObject()->activeInHierarchy()) return b;
+    return nullptr;
+}
+
+int LevelNumber() {
+    for (int i = 0; i < engine::SceneManager::sceneCount(); ++i) {
+        const std::string name = engine::SceneManager::GetSceneAt(i)->name();
+        if (name.rfind(SceneNames::LevelPrefix, 0) == 0) return std::atoi(name.c_str() + 5);
+    }
+    return 0;
+}
+
+}  // namespace
+
+std::string GameResult::Line(int index) const {
+    char line[160];
+    std::snprintf(line, sizeof line, "game %d: mode %s, level %d, %s, %d s, coins %d, caught %d", index,
+                  mode.c_str(), level, win ? "win" : "loss", length, coins, caught);
+    return line;
+}
+
+GameDriver* GameDriver::Create(const Options& options) {
+    if (options.mode == "hide") UserData::SetCurrentPlayMode("Hide");
+    if (options.mode == "seek") UserData::SetCurrentPlayMode("Seek");
+    if (options.level) UserData::SetCurrentLevel(*options.level - 1);
+    engine::GameObject* go = engine::GameObject::Create("GameDriver");
+    engine::SceneManager::DontDestroyOnLoad(go);
+    auto* driver = go->AddComponent<GameDriver>();
+    driver->_options = options;
+    return driver;
+}
+
+void GameDriver::Update() {
+    // A full-screen ad is closed as soon as it lets the player close it.
+    if (_options.autoplay)
+        if (engine::GameObject* ad = engine::GameObject::Find("AdOverlay"))
+            for (engine::Button* b : ad->GetComponentsInChildren<engine::Button>())
+                if (b->gameObject()->activeInHierarchy() && b->IsInteractable()) b->Press();
+    engine::Scene* scene = engine::SceneManager::GetActiveScene();
+    const std::string name = scene ? scene->name() : std::string();
+    if (name == SceneNames::Home) {
+        OnHome();
+        return;
+    }
+    _homeSince = -1.0;
+    OnGameplay();
+}
+
+void GameDriver::OnHome() {
+    // A won game ends when its coins are credited and the home scene is back.
+    if (_inGame && _ended) Finish(UserData::TotalMoney() - _moneyBefore);
+    if (_options.games > 0 && _finished >= _options.games) return;
+    const double now = engine::Time::time();
+    if (_homeSince < 0.0) _homeSince = now;
+    const bool press = _options.autoplay || (!_options.mode.empty() && !_firstPressDone);
+    if (!press || now - _homeSince < kHomePause) return;
+    engine::Scene* scene = engine::SceneManager::GetActiveScene();
+    const std::string buttonName = UserData::CurrentPlayMode() == "Seek" ? "BtnSeek" : "BtnHide";
+    if (engine::Button* button = FindButton(*scene, buttonName)) {
+        _firstPressDone = true;
+        _homeSince = std::numeric_limits<double>::max();
+        button->Press();
+    }
+}
+
+void GameDriver::OnGameplay() {
+    Game::GameStartBehaviour* bootstrap = Game::GameStartBehaviour::Instance();
+    if (_bootstrap.get() != bootstrap) {
+        // A new gameplay scene (or none): what was followed went with the old one.
+        _listening = nullptr;
+        _bootstrap.Reset(bootstrap);
+    }
+    if (!bootstrap || !bootstrap->Context()) return;
+    Injection::Context* context = bootstrap->Context();
+    auto* state = dynamic_cast<Game::States::BaseGamePlayState*>(
+        context->Get<Game::States::GameStateManager>()->Current());
+    GameView* view = context->Get<GameView>();
+
+    if (state && !state->GameEnded()) {
+        if (!_inGame) {
+            _inGame = true;
+            _ended = _endPressed = false;
+            _moneyBefore = UserData::TotalMoney();
+            _result = GameResult{};
+            _result.mode = UserData::CurrentPlayMode() == "Seek" ? "seek" : "hide";
+            _result.level = LevelNumber();
+            _bot.Reset();
+            _listening = bootstrap->GameManager.get();
+            _listening->UNIT_SOUND += engine::Delegate<void(glm::vec3)>(this, &GameDriver::OnSound);
+        }
+        if (_options.autoplay)
+            _bot.PlayFrame(*view, *context->Get<Game::LevelView>(), *bootstrap->GameManager, _result.mode == "hide",
+                           state->StartTime() > 1e30);
+        return;
+    }
+    if (!_inGame) return;
+    if (state && state->GameEnded() && !_ended) {
+        _ended = true;
+        Unsubscribe();
+        _result.win = state->PlayerWon();
+        _result.length = state->GameLength();
+        _result.caught = view->UnitsHolderHud ? view->UnitsHolderHud->Count() : 0;
+    }
+    if (!_ended) return;
+    if (!_result.win && view->restartButton && view->restartButton->IsInteractable() &&
+        view->restartButton->gameObject()->activeInHierarchy()) {
+        // A lost game ends when its lose panel offers the restart.
+        Finish(0);
+        if (_options.games > 0 && _finished >= _options.games) return;
+    }
+    if (_options.autoplay && !_endPressed && _bot.EndScreenFrame(*view)) _endPressed = true;
+}
+
+void GameDriver::Finish(int coins) {
+    _result.coins = coins;
+    ++_finished;
+    std::fprintf(_options.out, "%s\n", _result.Line(_finished).c_str());
+    std::fflush(_options.out);
+    _inGame = _ended = false;
+    if (_options.games > 0 && _finished >= _options.games) engine::Application::Quit();
+}
+
+void GameDriver::OnSound(glm::vec3 position) { _bot.Heard(position, engine::Time::time()); }
+
+void GameDriver::Unsubscribe() {
+    if (_listening && _bootstrap.get())
+        _listening->UNIT_SOUND -= engine::Delegate<void(glm::vec3)>(this, &GameDriver::OnSound);
+    _listening = nullptr;
+}
+
+void GameDriver::OnDestroy() { Unsubscribe(); }
+
+}  // namespace app::autoplay

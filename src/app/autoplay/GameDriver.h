@@ -1,0 +1,75 @@
+#pragma once
+// Runs games from the command line: sets the profile's mode and level, presses the home
+// scene's mode button (with --autoplay every time the home scene appears, else once when a
+// mode was given), lets the autoplay bot play, writes one line per finished game to stdout and
+// quits after the number of games asked for. Lives across scene loads.
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include <glm/vec3.hpp>
+
+#include "app/autoplay/AutoplayBot.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+namespace Game {
+class GameManager;
+class GameStartBehaviour;
+}  // namespace Game
+
+namespace app::autoplay {
+
+struct GameResult {
+    std::string mode;  // "hide" or "seek"
+    int level = 0;     // the level scene's number
+    bool win = false;
+    int length = 0;    // seconds, as the end screen logs it
+    int coins = 0;     // credited to the profile by this game
+    int caught = 0;    // hiders caged at the end
+    std::string Line(int index) const;
+};
+
+class GameDriver : public engine::Component {
+public:
+    struct Options {
+        bool autoplay = false;
+        int games = 0;       // 0: no limit
+        std::string mode;    // "hide", "seek" or empty (the profile's)
+        std::optional<int> level;
+        std::FILE* out = stdout;
+    };
+
+    // Creates the driver on its own long-lived object and applies the mode and level to the
+    // profile.
+    static GameDriver* Create(const Options& options);
+
+    void Update() override;
+    void OnDestroy() override;
+
+    int GamesFinished() const { return _finished; }
+
+private:
+    void OnHome();
+    void OnGameplay();
+    void Finish(int coins);
+    void OnSound(glm::vec3 position);
+    void Unsubscribe();
+
+    Options _options;
+    AutoplayBot _bot;
+    bool _firstPressDone = false;
+    double _homeSince = -1.0;
+    // The game being followed.
+    bool _inGame = false;
+    bool _ended = false;
+    bool _endPressed = false;
+    int _moneyBefore = 0;
+    GameResult _result;
+    int _finished = 0;
+    engine::Ref<Game::GameStartBehaviour> _bootstrap;
+    Game::GameManager* _listening = nullptr;
+};
+
+}  // namespace app::autoplay
