@@ -1,7 +1,9 @@
 #include "app/autoplay/GameDriver.h"
 
+#include <chrono>
 #include <cmath>
 #include <limits>
+#include <thread>
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -20,12 +22,16 @@
 #include "gameplay/states/GameStateManager.h"
 #include "gameplay/ui/UnitsHolderHud.h"
 #include "meta/UserData.h"
+#include "telemetry/analytics/DWHLog.h"
+#include "telemetry/analytics/ResourceCounter.h"
+#include "telemetry/core/OrvaneMain.h"
 
 namespace app::autoplay {
 
 namespace {
 
 constexpr double kHomePause = 0.8;  // seconds the home screen is shown before the bot presses
+constexpr int kTelemetryWaitSeconds = 10;  // real seconds at most, at start and before quitting
 
 // The active button named `name` in the scene, or nullptr.
 engine::Button* FindButton(engine::Scene& scene, const std::string& name) {
@@ -63,7 +69,27 @@ GameDriver* GameDriver::Create(const Options& options) {
     return driver;
 }
 
+bool GameDriver::TelemetryIdle() {
+    return ResourceCounter::Instance()->PendingKeys() == 0 && DWHLog::WaitingQueue.IsEmpty() &&
+           DWHLog::NoWaitingQueue.IsEmpty();
+}
+
+bool GameDriver::WaitReal(std::chrono::steady_clock::time_point since, bool done) {
+    if (done || std::chrono::steady_clock::now() - since > std::chrono::seconds(kTelemetryWaitSeconds)) return false;
+    // The virtual clock runs unpaced; while waiting for the kit's threads, give them the core.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    return true;
+}
+
 void GameDriver::Update() {
+    if (_quitting) {
+        // Idle for a moment, not just now: a queue is empty while its last message is still
+        // on its way to the warehouse.
+        const auto now = std::chrono::steady_clock::now();
+        if (!TelemetryIdle()) _idleSince = now;
+        if (!WaitReal(_quitSince, now - _idleSince > std::chrono::milliseconds(1500))) engine::Application::Quit();
+        return;
+    }
     // A full-screen ad is closed as soon as it lets the player close it.
     if (_options.autoplay)
         if (engine::GameObject* ad = engine::GameObject::Find("AdOverlay"))
@@ -83,6 +109,9 @@ void GameDriver::OnHome() {
     // A won game ends when its coins are credited and the home scene is back.
     if (_inGame && _ended) Finish(UserData::TotalMoney() - _moneyBefore);
     if (_options.games > 0 && _finished >= _options.games) return;
+    // Games start once the telemetry kit is up, so that they are logged.
+    if (!_kitWaitStarted) _kitWaitStarted = true, _kitSince = std::chrono::steady_clock::now();
+    if (WaitReal(_kitSince, OrvaneMain::InitComplete.load())) return;
     const double now = engine::Time::time();
     if (_homeSince < 0.0) _homeSince = now;
     const bool press = _options.autoplay || (!_options.mode.empty() && !_firstPressDone);
@@ -150,7 +179,11 @@ void GameDriver::Finish(int coins) {
     std::fprintf(_options.out, "%s\n", _result.Line(_finished).c_str());
     std::fflush(_options.out);
     _inGame = _ended = false;
-    if (_options.games > 0 && _finished >= _options.games) engine::Application::Quit();
+    // After the last game the kit gets a moment to deliver what it has queued.
+    if (_options.games > 0 && _finished >= _options.games) {
+        _quitting = true;
+        _quitSince = _idleSince = std::chrono::steady_clock::now();
+    }
 }
 
 void GameDriver::OnSound(glm::vec3 position) { _bot.Heard(position, engine::Time::time()); }

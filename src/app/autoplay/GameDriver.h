@@ -4,6 +4,7 @@
 // mode was given), lets the autoplay bot play, writes one line per finished game to stdout and
 // quits after the number of games asked for. Lives across scene loads.
 
+#include <chrono>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -56,6 +57,9 @@ private:
     void Finish(int coins);
     void OnSound(glm::vec3 position);
     void Unsubscribe();
+    static bool TelemetryIdle();
+    // True while still waiting (real time, bounded) for `done`.
+    static bool WaitReal(std::chrono::steady_clock::time_point since, bool done);
 
     Options _options;
     AutoplayBot _bot;
@@ -70,6 +74,11 @@ private:
     int _finished = 0;
     engine::Ref<Game::GameStartBehaviour> _bootstrap;
     Game::GameManager* _listening = nullptr;
+    bool _kitWaitStarted = false;
+    std::chrono::steady_clock::time_point _kitSince{};
+    bool _quitting = false;
+    std::chrono::steady_clock::time_point _quitSince{};
+    std::chrono::steady_clock::time_point _idleSince{};
 };
 
 }  // namespace app::autoplay

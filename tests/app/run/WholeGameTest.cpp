@@ -1,0 +1,135 @@
+// Whole games of the real program on the virtual clock with a fixed seed, the autoplay bot as
+// the player, against the real local backend: every game reaches its end screen, its level,
+// session and coin logs arrive, the profile's level and money move on, and a second game
+// follows (after a win through the home scene, after a loss through the restart).
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "support/BackendProcess.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Game {
+    std::string mode, result;
+    int level = 0, coins = 0;
+};
+
+std::vector<Game> ParseGames(const std::string& out) {
+    std::vector<Game> games;
+    const std::regex line(R"(game \d+: mode (hide|seek), level (\d+), (win|loss), \d+ s, coins (\d+), caught \d+)");
+    for (std::sregex_iterator it(out.begin(), out.end(), line), end; it != end; ++it)
+        games.push_back({(*it)[1], (*it)[3], std::stoi((*it)[2]), std::stoi((*it)[4])});
+    return games;
+}
+
+std::string ReadAll(const fs::path& file) {
+    std::ifstream in(file);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// An integer preference read straight from the store file; -1 when absent.
+long long StoredInt(const fs::path& store, const std::string& key) {
+    sqlite3* db = nullptr;
+    long long value = -1;
+    if (sqlite3_open_v2(store.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT ival FROM prefs WHERE key = ?1;", -1, &st, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(st) == SQLITE_ROW) value = sqlite3_column_int64(st, 0);
+            sqlite3_finalize(st);
+        }
+    }
+    sqlite3_close(db);
+    return value;
+}
+
+nlohmann::json Data(const nlohmann::json& envelope) { return nlohmann::json::parse(envelope["data"].get<std::string>()); }
+
+}  // namespace
+
+class WholeGame : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(WholeGame, TwoAutoplayedGamesAreLoggedAndPaid) {
+    const std::string mode = GetParam();
+    testsupport::BackendProcess backend;
+    const fs::path dir = fs::temp_directory_path() / ("whole-game-" + mode + "-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string url = backend.Url();
+    std::ofstream(dir / "settings.json") << nlohmann::json{
+        {"endpoints",
+         {{"dataWarehouse", url},
+          {"configGateway", url},
+          {"developerServer", url},
+          {"probe", {{"default", url + "/probe"}, {"fa", url + "/probe"}, {"zh", url + "/probe"}}}}}};
+    const std::string cmd = std::string(HS_BINARY_DIR) + "/src/app/hideandseek --fast --autoplay --games 2 --seed 7" +
+                            " --mode " + mode + " --level 1 --data-dir " + (dir / "data").string() +
+                            " --settings " + (dir / "settings.json").string() + " >" + (dir / "out.txt").string() +
+                            " 2>" + (dir / "err.txt").string();
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd << "\n" << ReadAll(dir / "err.txt");
+    const std::string out = ReadAll(dir / "out.txt");
+    const std::vector<Game> games = ParseGames(out);
+    ASSERT_EQ(games.size(), 2u) << out;
+    EXPECT_EQ(games[0].level, 1) << "--level 1";
+    EXPECT_EQ(games[1].level, 2) << "the next level, however the first game went";
+    int coins = 0, wins = 0;
+    for (const Game& g : games) {
+        wins += g.result == "win" ? 1 : 0;
+        EXPECT_EQ(g.mode, mode);
+        coins += g.coins;
+        if (g.result == "win") {
+            EXPECT_GE(g.coins, mode == "seek" ? 200 : 50) << "at least the win bonus";
+        } else {
+            EXPECT_EQ(g.coins, 0);
+        }
+    }
+
+    ASSERT_TRUE(backend.WaitForReceived("/level-log", 2, std::chrono::seconds(10))) << ReadAll(dir / "data" / "log.txt");
+    const auto levels = backend.Received("/level-log");
+    ASSERT_EQ(levels.size(), 2u);
+    const std::string difficulty = mode == "hide" ? "HideMode" : "SeekMode";
+    for (std::size_t i = 0; i < 2; ++i) {
+        const auto data = Data(levels[i]);
+        EXPECT_EQ(data["level"], static_cast<int>(i) + 1) << "the level after the game";
+        EXPECT_EQ(data["difficulty"], difficulty);
+        EXPECT_EQ(data["status"], games[i].result == "win" ? "Pass" : "Fail");
+        EXPECT_GT(data["duration"].get<int>(), 60);
+    }
+    ASSERT_TRUE(backend.WaitForReceived("/session-log", 2, std::chrono::seconds(10)));
+    const auto sessions = backend.Received("/session-log");
+    int gameSessions = 0;
+    for (const auto& s : sessions) gameSessions += Data(s)["gameMode"] == difficulty ? 1 : 0;
+    EXPECT_EQ(gameSessions, 2);
+    if (coins > 0) {
+        // One sum per level the coins were won at.
+        ASSERT_TRUE(backend.WaitForReceived("/resource-log", static_cast<std::size_t>(wins), std::chrono::seconds(10)));
+        int paid = 0;
+        for (const auto& r : backend.Received("/resource-log")) {
+            const auto data = Data(r);
+            EXPECT_EQ(data["itemId"], "win_gold");
+            EXPECT_EQ(data["currency"], "Gold");
+            EXPECT_EQ(data["flowType"], "Source");
+            paid += data["amount"].get<int>();
+        }
+        EXPECT_EQ(paid, coins);
+    }
+    const fs::path store = dir / "data" / "prefs.sqlite";
+    EXPECT_EQ(StoredInt(store, "Current_level"), 2) << "one level per game, won or lost";
+    EXPECT_EQ(std::max(StoredInt(store, "Total_money"), 0LL), coins) << "no key until money is first paid";
+    fs::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, WholeGame, ::testing::Values("hide", "seek"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
