@@ -7,6 +7,7 @@
 #include <memory>
 #include <random>
 
+#include "app/demo/HuntDemo.h"
 #include "app/demo/UiDemo.h"
 #include "app/level/LevelTools.h"
 #include "app/scenes/SceneList.h"
@@ -47,8 +48,12 @@ void WarnAboutRefusedEndpoints(const nlohmann::json& node, const std::string& pa
 }  // namespace
 
 int RunApp(const Options& o) {
-    if (!o.demo.empty() && o.demo != "ui") {
-        std::fprintf(stderr, "hideandseek: --demo: unknown demo '%s' (known: ui)\n", o.demo.c_str());
+    if (!o.demo.empty() && o.demo != "ui" && o.demo != "hunt") {
+        std::fprintf(stderr, "hideandseek: --demo: unknown demo '%s' (known: ui, hunt)\n", o.demo.c_str());
+        return 2;
+    }
+    if (o.demo == "hunt" && o.level && *o.level > static_cast<int>(SceneNames::Levels.size())) {
+        std::fprintf(stderr, "hideandseek: --level: %d is not a level (1..%zu)\n", *o.level, SceneNames::Levels.size());
         return 2;
     }
     try {
@@ -115,6 +120,10 @@ int RunApp(const Options& o) {
     if (o.demo == "ui") {
         RegisterUiDemo();
         engine::SceneManager::LoadScene(SceneNames::UiDemo);
+    } else if (o.demo == "hunt") {
+        const int n = o.level ? *o.level : 1;
+        RegisterHuntDemo(SceneNames::Levels[static_cast<std::size_t>(n - 1)]);
+        engine::SceneManager::LoadScene(SceneNames::HuntDemo);
     } else {
         engine::SceneManager::LoadScene(SceneNames::Startup);
     }

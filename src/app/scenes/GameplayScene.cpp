@@ -15,8 +15,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIFactory.h"
+#include "app/scenes/LevelObjects.h"
+#include "gameplay/ai/AITasks.h"
 #include "gameplay/ai/BehaviourTree.h"
 #include "gameplay/ai/BehaviourTreeLoader.h"
+#include "gameplay/ai/NodeRegistry.h"
 #include "gameplay/core/GameStartBehaviour.h"
 #include "gameplay/core/GameView.h"
 #include "gameplay/level/CameraFollower.h"
@@ -40,6 +43,7 @@ constexpr engine::ScreenFactory kHuds[] = {
 };
 
 std::shared_ptr<BehaviourTreeAI::BehaviourTree> LoadTree(const char* name) {
+    AITasks::Register(BehaviourTreeAI::NodeRegistry::Default());
     try {
         return std::shared_ptr<BehaviourTreeAI::BehaviourTree>(
             BehaviourTreeAI::BehaviourTreeLoader::Load(name));
@@ -99,6 +103,7 @@ void BuildGameplayScene(engine::Scene&) {
     gameView->CameraFollower = follower;
     gameView->OutlineMaterials = {engine::Material::Outline(engine::ColorRGB(0x212121))};
     UIFactory::Build({UIFactory::Root(hudCanvas), bootstrap}, kHuds);
+    BuildEffectPools(*bootstrap, *gameView);
 
     auto* start = bootstrap->AddComponent<Game::GameStartBehaviour>();
     start->hiderBehaviour = LoadTree("HiderTree");

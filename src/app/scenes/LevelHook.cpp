@@ -5,6 +5,7 @@
 #include "ads/AdShield.h"
 #include "ads/AdSpeed.h"
 #include "app/level/LevelBuilder.h"
+#include "app/scenes/LevelObjects.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
@@ -102,6 +103,7 @@ void InstallLevelHook() {
             if (!unit->_shieldObj) unit->_shieldObj = ShieldBubble(character);
         }
         for (auto* setup : root.GetComponentsInChildren<app::level::PickupSetup>(true)) AttachPickup(*view, *setup);
+        DressLevelObjects(root);
     });
 }
 

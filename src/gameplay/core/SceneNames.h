@@ -15,6 +15,8 @@ inline constexpr const char* LevelPrefix = "Level";
 inline constexpr std::array<const char*, 3> Levels = {"Level1", "Level2", "Level3"};
 // The renderer and UI demo ("--demo ui"); not in the build list.
 inline constexpr const char* UiDemo = "UiDemo";
+// One level played by the AI alone ("--demo hunt"); not in the build list.
+inline constexpr const char* HuntDemo = "HuntDemo";
 
 inline constexpr std::array<const char*, 6> BuildList = {Startup,   Home,      Gameplay,
                                                          Levels[0], Levels[1], Levels[2]};

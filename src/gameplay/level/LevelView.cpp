@@ -12,6 +12,9 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
+#include "gameplay/level/CoinView.h"
+#include "gameplay/level/DoorView.h"
+#include "gameplay/level/FootstepView.h"
 #include "gameplay/units/UnitView.h"
 #include "meta/UserData.h"
 
@@ -58,8 +61,11 @@ void LevelView::CollectUnits() {
     for (int i = 0; i < engine::SceneManager::sceneCount(); ++i) {
         engine::Scene* scene = engine::SceneManager::GetSceneAt(i);
         if (!scene) continue;
-        for (engine::GameObject* root : scene->GetRootGameObjects())
+        for (engine::GameObject* root : scene->GetRootGameObjects()) {
             for (UnitView* unit : root->GetComponentsInChildren<UnitView>()) Units.push_back(unit);
+            for (CoinView* coin : root->GetComponentsInChildren<CoinView>()) Coins.push_back(coin);
+            for (DoorView* door : root->GetComponentsInChildren<DoorView>()) Doors.push_back(door);
+        }
     }
     if (Units.empty()) return;
     std::size_t best = 0;
@@ -73,6 +79,11 @@ void LevelView::CollectUnits() {
         }
     }
     std::swap(Units[0], Units[best]);
+}
+
+void LevelView::EternalFootStep() {
+    for (UnitView* unit : Units)
+        if (auto* feet = unit ? unit->GetComponent<FootstepView>() : nullptr) feet->OnEternalWet();
 }
 
 }  // namespace Game

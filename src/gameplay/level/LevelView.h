@@ -13,10 +13,14 @@ class AdSpeed;
 namespace Game {
 
 class UnitView;
+class CoinView;
+class DoorView;
 
 class LevelView : public engine::Component {
 public:
     std::vector<UnitView*> Units;
+    std::vector<CoinView*> Coins;
+    std::vector<DoorView*> Doors;
     // Seconds of play (set by the level's author).
     float Duration = 0.0f;
     // The power-up pickups, set by the level's author: candidate places of the speed pickup
@@ -46,6 +50,8 @@ public:
     // Fills Units from the loaded scenes (scene order) and moves the one nearest the origin to
     // index 0 (the first of equally near ones). Idempotent once it has found characters.
     void CollectUnits();
+    // Every hider gets wet feet for 30 s and leaves red footprints (the see-all power).
+    void EternalFootStep();
 };
 
 }  // namespace Game

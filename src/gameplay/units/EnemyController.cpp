@@ -3,6 +3,7 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "gameplay/core/GameConfig.h"
 #include "gameplay/core/GameView.h"
+#include "gameplay/units/EnemyLiveState.h"
 #include "gameplay/units/UnitView.h"
 
 namespace Game::Enemy {
@@ -33,6 +34,7 @@ void EnemyController::Live(bool isVictim) {
     _view->SetIsVictim(isVictim);
     _view->SetIsVissible(true);
     _view->Idle();
+    _enemyStateManager.SwitchToState(std::make_shared<States::EnemyLiveState>());
 }
 
 void EnemyController::Kill() {
@@ -42,5 +44,7 @@ void EnemyController::Kill() {
 }
 
 void EnemyController::Dispose() { _enemyStateManager.Dispose(); }
+
+engine::Collider* EnemyController::GetSeenVictim() const { return _view->GetSeenVictim(); }
 
 }  // namespace Game::Enemy

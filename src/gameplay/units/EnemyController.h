@@ -12,6 +12,9 @@
 #include "gameplay/units/EnemyState.h"
 #include "meta/SkinData.h"
 
+namespace engine {
+class Collider;
+}
 namespace Game {
 class UnitView;
 }
@@ -33,9 +36,15 @@ public:
     // The agent's turning speed: the parameter UnitRotateSpeed.
     float RotationSpeed() const;
 
+    // Puts the unit in play as a hider (true) or a seeker (false): agent set-up, role, the
+    // live state's catching and hearing.
     void Live(bool isVictim);
+    // The unit has been caught: the live state ends and the unit takes the caught pose.
     void Kill();
+    // Ends the live state; the view is left as it is.
     void Dispose();
+    // A free hider the unit's vision sees now, or nullptr (always nullptr for a hider).
+    engine::Collider* GetSeenVictim() const;
 
     Game::Core::StateManager<States::EnemyState>& StateMachine() { return _enemyStateManager; }
     Injection::Context& ChildContext() { return *_childContext; }

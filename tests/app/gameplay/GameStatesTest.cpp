@@ -107,7 +107,7 @@ TEST_F(GameStatesFlow, HideGameWalksInitialiseLoadMenuPlayWithRegistrations) {
     Injection::Context* context = Bootstrap()->Context();
     ASSERT_NE(context, nullptr);
     // Start-up ran the initialise and load states up to the level request.
-    EXPECT_EQ(LinesStartingWith("Change state "),
+    EXPECT_EQ(LinesStartingWith("Change state Game::States::"),
               (std::vector<std::string>{"Change state Game::States::GameInitializeState",
                                         "Change state Game::States::GameLoadState"}));
     EXPECT_TRUE(context->Has<Game::GameManager>());

@@ -31,9 +31,7 @@ void GameplayFixture::SetUp() {
     engine::Log::SetStderrLevel(engine::LogLevel::Error);
     _sink = engine::Log::AddSink([this](engine::LogLevel level, std::string_view line) {
         logs.emplace_back(line);
-        // The AI task nodes are not part of this build yet, so the trees cannot load.
-        const bool treeNotice = line.rfind("Gameplay scene: behaviour tree", 0) == 0;
-        if ((level == engine::LogLevel::Error || level == engine::LogLevel::Exception) && !treeNotice)
+        if (level == engine::LogLevel::Error || level == engine::LogLevel::Exception)
             errors.emplace_back(line);
     });
     auto device = std::make_unique<engine::RecordingAudioDevice>();

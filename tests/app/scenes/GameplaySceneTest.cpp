@@ -51,8 +51,7 @@ protected:
         engine::AudioDevice::SetDefault(std::make_unique<engine::RecordingAudioDevice>());
         sink = engine::Log::AddSink([this](engine::LogLevel level, std::string_view line) {
             logs.emplace_back(line);
-            const bool treeNotice = line.rfind("Gameplay scene: behaviour tree", 0) == 0;
-            if ((level == engine::LogLevel::Error || level == engine::LogLevel::Exception) && !treeNotice)
+            if (level == engine::LogLevel::Error || level == engine::LogLevel::Exception)
                 errors.emplace_back(line);
         });
         engine::SceneManager::SetBuildList(

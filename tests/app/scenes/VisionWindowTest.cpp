@@ -32,6 +32,7 @@
 #include "gameplay/core/GameManager.h"
 #include "gameplay/core/GameStartBehaviour.h"
 #include "gameplay/core/SceneNames.h"
+#include "gameplay/level/DoorView.h"
 #include "gameplay/level/RadarView.h"
 #include "gameplay/units/PlayerController.h"
 #include "gameplay/units/UnitView.h"
@@ -160,6 +161,8 @@ TEST_F(VisionWindow, SeekersConeReachesThroughADoorwayAndStopsAtTheWall) {
     engine::GameObject* levelRoot = engine::SceneManager::GetSceneAt(1)->GetRootGameObjects().front();
     engine::GameObject* door = Find(levelRoot->transform(), "Door 2");
     ASSERT_NE(door, nullptr);
+    // Held open: nobody pushes it, so its swing would bring it back to rest.
+    if (auto* swing = door->GetComponent<Game::DoorView>()) swing->SetEnabled(false);
     door->transform()->SetLocalEulerAngles({0.0f, 180.0f, 0.0f});
     seeker->SetPosition({-4.0f, 0.0f});
     seeker->SetRotation(-90.0f);

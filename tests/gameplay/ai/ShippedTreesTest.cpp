@@ -19,7 +19,7 @@ using namespace BehaviourTreeAI;
 const std::filesystem::path kAssets = std::filesystem::path(HS_SOURCE_DIR) / "assets";
 const std::set<std::string> kTasks = {"CheckAlive",       "CheckGameEnd",   "GoToRandomPosition",
                                       "GoToSafePosition", "GoToSavePlayer", "GoToNoise",
-                                      "ChaseFootStep"};
+                                      "ChaseFootStep",    "CallForHelp"};
 
 NodeRegistry WithStandInTasks(Result result) {
     NodeRegistry registry;
@@ -58,8 +58,9 @@ TEST_P(ShippedTree, LoadsWithTheGameTasksAndRunsForEver) {
 INSTANTIATE_TEST_SUITE_P(
     Assets, ShippedTree,
     testing::Values(
-        Shipped{"HiderTree", {"CheckGameEnd", "CheckAlive", "GoToSavePlayer", "GoToSafePosition"}},
-        Shipped{"SeekerTree", {"CheckGameEnd", "ChaseFootStep", "GoToNoise", "GoToRandomPosition"}}),
+        Shipped{"HiderTree",
+                {"CheckGameEnd", "CheckAlive", "GoToSavePlayer", "GoToSafePosition", "CallForHelp"}},
+        Shipped{"SeekerTree", {"CheckGameEnd", "GoToNoise", "ChaseFootStep", "GoToRandomPosition"}}),
     [](const testing::TestParamInfo<Shipped>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "gameplay/core/GameManager.h"
 #include "gameplay/core/GameView.h"
 #include "gameplay/core/Injector.h"
+#include "gameplay/core/Timer.h"
 #include "gameplay/level/BubbleController.h"
 #include "gameplay/units/EnemyController.h"
 #include "gameplay/units/PlayerController.h"

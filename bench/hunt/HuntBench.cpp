@@ -1,0 +1,127 @@
+// One hunt frame on Level2: five AI hiders and the AI seeker running their real trees and
+// tasks, the seeker's vision, doors, puddles, coins, cages, releases and footprint trails
+// (every hider keeps wet feet, so trails are always being laid and followed). Reported next
+// to the same level with the same six characters only walking to random targets, so the
+// difference is what the AI and the level objects add on top of the crowd update. Heap
+// allocations are counted per frame in steady state.
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <vector>
+
+#include "app/demo/HuntDemo.h"
+#include "app/level/LevelBuilder.h"
+#include "app/level/LevelFile.h"
+#include "app/scenes/SceneList.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/nav/NavCrowd.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "gameplay/core/GameManager.h"
+#include "gameplay/core/MathUtil.h"
+#include "gameplay/core/SceneNames.h"
+#include "gameplay/level/LevelView.h"
+#include "gameplay/units/UnitView.h"
+#include "support/AllocationCounter.h"
+
+namespace {
+
+struct FrameStats {
+    double crowdMs = 0.0;
+    std::uint64_t frames = 0, allocs = 0;
+    void Report(benchmark::State& state) const {
+        state.counters["crowd_update_us"] = benchmark::Counter(crowdMs * 1000.0 / static_cast<double>(frames));
+        state.counters["allocs_per_frame"] =
+            benchmark::Counter(static_cast<double>(allocs) / static_cast<double>(frames));
+    }
+};
+
+template <class Step>
+FrameStats Measure(benchmark::State& state, Step step) {
+    FrameStats stats;
+    for (auto _ : state) {
+        const auto before = bench::allocations();
+        step();
+        stats.allocs += bench::allocations() - before;
+        stats.crowdMs += engine::NavCrowd::Default().lastCrowdMilliseconds();
+        ++stats.frames;
+    }
+    return stats;
+}
+
+void BM_Level2HuntFrame(benchmark::State& state) {
+    engine::Log::SetStderrLevel(engine::LogLevel::Error);
+    engine::Paths::SetAssets(HS_BENCH_ASSETS);
+    engine::Random::InitState(5);
+    Utilities::MathUtil::Seed(5);
+    engine::Engine eng{engine::EngineOptions{}};
+    app::scenes::RegisterScenes();
+    app::RegisterHuntDemo(SceneNames::Levels[1]);
+    engine::SceneManager::LoadScene(SceneNames::HuntDemo);
+    eng.Step();
+    eng.Step();
+    app::HuntDemo* demo = app::FindHuntDemo();
+    if (!demo || !demo->level) {
+        state.SkipWithError("the hunt did not start");
+        return;
+    }
+    demo->level->Duration = 1e9f;  // the hunt goes on for as long as the benchmark runs
+    // Wet feet for everyone, renewed before they dry, so trails are always there.
+    std::uint64_t frame = 0;
+    auto step = [&] {
+        if (frame++ % 1200 == 0) demo->level->EternalFootStep();
+        eng.Step();
+    };
+    for (int i = 0; i < 60 * 20; ++i) step();  // hide phase, hunt start, pools and paths grown
+    if (!demo->huntStarted) {
+        state.SkipWithError("the seeker never started");
+        return;
+    }
+    const FrameStats stats = Measure(state, step);
+    stats.Report(state);
+    state.counters["catches"] = static_cast<double>(demo->catches.size());
+    state.counters["releases"] = static_cast<double>(demo->rescues.size());
+    state.counters["noises_reached"] = static_cast<double>(demo->noisesReached);
+    engine::SceneManager::LoadScene(SceneNames::Startup);
+    engine::NavMesh::Clear();
+}
+BENCHMARK(BM_Level2HuntFrame)->Unit(benchmark::kMicrosecond);
+
+// The baseline: the level's six characters walking to random targets, nothing else.
+void BM_Level2CrowdOnlyFrame(benchmark::State& state) {
+    engine::Log::SetStderrLevel(engine::LogLevel::Error);
+    engine::Paths::SetAssets(HS_BENCH_ASSETS);
+    engine::Engine eng{engine::EngineOptions{}};
+    engine::GameObject* root = app::level::BuildLevel(app::level::CheckLevelFile(app::level::LevelPath("Level2")));
+    if (!root) {
+        state.SkipWithError("Level2 did not load");
+        return;
+    }
+    std::vector<engine::NavMeshAgent*> agents = root->GetComponentsInChildren<engine::NavMeshAgent>();
+    for (auto* a : agents) {
+        a->SetSpeed(5.5f);
+        a->SetAcceleration(10000.0f);
+        a->SetAngularSpeed(300.0f);
+    }
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> rx(-19.0f, 19.0f), rz(-17.0f, 17.0f);
+    auto step = [&] {
+        for (auto* a : agents)
+            if (!a->hasDestination() || (a->remainingDistance() <= 0.2f && !a->pathPending()))
+                a->SetDestination({rx(rng), 0.0f, rz(rng)});
+        eng.Step();
+    };
+    for (int i = 0; i < 240; ++i) step();
+    Measure(state, step).Report(state);
+    engine::NavMesh::Clear();
+}
+BENCHMARK(BM_Level2CrowdOnlyFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+BENCHMARK_MAIN();

@@ -1,0 +1,199 @@
+#include "app/scenes/LevelObjects.h"
+
+#include <cmath>
+#include <glm/gtc/quaternion.hpp>
+#include <string>
+
+#include "app/level/LevelBuilder.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Sprites.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIFactory.h"
+#include "gameplay/ai/BehaviourTreeRunner.h"
+#include "gameplay/core/ComponentPoolFactory.h"
+#include "gameplay/core/GameView.h"
+#include "gameplay/level/BubbleController.h"
+#include "gameplay/level/CageView.h"
+#include "gameplay/level/CoinView.h"
+#include "gameplay/level/DoorView.h"
+#include "gameplay/level/FootstepView.h"
+#include "gameplay/level/StepView.h"
+#include "gameplay/ui/BonusGoldFX.h"
+#include "gameplay/units/UnitView.h"
+
+namespace app::scenes {
+namespace {
+
+using engine::GameObject;
+using engine::Transform;
+
+constexpr float kBubbleHeight = 3.3f;
+constexpr float kFootprintSize = 0.55f;
+constexpr float kFootprintTouch = 0.3f;  // radius of the print's trigger, found by seekers
+
+// A world canvas over a character's head that faces the camera.
+engine::RectTransform* WorldCanvas(const char* name, Transform* parent, glm::vec3 localPos, glm::vec2 size) {
+    engine::RectTransform* rt = engine::CreateUIObject(name, nullptr);
+    rt->transform()->SetParent(parent, false);
+    rt->transform()->SetLocalPosition(localPos);
+    rt->SetSizeDelta(size);
+    auto* canvas = rt->gameObject()->AddComponent<engine::Canvas>();
+    canvas->renderMode = engine::RenderMode::WorldSpace;
+    canvas->worldScale = 0.01f;
+    canvas->faceCamera = true;
+    return rt;
+}
+
+// One speech bubble: a rounded panel with a caption, inactive until shown.
+GameObject* Bubble(const char* name, engine::RectTransform* parent, engine::Color color, const char* caption,
+                   engine::Color textColor) {
+    engine::RectTransform* rt = engine::UIFactory::Stretch(engine::CreateUIObject(name, parent));
+    auto* panel = rt->gameObject()->AddComponent<engine::Image>();
+    panel->SetSprite(engine::Sprites::Rounded());
+    panel->type = engine::Image::Type::Sliced;
+    panel->SetColor(color);
+    engine::Text* text = engine::UIFactory::Label("Caption", rt, caption, 64.0f);
+    text->SetColor(textColor);
+    rt->gameObject()->SetActive(false);
+    return rt->gameObject();
+}
+
+Game::BubbleController* BuildBubbles(GameObject* character) {
+    engine::RectTransform* main = WorldCanvas("Bubbles", character->transform(), {0, kBubbleHeight, 0}, {300, 130});
+    engine::RectTransform* content = engine::UIFactory::Stretch(engine::CreateUIObject("Content", main));
+    auto* bubbles = main->gameObject()->AddComponent<Game::BubbleController>();
+    bubbles->_mainHolder = main->gameObject();
+    bubbles->_contentHolder = content->gameObject();
+    bubbles->_sadBubble = Bubble("Sad", content, engine::ColorRGB(0xFFFFFF), ":(", engine::ColorRGB(0x37474F));
+    bubbles->_rescueBubble = Bubble("Help", content, engine::ColorRGB(0xFB8C00), "HELP!", engine::Colors::White);
+    bubbles->_acceptRescueBubble =
+        Bubble("Coming", content, engine::ColorRGB(0x43A047), "Coming!", engine::Colors::White);
+    main->gameObject()->SetActive(false);
+    return bubbles;
+}
+
+// --- Pool templates ----------------------------------------------------------------------------
+
+GameObject* MakeCage(Transform* parent) {
+    GameObject* cage = GameObject::Create("Cage", parent);
+    cage->AddComponent<Game::CageView>();
+    GameObject* bars = GameObject::Create("Bars", cage->transform());
+    const engine::MaterialPtr metal = engine::Material::Lit(engine::ColorRGB(0x546E7A), "CageMetal");
+    const engine::MeshPtr bar = engine::MeshBuilder::Cylinder(0.035f, 2.1f, 8);
+    const engine::MeshPtr hoop = engine::MeshBuilder::Cylinder(0.68f, 0.08f, 28);
+    constexpr int kBars = 12;
+    constexpr float kRadius = 0.65f;
+    for (int i = 0; i < kBars; ++i) {
+        const float a = 6.2831853f * static_cast<float>(i) / kBars;
+        GameObject* b = GameObject::Create("Bar", bars->transform());
+        b->transform()->SetLocalPosition({kRadius * std::sin(a), 1.05f, kRadius * std::cos(a)});
+        engine::MeshRenderer::Attach(b, bar, metal);
+    }
+    for (float y : {0.04f, 2.1f}) {
+        GameObject* h = GameObject::Create("Hoop", bars->transform());
+        h->transform()->SetLocalPosition({0, y, 0});
+        engine::MeshRenderer::Attach(h, hoop, metal);
+    }
+    return cage;
+}
+
+GameObject* MakeSparks(Transform* parent) {
+    GameObject* go = GameObject::Create("Sparks", parent);
+    auto* sparks = go->AddComponent<engine::ParticleSystem>();
+    engine::ParticleSettings s = engine::ParticleSettings::Sparks();
+    s.colorA = engine::ColorRGB(0xFFE082);
+    s.colorB = engine::ColorRGB(0xFFB300);
+    sparks->SetSettings(s);
+    return go;
+}
+
+GameObject* MakeFootprint(Transform* parent) {
+    GameObject* go = GameObject::Create("Footprint", parent);
+    go->SetLayer(engine::LayerMask::Step);
+    auto* sprite = go->AddComponent<engine::SpriteRenderer>();
+    sprite->sprite = engine::Sprites::Get("footprint");
+    sprite->flatOnGround = true;
+    sprite->size = {kFootprintSize, kFootprintSize};
+    auto* touch = go->AddComponent<engine::SphereCollider>();
+    touch->SetTrigger(true);
+    touch->SetRadius(kFootprintTouch);
+    go->AddComponent<Game::StepView>()->spriteRenderer = sprite;
+    return go;
+}
+
+GameObject* MakeCoinLabel(Transform* parent) {
+    engine::RectTransform* rt = engine::CreateUIObject("CoinLabel", nullptr);
+    rt->transform()->SetParent(parent, false);
+    rt->SetSizeDelta({260, 110});
+    auto* canvas = rt->gameObject()->AddComponent<engine::Canvas>();
+    canvas->renderMode = engine::RenderMode::WorldSpace;
+    canvas->worldScale = 0.012f;
+    canvas->faceCamera = true;
+    auto* fx = rt->gameObject()->AddComponent<Game::UI::BonusGoldFX>();
+    fx->canvasGroup = rt->gameObject()->AddComponent<engine::CanvasGroup>();
+    fx->valueText = engine::UIFactory::Label("Value", rt, "+0", 84.0f);
+    fx->valueText->SetColor(engine::ColorRGB(0xFFD54F));
+    fx->valueText->outlineWidth = 4.0f;
+    return rt->gameObject();
+}
+
+Game::UI::Pool::ComponentPoolFactory* Pool(GameObject& bootstrap, const char* name, engine::Prefab prefab, int count,
+                                           Transform* content) {
+    GameObject* go = GameObject::Create(name, bootstrap.transform());
+    auto* pool = go->AddComponent<Game::UI::Pool::ComponentPoolFactory>();
+    pool->_prefab = std::move(prefab);
+    pool->_count = count;
+    pool->_content = content;
+    pool->_poolStorage = go->transform();
+    return pool;
+}
+
+}  // namespace
+
+void DressLevelObjects(GameObject& root) {
+    for (auto* setup : root.GetComponentsInChildren<app::level::DoorSetup>(true)) {
+        auto* door = setup->gameObject()->AddComponent<Game::DoorView>();
+        door->_box = setup->gameObject()->GetComponent<engine::BoxCollider>();
+        door->_angleOffset = setup->def.angleOffset;
+        door->_lerpFactor = setup->def.lerpFactor;
+        door->_speedFading = setup->def.speedFading;
+    }
+    for (auto* setup : root.GetComponentsInChildren<app::level::CoinSetup>(true))
+        setup->gameObject()->AddComponent<Game::CoinView>()->Value = setup->value;
+    for (auto* spawn : root.GetComponentsInChildren<app::level::SpawnPoint>(true)) {
+        GameObject* character = spawn->gameObject();
+        auto* unit = character->GetComponent<Game::UnitView>();
+        if (!unit) continue;
+        if (!character->GetComponent<Game::FootstepView>())
+            character->AddComponent<Game::FootstepView>()->_unitView = unit;
+        if (!unit->BubbleController) unit->BubbleController = BuildBubbles(character);
+        if (!unit->BehaviourTreeRunner) {
+            unit->BehaviourTreeRunner = character->GetComponent<BehaviourTreeAI::BehaviourTreeRunner>();
+            if (!unit->BehaviourTreeRunner)
+                unit->BehaviourTreeRunner = character->AddComponent<BehaviourTreeAI::BehaviourTreeRunner>();
+        }
+    }
+}
+
+void BuildEffectPools(GameObject& bootstrap, GameView& view) {
+    GameObject* world = GameObject::Create("LevelEffects");
+    view.CagesPool = Pool(bootstrap, "CagesPool", MakeCage, 6, world->transform());
+    view.SparksEffectPool = Pool(bootstrap, "SparksEffectPool", MakeSparks, 4, world->transform());
+    view.StepsEffectPool = Pool(bootstrap, "StepsEffectPool", MakeFootprint, 48, world->transform());
+    view.BonusGoldPool = Pool(bootstrap, "BonusGoldPool", MakeCoinLabel, 4, world->transform());
+}
+
+}  // namespace app::scenes

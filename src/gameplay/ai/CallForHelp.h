@@ -1,0 +1,35 @@
+#pragma once
+// A caged AI hider calls for help now and then, as the player does with the help button: the
+// call bubble pops up and free AI hiders nearby are asked whether they will come (one at most
+// agrees, and walks over with GoToSavePlayer). Fails while the unit is free.
+
+#include "gameplay/ai/ActionNode.h"
+#include "gameplay/ai/AgentBaseAI.h"
+#include "gameplay/ai/IBrainInteractor.h"
+
+namespace Game {
+class UnitView;
+}
+
+class CallForHelp : public BehaviourTreeAI::ActionNode, public BehaviourTreeAI::IBrainInteractor {
+public:
+    static constexpr float kFirstCall = 1.0f;  // seconds after being caught
+    static constexpr float kInterval = 3.0f;   // seconds between calls while nobody comes
+
+    CallForHelp() = default;
+    CallForHelp(const CallForHelp&) = default;
+
+    std::unique_ptr<BehaviourTreeAI::Node> Clone() const override;
+    void SetAgentBrain(BehaviourTreeAI::AgentAI* agentAI) override;
+
+    AgentBaseAI* _agent = nullptr;
+    Game::UnitView* _view = nullptr;
+
+protected:
+    void OnStart() override {}
+    void OnStop() override {}
+    NodeState OnUpdate() override;
+
+private:
+    double _nextCall = -1.0;  // engine time of the next call; < 0 while free
+};

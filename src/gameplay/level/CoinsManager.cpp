@@ -1,0 +1,63 @@
+#include "gameplay/level/CoinsManager.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/ParticleSystem.h"
+#include "gameplay/core/ComponentPoolFactory.h"
+#include "gameplay/level/CoinView.h"
+#include "gameplay/units/UnitView.h"
+
+namespace Game {
+
+CoinsManager::CoinsManager() {
+    _effects.reserve(32);
+    _found.reserve(16);
+}
+
+void CoinsManager::Show() {
+    _timer->POST_TICK += engine::Delegate<void()>(this, &CoinsManager::OnPostTick);
+}
+
+void CoinsManager::Hide() {
+    if (_gameView && _gameView->SparksEffectPool)
+        for (engine::ParticleSystem* effect : _effects) _gameView->SparksEffectPool->Release(effect);
+    _effects.clear();
+    _timer->POST_TICK -= engine::Delegate<void()>(this, &CoinsManager::OnPostTick);
+}
+
+void CoinsManager::OnPostTick() {
+    const float radius = _config->GetValue(Game::Config::GameParam::CoinRadius);
+    for (CoinView* coin : _view->Coins) {
+        if (!coin || !coin->enabled()) continue;
+        const glm::vec3 at = coin->transform()->position();
+        engine::Physics::OverlapSphere(at, radius, _found);
+        bool collected = false;
+        for (engine::Collider* collider : _found) {
+            UnitView* unit = collider->gameObject()->GetComponent<UnitView>();
+            if (!unit) continue;
+            // One pick-up animation and one burst of sparks per coin, however many share it.
+            if (!collected) {
+                collected = true;
+                coin->Collect();
+                if (_gameView && _gameView->SparksEffectPool) {
+                    if (auto* sparks = _gameView->SparksEffectPool->Get<engine::ParticleSystem>()) {
+                        sparks->transform()->SetPosition(at);
+                        sparks->Restart();
+                        _effects.push_back(sparks);
+                    }
+                }
+            }
+            _gameManager->CollectCoin(unit, coin->Value);
+            if (unit->gameObject()->name() == "Player") _gameManager->CollectItemCoin(unit, coin->Value);
+        }
+    }
+    for (std::size_t i = _effects.size(); i-- > 0;) {
+        if (_effects[i]->IsAlive()) continue;
+        if (_gameView && _gameView->SparksEffectPool) _gameView->SparksEffectPool->Release(_effects[i]);
+        _effects.erase(_effects.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+}
+
+}  // namespace Game

@@ -1,0 +1,35 @@
+#include "gameplay/level/HearStepsManager.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/LayerMask.h"
+#include "gameplay/core/ComponentPoolFactory.h"
+#include "gameplay/level/DoorView.h"
+#include "gameplay/level/FootstepView.h"
+#include "gameplay/units/UnitView.h"
+
+namespace Game {
+
+void HearStepsManager::Show() {
+    for (DoorView* door : _view->Doors)
+        if (door) door->COLLISION += engine::Delegate<void(engine::Collider*)>(this, &HearStepsManager::OnDoorCollision);
+    for (UnitView* unit : _view->Units)
+        if (auto* feet = unit ? unit->GetComponent<FootstepView>() : nullptr)
+            feet->Bind(_gameView->StepsEffectPool, _gameManager, _view);
+}
+
+void HearStepsManager::Hide() {
+    for (DoorView* door : _view->Doors)
+        if (door) door->COLLISION -= engine::Delegate<void(engine::Collider*)>(this, &HearStepsManager::OnDoorCollision);
+    for (UnitView* unit : _view->Units)
+        if (auto* feet = unit ? unit->GetComponent<FootstepView>() : nullptr) feet->Unbind();
+    if (_gameView->StepsEffectPool) _gameView->StepsEffectPool->ReleaseAllInstances();
+}
+
+void HearStepsManager::OnDoorCollision(engine::Collider* collider) {
+    if (!collider || collider->gameObject()->layer() != engine::LayerMask::Victim) return;
+    _gameManager->FireSound(collider->transform()->position());
+}
+
+}  // namespace Game
