@@ -104,7 +104,7 @@ int RunApp(const Options& o) {
             const std::uint64_t shotFrame = o.frames;
             engine::Window* w = window.get();
             const std::string path = o.screenshot;
-            engine.AddHook(engine::Engine::Phase::Input, [w, shotFrame, path] {
+            engine.AddHook(engine::Engine::Phase::Input, engine::Engine::HookSlot::FrameRequests, [w, shotFrame, path] {
                 if (engine::Time::frameCount() == shotFrame) w->RequestScreenshot(path);
             });
         }

@@ -17,16 +17,17 @@
 #include "ads/AnalyticsManager.h"
 #include "ads/AppOpenAdManager.h"
 #include "engine/core/Application.h"
-#include "platform/os/OsServices.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
+#include "platform/os/OsServices.h"
 #include "platform/sdk/EventJournal.h"
 #include "platform/sdk/ads/AdMediationStandIn.h"
 #include "platform/sdk/appopen/AppOpenStandIn.h"
+#include "support/LogCapture.h"
 
 // Records what the controller asks and lets a test raise the service's events itself.
 class FakeMediation final : public platform::IAdMediation {
@@ -76,10 +77,6 @@ class AdsTest : public ::testing::Test {
 protected:
     AdsTest() {
         engine::Log::SetStderrLevel(engine::LogLevel::Error);
-        _sink = engine::Log::AddSink([this](engine::LogLevel level, std::string_view line) {
-            std::lock_guard lock(_logMutex);  // the analytics check logs from its worker
-            logLines.emplace_back(std::string(engine::Log::LevelName(level)) + ": " + std::string(line));
-        });
         dataDir = std::filesystem::temp_directory_path() /
                   ("hs-ads-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dataDir);
@@ -100,7 +97,6 @@ protected:
     ~AdsTest() override {
         platform::AdMediation::SetFactory({});
         engine::Time::SetTimeScale(1.0f);
-        engine::Log::RemoveSink(_sink);
         std::filesystem::remove_all(dataDir);
     }
 
@@ -149,9 +145,9 @@ protected:
         }
         return true;
     }
+    // `part` may include the level: "Warning: ...".
     bool Logged(const std::string& part) const {
-        std::lock_guard lock(_logMutex);
-        for (const auto& l : logLines)
+        for (const auto& l : logCapture.Formatted())
             if (l.find(part) != std::string::npos) return true;
         return false;
     }
@@ -161,10 +157,7 @@ protected:
 
     FakeMediation* fake = nullptr;
     std::filesystem::path dataDir;
-    std::vector<std::string> logLines;
+    // Lines come from the analytics check's worker too; the capture is thread-safe.
+    testsupport::LogCapture logCapture;
     engine::Engine eng{engine::EngineOptions{}};
-
-private:
-    mutable std::mutex _logMutex;
-    std::uint64_t _sink;
 };

@@ -25,15 +25,12 @@
 #include "platform/os/OsServices.h"
 #include "services_kit/NotificationHandler.h"
 #include "services_kit/QuorrixClient.h"
+#include "support/LogCapture.h"
 
 class ServicesKitTest : public ::testing::Test {
 protected:
     ServicesKitTest() {
         engine::Log::SetStderrLevel(engine::LogLevel::Exception);
-        _sink = engine::Log::AddSink([this](engine::LogLevel level, std::string_view line) {
-            std::lock_guard lock(_logMutex);
-            _lines.push_back({level, std::string(line)});
-        });
         engine::Paths::SetAssets(HS_SOURCE_DIR "/assets");
         engine::Settings::Load(HS_SOURCE_DIR "/assets/settings.json");
         UseHosts("http://127.0.0.1:9", "http://127.0.0.1:9");
@@ -53,7 +50,6 @@ protected:
         platform::LocalNotifications::Close();
         platform::OsServices::SetUrlOpener(nullptr);
         engine::PlayerPrefs::DeleteAll();
-        engine::Log::RemoveSink(_sink);
         std::error_code ec;
         std::filesystem::remove_all(dataDir, ec);
     }
@@ -80,25 +76,22 @@ protected:
 
     // Lines logged so far that contain `part`.
     std::vector<std::string> Logged(const std::string& part) {
-        std::lock_guard lock(_logMutex);
         std::vector<std::string> out;
-        for (const auto& [level, line] : _lines)
-            if (line.find(part) != std::string::npos) out.push_back(line);
+        for (const auto& l : _log.Lines())
+            if (l.text.find(part) != std::string::npos) out.push_back(l.text);
         return out;
     }
     engine::LogLevel LevelOf(const std::string& part) {
-        std::lock_guard lock(_logMutex);
-        for (const auto& [level, line] : _lines)
-            if (line.find(part) != std::string::npos) return level;
+        for (const auto& l : _log.Lines())
+            if (l.text.find(part) != std::string::npos) return l.level;
         return engine::LogLevel::Info;
     }
 
+private:
+    testsupport::LogCapture _log;  // declared first: it outlives the engine
+
+protected:
     engine::Engine eng{engine::EngineOptions{}};
     std::filesystem::path dataDir;
     std::vector<std::string> opened;
-
-private:
-    std::uint64_t _sink = 0;
-    std::mutex _logMutex;
-    std::vector<std::pair<engine::LogLevel, std::string>> _lines;
 };

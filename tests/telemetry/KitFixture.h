@@ -15,6 +15,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
+#include "support/LogCapture.h"
 #include "telemetry/core/OrvaneSceneObjectUtils.h"
 #include "telemetry/core/OrvaneThreadUtils.h"
 
@@ -22,16 +23,11 @@ class KitTest : public ::testing::Test {
 protected:
     KitTest() {
         engine::Log::SetStderrLevel(engine::LogLevel::Exception);
-        _sink = engine::Log::AddSink([this](engine::LogLevel level, std::string_view line) {
-            std::lock_guard lock(_logMutex);
-            _lines.push_back({level, std::string(line)});
-        });
         // Every host on a closed loopback port unless a test points it at a backend.
         UseHost("http://127.0.0.1:9");
     }
     ~KitTest() override {
         OrvaneThreadUtils::Shutdown();
-        engine::Log::RemoveSink(_sink);
     }
 
     static void UseHost(const std::string& base) {
@@ -66,34 +62,15 @@ protected:
         RunUntil([] { return false; }, span);
     }
 
-    struct Line {
-        engine::LogLevel level;
-        std::string text;
-    };
-    std::vector<Line> Lines() {
-        std::lock_guard lock(_logMutex);
-        return _lines;
-    }
-    int CountLogged(const std::string& part, engine::LogLevel level) {
-        int n = 0;
-        for (auto& l : Lines())
-            if (l.level == level && l.text.find(part) != std::string::npos) ++n;
-        return n;
-    }
-    bool Logged(const std::string& part) {
-        for (auto& l : Lines())
-            if (l.text.find(part) != std::string::npos) return true;
-        return false;
-    }
-    void ClearLog() {
-        std::lock_guard lock(_logMutex);
-        _lines.clear();
-    }
-
-    engine::Engine eng{engine::EngineOptions{.virtualClock = false, .headless = true, .targetFrameRate = 60}};
+    using Line = testsupport::LogCapture::Line;
+    std::vector<Line> Lines() { return _log.Lines(); }
+    int CountLogged(const std::string& part, engine::LogLevel level) { return _log.Count(part, level); }
+    bool Logged(const std::string& part) { return _log.Contains(part); }
+    void ClearLog() { _log.Clear(); }
 
 private:
-    std::mutex _logMutex;
-    std::vector<Line> _lines;
-    std::uint64_t _sink = 0;
+    testsupport::LogCapture _log;  // the kit's workers log too; destroyed after the engine
+
+protected:
+    engine::Engine eng{engine::EngineOptions{.virtualClock = false, .headless = true, .targetFrameRate = 60}};
 };

@@ -129,7 +129,7 @@ int ViewLevel(const ViewOptions& o) {
             engine::Window* w = window.get();
             const std::string path = o.screenshot;
             const std::uint64_t frame = o.frames;
-            eng.AddHook(engine::Engine::Phase::Input, [w, frame, path] {
+            eng.AddHook(engine::Engine::Phase::Input, engine::Engine::HookSlot::FrameRequests, [w, frame, path] {
                 if (engine::Time::frameCount() == frame) w->RequestScreenshot(path);
             });
         }

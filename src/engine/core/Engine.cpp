@@ -38,18 +38,36 @@ Engine& Engine::Current() {
 
 bool Engine::HasCurrent() { return g_current != nullptr; }
 
-std::uint64_t Engine::AddHook(Phase phase, std::function<void()> fn) {
-    _hooks[static_cast<int>(phase)].push_back({_nextHook, std::move(fn)});
-    return _nextHook++;
+std::uint64_t Engine::AddHook(Phase phase, HookSlot slot, std::function<void()> fn) {
+    const std::uint64_t id = _nextHook++;
+    Hook hook{id, slot, std::move(fn)};
+    if (_runningPhase == static_cast<int>(phase)) {
+        _addedWhileRunning.push_back(std::move(hook));  // joins once the phase's run is over
+    } else {
+        Insert(_hooks[static_cast<int>(phase)], std::move(hook));
+    }
+    return id;
+}
+
+void Engine::Insert(std::vector<Hook>& list, Hook hook) {
+    // After every hook of the same or an earlier slot.
+    const auto at = std::find_if(list.begin(), list.end(), [&](const Hook& h) { return h.slot > hook.slot; });
+    list.insert(at, std::move(hook));
 }
 
 void Engine::RemoveHook(std::uint64_t id) {
     for (auto& list : _hooks) std::erase_if(list, [id](const Hook& h) { return h.id == id; });
+    std::erase_if(_addedWhileRunning, [id](const Hook& h) { return h.id == id; });
 }
 
 void Engine::RunHooks(Phase phase) {
     auto& list = _hooks[static_cast<int>(phase)];
+    _runningPhase = static_cast<int>(phase);
     for (std::size_t i = 0; i < list.size(); ++i) World::Guard(nullptr, "engine hook", list[i].fn);
+    _runningPhase = -1;
+    if (_addedWhileRunning.empty()) return;
+    for (Hook& hook : _addedWhileRunning) Insert(list, std::move(hook));
+    _addedWhileRunning.clear();
 }
 
 void Engine::Step() {

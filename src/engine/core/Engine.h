@@ -3,6 +3,7 @@
 //   1 input (then the Events hooks: the UI takes its pointer events first)
 //   2 fixed steps (FixedUpdate, physics hooks)  3 Update  4 routines  5 tweens
 //   6 LateUpdate  7 render  8 end-of-frame routines, destroys, scene activations  9 pacing
+// Backends hook into a phase at a declared HookSlot (below), which fixes their order.
 // Exactly one Engine exists at a time; the static faces (Time, SceneManager, ...) read it.
 
 #include <cstdint>
@@ -28,6 +29,28 @@ class Engine {
 public:
     enum class Phase { Input, Events, FixedStep, Tweens, Render, EndOfFrame, Count };
 
+    // The hooks of a phase run in the order of their slots, whoever registered first; hooks of
+    // one slot run in the order they were added. Every part of the program that hooks into the
+    // frame has its slot here.
+    enum class HookSlot : int {
+        // Input
+        WindowEvents,     // the window's event poll: input, focus, pause, quit
+        FrameRequests,    // requests about the frame to come (a screenshot of frame N)
+        // Events
+        UiPointer,        // the UI's pointer events, before anything else sees them
+        OutsideServices,  // stand-ins of outside services deliver their callbacks
+        // FixedStep
+        Physics,          // the collision world's step and its trigger callbacks
+        // Tweens
+        Crowd,            // navigation agents move
+        Tweens,           // tweens and sequences advance
+        // Render
+        ClearFrame,       // the window clears the frame
+        Draw,             // the renderer draws the scene and the UI
+        // EndOfFrame
+        Present,          // the window shows the frame
+    };
+
     explicit Engine(EngineOptions options = {});
     ~Engine();
     Engine(const Engine&) = delete;
@@ -52,7 +75,7 @@ public:
     Event<bool> pauseChanged;
     Event<> quitEvent;  // raised by Quit() after the components heard OnApplicationQuit
 
-    std::uint64_t AddHook(Phase phase, std::function<void()> fn);
+    std::uint64_t AddHook(Phase phase, HookSlot slot, std::function<void()> fn);
     void RemoveHook(std::uint64_t id);
 
     Clock& clock() { return *_clock; }
@@ -66,11 +89,13 @@ public:
     void SetTargetFrameRate(int fps) { _options.targetFrameRate = fps; }
 
 private:
-    void RunHooks(Phase phase);
     struct Hook {
         std::uint64_t id;
+        HookSlot slot;
         std::function<void()> fn;
     };
+    void RunHooks(Phase phase);
+    static void Insert(std::vector<Hook>& list, Hook hook);
 
     EngineOptions _options;
     std::unique_ptr<Clock> _clock;
@@ -79,6 +104,8 @@ private:
     SceneManager _scenes;
     Input _input;
     std::vector<Hook> _hooks[static_cast<int>(Phase::Count)];
+    std::vector<Hook> _addedWhileRunning;
+    int _runningPhase = -1;
     std::uint64_t _nextHook = 1;
     double _lastFrameStart = 0.0;
     double _fixedAccumulator = 0.0;

@@ -49,7 +49,7 @@ void NavCrowd::EnsureHooked() {
     _hookToken = token;
     // The tween phase follows Update and the routines: paths set this frame are walked
     // before LateUpdate (cameras) and rendering.
-    Engine::Current().AddHook(Engine::Phase::Tweens, [token, this] { Update(Time::deltaTime()); });
+    Engine::Current().AddHook(Engine::Phase::Tweens, Engine::HookSlot::Crowd, [token, this] { Update(Time::deltaTime()); });
 }
 
 void NavCrowd::SetMesh(NavMeshData* mesh) {

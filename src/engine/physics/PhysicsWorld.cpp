@@ -314,7 +314,7 @@ void PhysicsWorld::EnsureHooked() {
     // The token dies with the engine's hook list, so a later engine gets the hook again.
     auto token = std::make_shared<int>(0);
     _impl->hookToken = token;
-    Engine::Current().AddHook(Engine::Phase::FixedStep, [token, this] { Step(); });
+    Engine::Current().AddHook(Engine::Phase::FixedStep, Engine::HookSlot::Physics, [token, this] { Step(); });
 }
 
 void PhysicsWorld::Add(Collider* c) {

@@ -28,7 +28,7 @@ Renderer& RenderSystem::Install(Engine& engine, bool forceNull) {
         }
     }
     if (!_renderer) _renderer = std::make_unique<NullRenderer>();
-    _hook = engine.AddHook(Engine::Phase::Render, [] { RenderNow(); });
+    _hook = engine.AddHook(Engine::Phase::Render, Engine::HookSlot::Draw, [] { RenderNow(); });
     return *_renderer;
 }
 

@@ -159,7 +159,7 @@ void TweenManager::EnsureHooked() {
     }
     auto token = std::make_shared<char>(0);
     _hookToken = token;
-    Engine::Current().AddHook(Engine::Phase::Tweens, [token] {
+    Engine::Current().AddHook(Engine::Phase::Tweens, Engine::HookSlot::Tweens, [token] {
         TweenManager::Instance().Update(Time::deltaTime(), Time::unscaledDeltaTime());
     });
 }

@@ -125,7 +125,7 @@ void UISystem::Install(Engine& engine) {
     Uninstall();
     State& s = S();
     s.engine = &engine;
-    s.hook = engine.AddHook(Engine::Phase::Events, &Hook);
+    s.hook = engine.AddHook(Engine::Phase::Events, Engine::HookSlot::UiPointer, &Hook);
     if (Renderer* r = Renderer::Current()) {
         s.renderer = r;
         s.producer = r->AddProducer([](Renderer&) {

@@ -102,9 +102,9 @@ Window* Window::Current() { return g_window; }
 void Window::Attach(Engine& engine) {
     Detach();
     _engine = &engine;
-    _hooks[0] = engine.AddHook(Engine::Phase::Input, [this] { Poll(*_engine); });
-    _hooks[1] = engine.AddHook(Engine::Phase::Render, [this] { Clear(); });
-    _hooks[2] = engine.AddHook(Engine::Phase::EndOfFrame, [this] { Present(); });
+    _hooks[0] = engine.AddHook(Engine::Phase::Input, Engine::HookSlot::WindowEvents, [this] { Poll(*_engine); });
+    _hooks[1] = engine.AddHook(Engine::Phase::Render, Engine::HookSlot::ClearFrame, [this] { Clear(); });
+    _hooks[2] = engine.AddHook(Engine::Phase::EndOfFrame, Engine::HookSlot::Present, [this] { Present(); });
 }
 
 void Window::Detach() {

@@ -1,7 +1,13 @@
 #pragma once
-// The gameplay scene's frame tick source. The bootstrap calls FrameStep() every frame and
-// LateStep() after every frame's updates: TICK and, on the first frame after each whole second
-// of the clock, ONE_SECOND_TICK come from FrameStep; POST_TICK from LateStep.
+// The gameplay scene's frame tick source. Its three ticks have fixed places in the engine's
+// frame (phases in engine/core/Engine.h):
+//   TICK             phase 3, Update: the bootstrap's Update calls FrameStep(). It runs among
+//                    the other objects' per-frame callbacks, in no promised order with them.
+//   ONE_SECOND_TICK  right after TICK, on the first frame after each whole second of the clock.
+//   POST_TICK        phase 6, LateUpdate: the bootstrap's LateUpdate calls LateStep(), after
+//                    every object's Update (and every routine and tween) of the frame.
+// Listen to TICK for per-frame work, ONE_SECOND_TICK for whole-second checks, POST_TICK for
+// work that must see the frame's moves done (catching, HUD, coins, rescue).
 
 #include "gameplay/core/OneListener.h"
 

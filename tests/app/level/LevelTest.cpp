@@ -25,6 +25,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
+#include "support/LogCapture.h"
 
 using namespace app::level;
 using nlohmann::json;
@@ -68,19 +69,14 @@ protected:
     LevelSceneTest() {
         engine::Log::SetStderrLevel(engine::LogLevel::Exception);
         engine::Paths::SetAssets(HS_SOURCE_DIR "/assets");
-        _sink = engine::Log::AddSink([this](engine::LogLevel, std::string_view line) { log.emplace_back(line); });
     }
     ~LevelSceneTest() override {
-        engine::Log::RemoveSink(_sink);
         engine::Prefabs::Clear();
         SetLevelRootHook(nullptr);
         engine::NavMesh::Clear();
     }
+    testsupport::LogCapture log;
     engine::Engine eng{engine::EngineOptions{}};
-    std::vector<std::string> log;
-
-private:
-    std::uint64_t _sink;
 };
 
 }  // namespace
@@ -374,14 +370,9 @@ TEST_F(LevelSceneTest, ABrokenLevelFileIsRefusedWithoutObjects) {
         ASSERT_NE(s, nullptr) << name;
         EXPECT_EQ(s->objectCount(), 0u) << name;
     }
-    auto logged = [&](const std::string& part) {
-        for (const auto& l : log)
-            if (l.find(part) != std::string::npos) return true;
-        return false;
-    };
-    EXPECT_TRUE(logged("Level1.json: spawns: 1 characters"));
-    EXPECT_TRUE(logged("Level2.json: malformed JSON"));
-    EXPECT_TRUE(logged("Level Level1 refused"));
+    EXPECT_TRUE(log.Contains("Level1.json: spawns: 1 characters"));
+    EXPECT_TRUE(log.Contains("Level2.json: malformed JSON"));
+    EXPECT_TRUE(log.Contains("Level Level1 refused"));
     EXPECT_EQ(engine::NavMesh::active(), nullptr);
 }
 
@@ -416,8 +407,6 @@ TEST_F(LevelSceneTest, AFactoryThatFailsRefusesTheLevelInsteadOfCrashing) {
     engine::Scene* s = engine::SceneManager::GetSceneByName("Level1");
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->objectCount(), 0u);
-    bool logged = false;
-    for (const auto& l : log) logged = logged || l.find("Level Level1 refused while building") != std::string::npos;
-    EXPECT_TRUE(logged);
+    EXPECT_TRUE(log.Contains("Level Level1 refused while building"));
     EXPECT_EQ(engine::NavMesh::active(), nullptr);
 }

@@ -62,7 +62,7 @@ std::string Shoot(const std::string& name, const std::function<void()>& show, st
     }
     window->Attach(eng);
     engine::Window* w = window.get();
-    eng.AddHook(engine::Engine::Phase::Input, [w, frames, shot] {
+    eng.AddHook(engine::Engine::Phase::Input, engine::Engine::HookSlot::FrameRequests, [w, frames, shot] {
         if (engine::Time::frameCount() == frames) w->RequestScreenshot(shot);
     });
     engine::RenderSystem::Install(eng);

@@ -47,7 +47,7 @@ std::string Shoot(const std::string& mode, std::uint64_t frames, bool& noDisplay
     }
     window->Attach(eng);
     engine::Window* w = window.get();
-    eng.AddHook(engine::Engine::Phase::Input, [w, frames, shot] {
+    eng.AddHook(engine::Engine::Phase::Input, engine::Engine::HookSlot::FrameRequests, [w, frames, shot] {
         if (engine::Time::frameCount() == frames) w->RequestScreenshot(shot);
     });
     engine::RenderSystem::Install(eng);

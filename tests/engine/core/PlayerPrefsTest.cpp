@@ -13,6 +13,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/PlayerPrefs.h"
+#include "support/LogCapture.h"
 
 namespace fs = std::filesystem;
 using engine::PlayerPrefs;
@@ -122,11 +123,11 @@ TEST_F(Prefs, ACorruptFileIsMovedAsideAndAFreshStoreStarts) {
         out << "this is not a database, just some bytes that were left here" << std::string(5000, '\x7f');
     }
     std::vector<std::string> errors;
-    auto sink = engine::Log::AddSink([&](engine::LogLevel level, std::string_view line) {
-        if (level == engine::LogLevel::Error) errors.emplace_back(line);
-    });
-    PlayerPrefs::Open(file);
-    engine::Log::RemoveSink(sink);
+    {
+        testsupport::LogCapture log;
+        PlayerPrefs::Open(file);
+        errors = log.Of(engine::LogLevel::Error);
+    }
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("moved to"), std::string::npos);
     PlayerPrefs::SetInt("fresh", 1);
@@ -178,11 +179,9 @@ TEST_F(Prefs, ForeignStoresKeepTheirGoodValuesAndTheNextStartIsClean) {
         ASSERT_EQ(sqlite3_exec(db, c.sql, nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_close(db);
 
-        std::vector<std::string> lines;
-        auto sink = engine::Log::AddSink([&](engine::LogLevel level, std::string_view line) {
-            if (level >= engine::LogLevel::Warning) lines.emplace_back(line);
-        });
+        testsupport::LogCapture log;
         PlayerPrefs::Open(file);
+        std::vector<std::string> lines = log.AtLeast(engine::LogLevel::Warning);
         ASSERT_GE(lines.size(), 1u);
         EXPECT_NE(lines.back().find(file), std::string::npos) << lines.back();
         EXPECT_EQ(PlayerPrefs::GetInt("Total_money", -1), c.keptMoney);
@@ -190,9 +189,9 @@ TEST_F(Prefs, ForeignStoresKeepTheirGoodValuesAndTheNextStartIsClean) {
         PlayerPrefs::SetString("after", "yes");
         EXPECT_TRUE(PlayerPrefs::Save());
         PlayerPrefs::Close();
-        lines.clear();
+        log.Clear();
         PlayerPrefs::Open(file);
-        engine::Log::RemoveSink(sink);
+        lines = log.AtLeast(engine::LogLevel::Warning);
         EXPECT_TRUE(lines.empty()) << lines[0];
         EXPECT_EQ(PlayerPrefs::GetString("after"), "yes");
         EXPECT_EQ(PlayerPrefs::GetInt("Total_money", -1), c.keptMoney);
@@ -237,11 +236,11 @@ TEST_F(Prefs, AnUnusableStoreIsMovedAsideAndTheMessageSaysWhatHappened) {
         fs::create_directories(dir);
         const std::string path = c.prepare();
         std::vector<std::string> errors;
-        auto sink = engine::Log::AddSink([&](engine::LogLevel level, std::string_view line) {
-            if (level == engine::LogLevel::Error) errors.emplace_back(line);
-        });
-        PlayerPrefs::Open(path);
-        engine::Log::RemoveSink(sink);
+        {
+            testsupport::LogCapture log;
+            PlayerPrefs::Open(path);
+            errors = log.Of(engine::LogLevel::Error);
+        }
         ASSERT_EQ(errors.size(), 1u);
         EXPECT_NE(errors[0].find(path), std::string::npos) << errors[0];
         EXPECT_EQ(errors[0].find("moved to") != std::string::npos, c.moved) << errors[0];

@@ -16,6 +16,7 @@
 #include "engine/tween/Sequence.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tween.h"
+#include "support/LogCapture.h"
 
 using namespace engine;
 
@@ -418,17 +419,14 @@ TEST_F(TweenMath, PauseCompleteAndCallbacksThatMakeOrKillTweens) {
 }
 
 TEST_F(TweenMath, AThrowingCallbackIsLoggedAndTheTweenStillLands) {
-    std::vector<std::string> lines;
-    const auto sink = Log::AddSink([&](LogLevel level, std::string_view m) {
-        if (level == LogLevel::Exception) lines.emplace_back(m);
-    });
+    testsupport::LogCapture log;
     Log::SetStderrLevel(LogLevel::Error);
     float x = 0.0f;
     Tween::To([&] { return x; }, [&](float v) { x = v; }, 1.0f, 0.1f).OnUpdate([] {
         throw std::runtime_error("boom");
     });
     Frames(6);
-    Log::RemoveSink(sink);
+    const std::vector<std::string> lines = log.Of(LogLevel::Exception);
     Log::SetStderrLevel(LogLevel::Info);
     EXPECT_EQ(x, 1.0f);
     ASSERT_FALSE(lines.empty());

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/PlayerPrefs.h"
 #include "gameplay/core/GameModel.h"
+#include "support/LogCapture.h"
 
 using Game::GameModel;
 
@@ -14,17 +15,12 @@ class GameModelTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::PlayerPrefs::DeleteAll();
-        sink = engine::Log::AddSink([this](engine::LogLevel level, std::string_view line) {
-            if (level == engine::LogLevel::Exception) exceptions.emplace_back(line);
-        });
     }
     void TearDown() override {
-        engine::Log::RemoveSink(sink);
         engine::PlayerPrefs::DeleteAll();
     }
+    testsupport::LogCapture log;
     engine::Engine eng{engine::EngineOptions{}};
-    std::vector<std::string> exceptions;
-    std::uint64_t sink = 0;
 };
 
 TEST_F(GameModelTest, SavedModelComesBackWithTheTimeNotOut) {
@@ -45,10 +41,10 @@ TEST_F(GameModelTest, SavedModelComesBackWithTheTimeNotOut) {
 
 TEST_F(GameModelTest, UnreadableModelIsLoggedAndReplaced) {
     for (const char* text : {"{not json", "[1, 2]", R"({"Level": "three"})"}) {
-        exceptions.clear();
+        log.Clear();
         engine::PlayerPrefs::SetString("model", text);
         const GameModel model = GameModel::Load();
         EXPECT_EQ(model.Level, 1) << text;
-        EXPECT_EQ(exceptions.size(), 1u) << text;
+        EXPECT_EQ(log.AtLeast(engine::LogLevel::Exception).size(), 1u) << text;
     }
 }

@@ -77,7 +77,7 @@ AdMediationStandIn::AdMediationStandIn()
     };
     _banner.onTapped = [this] { Later(0.0, [this] { _events.BannerClicked.Invoke(); }); };
     if (engine::Engine::HasCurrent())
-        _hook = engine::Engine::Current().AddHook(engine::Engine::Phase::Events, [this] { Tick(); });
+        _hook = engine::Engine::Current().AddHook(engine::Engine::Phase::Events, engine::Engine::HookSlot::OutsideServices, [this] { Tick(); });
 }
 
 AdMediationStandIn::~AdMediationStandIn() {

@@ -51,7 +51,7 @@ void AnalyticsService::SetFactory(Factory factory) {
 
 AnalyticsStandIn::AnalyticsStandIn() {
     if (engine::Engine::HasCurrent())
-        _hook = engine::Engine::Current().AddHook(engine::Engine::Phase::Events, [this] { DeliverPending(); });
+        _hook = engine::Engine::Current().AddHook(engine::Engine::Phase::Events, engine::Engine::HookSlot::OutsideServices, [this] { DeliverPending(); });
 }
 
 AnalyticsStandIn::~AnalyticsStandIn() {

@@ -39,7 +39,7 @@ AppOpenStandIn::AppOpenStandIn()
     }
     _overlay.onCloseTapped = [this] { Close(); };
     if (engine::Engine::HasCurrent())
-        _hook = engine::Engine::Current().AddHook(engine::Engine::Phase::Events, [this] { Tick(); });
+        _hook = engine::Engine::Current().AddHook(engine::Engine::Phase::Events, engine::Engine::HookSlot::OutsideServices, [this] { Tick(); });
 }
 
 AppOpenStandIn::~AppOpenStandIn() {
