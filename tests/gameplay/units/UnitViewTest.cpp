@@ -19,6 +19,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/LayerMask.h"
+#include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tween.h"
@@ -29,6 +30,7 @@
 #include "gameplay/ai/WaitNode.h"
 #include "gameplay/level/CircleRadarView.h"
 #include "gameplay/level/RadarView.h"
+#include "gameplay/units/FaceToCamera.h"
 #include "gameplay/units/IFootsteps.h"
 #include "gameplay/units/IRescueAgent.h"
 #include "gameplay/units/UnitView.h"
@@ -316,6 +318,27 @@ TEST_F(UnitViewTest, StepsSoundForThePlayersUnitOnly) {
     player->GetComponent<FakeFootsteps>()->puddle = true;
     Seconds(1.0);
     EXPECT_GE(audio->CountOf(FxSoundTable::Name(FxSoundClip::WetFootStep)), 3);
+}
+
+TEST_F(UnitViewTest, LabelsFaceTheViewerWhileEnabled) {
+    engine::GameObject* cam = engine::GameObject::Create("Camera");
+    cam->SetTag("MainCamera");
+    cam->AddComponent<engine::Camera>();
+    cam->transform()->SetPosition({0, 17, -12});
+    cam->transform()->SetEulerAngles({55, 20, 0});
+    engine::GameObject* label = engine::GameObject::Create("Label");
+    label->transform()->SetPosition({3, 2, 4});
+    auto* face = label->AddComponent<FaceToCamera>();
+    eng.Step();
+    EXPECT_TRUE(face->isActive);
+    EXPECT_NEAR(glm::distance(label->transform()->forward(), -cam->transform()->forward()), 0.0f, 1e-4f);
+    // Disabled, it stays as it is while the camera turns.
+    face->SetEnabled(false);
+    EXPECT_FALSE(face->isActive);
+    const glm::vec3 before = label->transform()->forward();
+    cam->transform()->SetEulerAngles({40, -30, 0});
+    eng.Step();
+    EXPECT_EQ(label->transform()->forward(), before);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
-// A seek game on Level2 in a real window: the player's seeker looks through an open doorway,
-// its cone reaches into the next room and is cut by the wall on either side. The screenshot
-// and a greyscale copy are written next to the test for a person to look at, and the cone
-// must stand out from the floor in both.
+// The player's character in a real window. A seek game on Level2: the seeker looks through an
+// open doorway, its cone reaches into the next room and is cut by the wall on either side; the
+// screenshot and a greyscale copy are written next to the test for a person to look at, and
+// the cone must stand out from the floor in both. A hide game on Level1: the hider walks with
+// a mouse drag on the joystick and with the arrow keys, screenshots along the way.
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@
 #include "engine/audio/RecordingAudioDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/PlayerPrefs.h"
@@ -34,6 +36,7 @@
 #include "gameplay/core/SceneNames.h"
 #include "gameplay/level/DoorView.h"
 #include "gameplay/level/RadarView.h"
+#include "gameplay/units/EnemyController.h"
 #include "gameplay/units/PlayerController.h"
 #include "gameplay/units/UnitView.h"
 #include "meta/UserData.h"
@@ -92,7 +95,7 @@ struct Image {
     }
 };
 
-class VisionWindow : public ::testing::Test {
+class CharactersWindow : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Log::SetStderrLevel(engine::LogLevel::Error);
@@ -124,6 +127,25 @@ protected:
     void Frames(int n) {
         for (int i = 0; i < n; ++i) eng.Step();
     }
+    // Loads a game and runs it until the player's character is live.
+    Game::GameManager* StartGame(const char* mode, int level) {
+        UserData::SetCurrentPlayMode(mode);
+        UserData::SetCurrentLevel(level);
+        engine::SceneManager::LoadScene(SceneNames::Gameplay);
+        Game::GameManager* manager = nullptr;
+        for (int i = 0; i < 60 * 12 && !(manager && manager->Player()); ++i) {
+            Frames(1);
+            auto* boot = Game::GameStartBehaviour::Instance();
+            manager = boot ? boot->GameManager.get() : nullptr;
+        }
+        return manager && manager->Player() ? manager : nullptr;
+    }
+    void Shoot(const std::string& path) {
+        std::filesystem::remove(path);
+        window->RequestScreenshot(path);
+        Frames(2);
+        std::cout << "screenshot: " << path << std::endl;
+    }
     engine::GameObject* Find(engine::Transform* root, const std::string& name) {
         if (root->gameObject()->name() == name) return root->gameObject();
         for (engine::Transform* c : root->children())
@@ -135,23 +157,15 @@ protected:
     std::unique_ptr<engine::Window> window;
 };
 
-TEST_F(VisionWindow, SeekersConeReachesThroughADoorwayAndStopsAtTheWall) {
+TEST_F(CharactersWindow, SeekersConeReachesThroughADoorwayAndStopsAtTheWall) {
     const std::string dir = HS_BINARY_DIR "/tests/app/scenes";
     const std::string shot = dir + "/Vision-Seek-Level2.png", grey = dir + "/Vision-Seek-Level2-grey.png";
     std::filesystem::remove(shot);
     std::filesystem::remove(grey);
 
-    UserData::SetCurrentPlayMode("Seek");
-    UserData::SetCurrentLevel(1);
-    engine::SceneManager::LoadScene(SceneNames::Gameplay);
     // Until the hide phase is over and the player's seeker is live.
-    Game::GameManager* manager = nullptr;
-    for (int i = 0; i < 60 * 12 && !(manager && manager->Player()); ++i) {
-        Frames(1);
-        auto* boot = Game::GameStartBehaviour::Instance();
-        manager = boot ? boot->GameManager.get() : nullptr;
-    }
-    ASSERT_TRUE(manager && manager->Player()) << "the seek game did not start";
+    Game::GameManager* manager = StartGame("Seek", 1);
+    ASSERT_NE(manager, nullptr) << "the seek game did not start";
     Game::UnitView* seeker = manager->Player()->View();
     ASSERT_NE(seeker->_radar, nullptr);
     ASSERT_TRUE(seeker->_radar->gameObject()->activeInHierarchy());
@@ -211,6 +225,55 @@ TEST_F(VisionWindow, SeekersConeReachesThroughADoorwayAndStopsAtTheWall) {
     const float rim = luma({-6.0f, 0.03f, 2.5f * 2.0f / 4.5f}, true);
     EXPECT_GT(inside - floor, 8.0f) << "fill " << inside << " floor " << floor;
     EXPECT_LT(rim, floor - 25.0f) << "rim " << rim << " floor " << floor;
+}
+
+TEST_F(CharactersWindow, HiderWalksWithAMouseDragAndWithTheArrowKeys) {
+    const std::string dir = HS_BINARY_DIR "/tests/app/scenes";
+    Game::GameManager* manager = StartGame("Hide", 0);
+    ASSERT_NE(manager, nullptr) << "the hide game did not start";
+    Game::UnitView* hider = manager->Player()->View();
+    Frames(30);
+    Shoot(dir + "/Walk-0-start.png");
+
+    // A drag on the lower half of the screen to the right: the hider turns and walks right (+x
+    // on screen and in the world, along Level1's hallway).
+    const glm::vec2 start = hider->Position();
+    engine::Input& input = engine::Input::Current();
+    input.InjectPointer(engine::PointerPhase::Down, {270.0f, 760.0f});
+    Frames(2);
+    for (int i = 1; i <= 10; ++i) {
+        input.InjectPointer(engine::PointerPhase::Move, {270.0f + 10.0f * static_cast<float>(i), 760.0f});
+        Frames(1);
+    }
+    Frames(60);
+    Shoot(dir + "/Walk-1-drag.png");
+    input.InjectPointer(engine::PointerPhase::Up, {370.0f, 760.0f});
+    Frames(2);
+    const glm::vec2 afterDrag = hider->Position();
+    EXPECT_GT(afterDrag.x - start.x, 1.5f) << "the drag did not walk the hider right";
+    EXPECT_NEAR(afterDrag.y, start.y, 0.5f);
+
+    // The stick let go: the hider stands.
+    Frames(10);
+    const glm::vec2 standing = hider->Position();
+    Frames(20);
+    EXPECT_EQ(hider->Position(), standing);
+    EXPECT_EQ(hider->GetAnimationType(), Game::AnimationType::Idle);
+
+    // Left arrow held: it turns round on the spot and walks back left (-x).
+    input.InjectKey(engine::Key::Left, true);
+    Frames(75);
+    Shoot(dir + "/Walk-2-keys.png");
+    input.InjectKey(engine::Key::Left, false);
+    Frames(2);
+    EXPECT_LT(hider->Position().x - standing.x, -1.5f) << "the arrow key did not walk the hider left";
+    EXPECT_EQ(hider->GetAnimationType(), Game::AnimationType::Idle);
+
+    // The hunt: the AI seeker looks round with its cone and circle.
+    Frames(60);
+    ASSERT_NE(manager->Seeker, nullptr);
+    EXPECT_TRUE(manager->Seeker->View()->_radar->gameObject()->activeInHierarchy());
+    Shoot(dir + "/Walk-3-hunt.png");
 }
 
 }  // namespace
