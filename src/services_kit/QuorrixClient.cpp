@@ -24,7 +24,9 @@ Pending& P() {
 
 template <class T>
 bool Ready(const std::future<T>& f) {
-    return f.valid() && f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    if (!f.valid()) return false;
+    const std::future_status status = f.wait_for(std::chrono::seconds(0));
+    return status == std::future_status::ready || status == std::future_status::deferred;
 }
 
 }  // namespace
@@ -33,9 +35,15 @@ void QuorrixClient::Initialize() {
     _settings = GameUtils::LoadSDKSettings();
     _versionCode = platform::OsServices::VersionCode();
     if (P().connection.valid()) return;  // a start is already under way
-    // The connectivity test blocks for up to four seconds: a worker waits for it.
-    P().connection = std::async(std::launch::async, [] {
-        return ConnectionHandler::CheckForInternetConnection(static_cast<int>(kConnectionCheckTimeout.count()));
+    // The connectivity test blocks for up to four seconds: a worker waits for it. The check
+    // site is chosen here, so the worker reads no settings.
+    const std::string site = ConnectionHandler::ProbeUrlFor(platform::OsServices::SystemLanguage());
+    if (site.empty()) {
+        P().connection = std::async(std::launch::deferred, [] { return false; });
+        return;
+    }
+    P().connection = std::async(std::launch::async, [site] {
+        return ConnectionHandler::CheckForInternetConnection(static_cast<int>(kConnectionCheckTimeout.count()), site);
     });
 }
 
