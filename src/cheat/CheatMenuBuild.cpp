@@ -28,6 +28,7 @@ constexpr Color kSoftInk = ColorRGB(0x6B7290);
 constexpr Color kCardColour = ColorRGB(0xFDFBF7);
 constexpr Color kOn = ColorRGB(0x4CC36A);
 constexpr float kCardWidth = 960.0f;
+constexpr glm::vec2 kCheckSize{160.0f, 60.0f};  // reference units
 
 engine::Image* Shape(RectTransform* parent, const char* name, const char* sprite, glm::vec2 at, glm::vec2 pos,
                      glm::vec2 size, Color colour) {
@@ -120,12 +121,13 @@ void CheatMenu::Build(const engine::ScreenSite& site) {
     root->Stretch();
     auto* menu = root->gameObject()->AddComponent<CheatMenu>();
 
-    // The hidden controls: clear squares in the two top corners.
-    engine::Image* check1 = Shape(root, "Check1", "white", {0.0f, 1.0f}, {60.0f, -60.0f}, {120.0f, 120.0f},
+    // The hidden controls: clear strips along the top edge in the two corners, above the home
+    // header's avatar and gear so they never take a tap meant for those.
+    engine::Image* check1 = Shape(root, "Check1", "white", {0.0f, 1.0f}, {80.0f, -30.0f}, kCheckSize,
                                   engine::Colors::Clear);
     check1->gameObject()->AddComponent<engine::Button>()->onClick +=
         engine::Delegate<void()>(menu, &CheatMenu::OnClickCheck1);
-    engine::Image* check2 = Shape(root, "Check2", "white", {1.0f, 1.0f}, {-60.0f, -60.0f}, {120.0f, 120.0f},
+    engine::Image* check2 = Shape(root, "Check2", "white", {1.0f, 1.0f}, {-80.0f, -30.0f}, kCheckSize,
                                   engine::Colors::Clear);
     check2->gameObject()->AddComponent<engine::Button>()->onClick +=
         engine::Delegate<void()>(menu, &CheatMenu::OnClickCheck2);
