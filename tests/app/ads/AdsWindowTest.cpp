@@ -10,7 +10,9 @@
 #include <string>
 
 #include "ads/AdsController.h"
+#include "ads/AdSpeed.h"
 #include "ads/AdsManager.h"
+#include "app/level/LevelBuilder.h"
 #include "app/scenes/SceneList.h"
 #include "app/scenes/StartupScene.h"
 #include "engine/audio/AudioDevice.h"
@@ -26,11 +28,20 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UISystem.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/window/Window.h"
+#include "gameplay/core/Context.h"
+#include "gameplay/core/GameManager.h"
+#include "gameplay/core/GameStartBehaviour.h"
+#include "gameplay/level/LevelView.h"
+#include "gameplay/units/PlayerController.h"
+#include "gameplay/units/PlayerLiveState.h"
+#include "gameplay/units/UnitView.h"
 #include "gameplay/core/SceneNames.h"
 #include "meta/SkinData.h"
 #include "meta/UserData.h"
 #include "meta/shop/SkinViewItem.h"
+#include "platform/sdk/EventJournal.h"
 #include "platform/sdk/ads/AdMediationStandIn.h"
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -75,6 +86,9 @@ protected:
         engine::Settings::Load(HS_SOURCE_DIR "/assets/settings.json");
         engine::Settings::Set("endpoints.developerServer", "http://127.0.0.1:9");
         engine::Settings::Set("endpoints.probe.default", "http://127.0.0.1:9/probe");
+        // Shorter ads than a player gets, so the window test stays quick.
+        engine::Settings::Set("ads.rewardedSeconds", 4.0);
+        engine::Settings::Set("ads.interstitialSeconds", 3.0);
         dir = HS_BINARY_DIR "/tests/app/ads/window";
         std::filesystem::create_directories(dir);
         engine::Application::SetPersistentDataPath(dir);
@@ -89,6 +103,9 @@ protected:
         window->Attach(*eng);
         engine::RenderSystem::Install(*eng);
         engine::UISystem::Install(*eng);
+        engine::SceneManager::SetBuildList(
+            std::vector<std::string>(SceneNames::BuildList.begin(), SceneNames::BuildList.end()));
+        app::level::RegisterLevelScenes();
         app::scenes::RegisterGameScenes();
         engine::SceneManager::LoadScene(SceneNames::Home);
         eng->Step();
@@ -105,6 +122,7 @@ protected:
         window.reset();
         engine::AudioDevice::SetDefault(nullptr);
         engine::PlayerPrefs::DeleteAll();
+        app::level::SetLevelRootHook(nullptr);
     }
 
     bool RunUntil(const std::function<bool()>& done, double seconds) {
@@ -194,6 +212,58 @@ TEST_F(AdsWindow, BannerShopAdSkinRewardedAndAnInterstitial) {
         EXPECT_TRUE(Near(inter.At(0.095f, 0.62f), 0xFFFFFF)) << "the ad card";
     }
     EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+}
+
+using Game::Player::States::PlayerLiveState;
+
+// A hide game: the player steps onto the speed pickup, watches the rewarded ad to its end and
+// closes it; the pickup is gone, the mode event is sent and the player runs at the reward speed.
+TEST_F(AdsWindow, SpeedPickupInAGame) {
+    if (!window) GTEST_SKIP() << "no display";
+    UserData::SetCurrentPlayMode("Hide");
+    engine::SceneManager::LoadScene(SceneNames::Gameplay);
+    auto live = []() -> PlayerLiveState* {
+        auto* boot = Game::GameStartBehaviour::Instance();
+        if (!boot || !boot->GameManager || !boot->GameManager->Player()) return nullptr;
+        return dynamic_cast<PlayerLiveState*>(boot->GameManager->Player()->StateMachine().Current());
+    };
+    ASSERT_TRUE(RunUntil([&] { return live() != nullptr; }, 15.0)) << "the hide game's play state";
+    ASSERT_TRUE(RunUntil([] { return AdsController::Instance()->IsRewardAdsReady(); }, 10.0));
+    Seconds(0.5);
+    Game::LevelView* level = Game::GameStartBehaviour::Instance()->Context()->Get<Game::LevelView>();
+    ASSERT_NE(level, nullptr);
+    AdSpeed* pickup = nullptr;
+    for (AdSpeed* p : level->AdSpeeds)
+        if (p->gameObject()->activeInHierarchy()) pickup = p;
+    ASSERT_NE(pickup, nullptr) << "a speed pickup shows while a rewarded ad can be shown";
+    EXPECT_LT(live()->playerSpeed, PlayerLiveState::kRewardSpeed);
+
+    engine::GameObject* player = engine::GameObject::Find("Player");
+    ASSERT_NE(player, nullptr);
+    const glm::vec3 at = pickup->transform()->position();
+    if (auto* agent = player->GetComponent<engine::NavMeshAgent>()) agent->Warp(at);
+    player->transform()->SetPosition(at);
+    platform::EventJournal::Shared().Clear();
+    ASSERT_TRUE(RunUntil([] { return StandIn()->overlay().isOpen(); }, 2.0)) << "touching it asks for the ad";
+    Seconds(1.5);
+    {
+        Shot ad(Screenshot("SpeedPickup"));
+        ASSERT_TRUE(ad.ok());
+        EXPECT_TRUE(Near(ad.At(0.095f, 0.62f), 0xFFFFFF)) << "the ad card over the game";
+    }
+    ASSERT_TRUE(RunUntil([] { return StandIn()->overlay().completed(); }, 20.0));
+    EXPECT_LT(live()->playerSpeed, PlayerLiveState::kRewardSpeed) << "paid only when the ad closes";
+    engine::GameObject::Find("Close")->GetComponent<engine::Button>()->Press();
+    Seconds(0.2);
+    EXPECT_FLOAT_EQ(live()->playerSpeed, PlayerLiveState::kRewardSpeed);
+    EXPECT_FALSE(pickup->gameObject()->activeSelf());
+    const auto names = platform::EventJournal::Shared().Names("attribution");
+    EXPECT_NE(std::find(names.begin(), names.end(), "RewardAdsRewardSpeed"), names.end());
+    EXPECT_NE(std::find(names.begin(), names.end(), "HideModeRewardPower"), names.end());
+    {
+        Shot after(Screenshot("SpeedPickupAfter"));
+        ASSERT_TRUE(after.ok());
+    }
 }
 
 }  // namespace
