@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "WireChecks.h"
+#include "engine/json/JsonReader.h"
 
 namespace backend {
 namespace {
@@ -63,8 +64,9 @@ nlohmann::ordered_json LoadReceiveConfig(const std::string& file) {
     bool found = false;
     const std::string text = ReadFile(file, &found);
     if (!found) throw std::invalid_argument("cannot read configuration file " + file);
-    auto j = nlohmann::ordered_json::parse(text, nullptr, false);
-    if (j.is_discarded()) throw std::invalid_argument("configuration file " + file + " is not valid JSON");
+    nlohmann::ordered_json j;
+    if (std::string fault; !engine::TryReadOrderedJson(text, j, fault))
+        throw std::invalid_argument("configuration file " + file + " is not valid JSON: " + fault);
     const std::string reason = CheckReceiveConfig(j);
     if (!reason.empty()) throw std::invalid_argument("configuration file " + file + ": " + reason);
     return j;
@@ -76,8 +78,12 @@ SettingsDefaults ReadSettingsDefaults(const std::string& file) {
     bool found = false;
     const std::string text = ReadFile(file, &found);
     if (!found) return d;
-    const auto j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded()) throw std::invalid_argument("settings file " + file + " is not valid JSON");
+    nlohmann::json j;
+    try {
+        j = engine::ReadJson(text, file);
+    } catch (const engine::JsonError& e) {
+        throw std::invalid_argument("settings file " + file + " is not valid JSON: " + e.reason());
+    }
     if (const auto* port = Find(j, {"backend", "port"})) {
         if (!port->is_number_integer() || port->get<long long>() < 0 || port->get<long long>() > 65535) {
             throw std::invalid_argument("settings file " + file + ": backend.port must be a port number");

@@ -90,8 +90,27 @@ TEST_F(BackendOptionsTest, BadArgumentsAreRefusedWithAReason) {
     for (const auto& args : bad) {
         EXPECT_THROW(ParseOptions(args, ""), std::invalid_argument) << args[0];
     }
-    EXPECT_THROW(ParseOptions({}, Write("broken.json", "{")), std::invalid_argument);
     EXPECT_THROW(ParseOptions({}, Write("port.json", R"({"backend":{"port":"x"}})")), std::invalid_argument);
+    // Files that are not JSON a double can hold name the file and the fault, as the game does.
+    struct FileCase {
+        bool config;  // --config FILE, else the settings file
+        const char* text;
+        const char* words;
+    } files[] = {
+        {false, "{", "settings file"},
+        {false, R"({"backend":{"port":1e400}})", "number out of range (1e400)"},
+        {true, R"({"runningABTesting":"","configs":[{"name":"a","value":-1e999}]})", "number out of range (-1e999)"},
+    };
+    for (const auto& f : files) {
+        const auto file = Write("file.json", f.text);
+        try {
+            f.config ? ParseOptions({"--config", file}, "") : ParseOptions({}, file);
+            ADD_FAILURE() << f.text;
+        } catch (const std::invalid_argument& e) {
+            EXPECT_NE(std::string(e.what()).find(file), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(f.words), std::string::npos) << e.what();
+        }
+    }
 }
 
 TEST_F(BackendOptionsTest, ConfigFileIsCheckedAndKeptInOrder) {
