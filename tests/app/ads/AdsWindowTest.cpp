@@ -89,7 +89,9 @@ protected:
         // Shorter ads than a player gets, so the window test stays quick.
         engine::Settings::Set("ads.rewardedSeconds", 4.0);
         engine::Settings::Set("ads.interstitialSeconds", 3.0);
-        dir = HS_BINARY_DIR "/tests/app/ads/window";
+        // One data folder per test: ctest may run the two at once.
+        dir = std::string(HS_BINARY_DIR "/tests/app/ads/window-") +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::filesystem::create_directories(dir);
         engine::Application::SetPersistentDataPath(dir);
         engine::PlayerPrefs::DeleteAll();
