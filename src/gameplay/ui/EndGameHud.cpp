@@ -102,7 +102,7 @@ void EndGameHud::Build(const engine::ScreenSite& site) {
     // The player's money, top right.
     engine::Image* money = W::Panel(root, "Money", {1, 1}, {-40, -70}, {330, 100}, W::kShade, "pill");
     money->rectTransform()->SetPivot({1.0f, 0.5f});
-    W::Icon(money->rectTransform(), "coin", {0, 0.5f}, {52, 0}, 84, kWhite);
+    W::Icon(money->rectTransform(), "coin", {0, 0.5f}, {12, 0}, 84, kWhite);
     engine::Text* moneyText = W::Label(money->rectTransform(), "Amount", "0", 58, engine::TextAnchor::MiddleLeft);
     moneyText->rectTransform()->Stretch(112, 0, 12, 0);
     end->m_moneyText = moneyText;
@@ -122,11 +122,11 @@ void EndGameHud::Build(const engine::ScreenSite& site) {
         W::Icon(win, "star", kTop, {static_cast<float>(i) * 170.0f, i == 0 ? -215.0f : -235.0f}, i == 0 ? 170.0f : 130.0f,
                 ColorRGB(0xFFC83D));
     engine::Text* reward = W::Label(win, "Reward", "Reward", 50, engine::TextAnchor::MiddleCenter, false);
-    reward->rectTransform()->Place(kTop, {0, -350}, {700, 70});
+    reward->rectTransform()->Place(kTop, {0, -365}, {700, 70});
     reward->SetColor(ColorRGB(0x4A5270));
     RectTransform* coinLine = engine::CreateUIObject("CoinLine", win);
-    coinLine->Place(kTop, {0, -440}, {500, 110});
-    W::Icon(coinLine, "coin", {0, 0.5f}, {90, 0}, 100, kWhite);
+    coinLine->Place(kTop, {0, -455}, {500, 110});
+    W::Icon(coinLine, "coin", {0, 0.5f}, {40, 0}, 100, kWhite);
     engine::Text* claimText = W::Label(coinLine, "Coins", "0", 96, engine::TextAnchor::MiddleLeft);
     claimText->rectTransform()->Stretch(170, 0, 0, 0);
     claimText->SetColor(ColorRGB(0x2B2F45));

@@ -210,7 +210,7 @@ void GameHud::Build(const engine::ScreenSite& site) {
     // Coins of this game, top left.
     engine::Image* pill = W::Panel(root, "Coins", {0, 1}, {40, -60}, {270, 96}, W::kShade, "pill");
     pill->rectTransform()->SetPivot({0.0f, 0.5f});
-    W::Icon(pill->rectTransform(), "coin", {0, 0.5f}, {50, 0}, 80, kWhite);
+    W::Icon(pill->rectTransform(), "coin", {0, 0.5f}, {12, 0}, 80, kWhite);
     engine::Text* coins = W::Label(pill->rectTransform(), "Count", "0", 56, engine::TextAnchor::MiddleLeft);
     coins->rectTransform()->Stretch(108, 0, 10, 0);
     hud->_txtCoins = coins;

@@ -1,0 +1,99 @@
+// One frame of the real gameplay scene on Level2 in the middle of a hide game's hunt, headless
+// with the null renderer: six characters, the AI seeker and hiders with their trees, vision,
+// the HUD and its mediators and the level's objects; the player's hider runs in circles on the
+// joystick. Heap allocations per frame are counted. The clock never runs out (the level's
+// duration is raised), so every measured frame is a hunt frame.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+
+#include "app/level/LevelBuilder.h"
+#include "app/scenes/SceneList.h"
+#include "app/scenes/StartupScene.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/RecordingAudioDevice.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/core/PlayerPrefs.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Settings.h"
+#include "engine/core/Time.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/UISystem.h"
+#include "gameplay/core/Context.h"
+#include "gameplay/core/GameStartBehaviour.h"
+#include "gameplay/core/GameView.h"
+#include "gameplay/core/SceneNames.h"
+#include "gameplay/level/LevelView.h"
+#include "gameplay/states/BaseGamePlayState.h"
+#include "gameplay/states/GameStateManager.h"
+#include "gameplay/ui/GameHud.h"
+#include "meta/UserData.h"
+#include "support/AllocationCounter.h"
+
+namespace {
+
+void BM_GameFrameLevel2Hunt(benchmark::State& state) {
+    engine::Log::SetStderrLevel(engine::LogLevel::Error);
+    engine::Paths::SetAssets(HS_BENCH_ASSETS);
+    engine::Settings::Load(std::string(HS_BENCH_ASSETS) + "/settings.json");
+    engine::PlayerPrefs::DeleteAll();
+    engine::AudioDevice::SetDefault(std::make_unique<engine::RecordingAudioDevice>(64));
+    engine::Engine eng{engine::EngineOptions{}};
+    engine::RenderSystem::Install(eng);
+    engine::UISystem::Install(eng);
+    engine::SceneManager::SetBuildList({"Startup", "HomeScene", "GameplayHideFindSeek", "Level1", "Level2", "Level3"});
+    app::scenes::RegisterGameScenes();
+    app::level::RegisterLevelScenes();
+    app::scenes::CreateAppWideObjects();
+    UserData::SetCurrentPlayMode("Hide");
+    UserData::SetCurrentLevel(1);
+    engine::SceneManager::LoadScene(SceneNames::Gameplay);
+
+    Game::States::BaseGamePlayState* play = nullptr;
+    GameView* view = nullptr;
+    for (int i = 0; i < 60 * 20 && !(play && play->StartTime() > 1e30); ++i) {
+        eng.Step();
+        auto* boot = Game::GameStartBehaviour::Instance();
+        if (!boot || !boot->Context()) continue;
+        play = dynamic_cast<Game::States::BaseGamePlayState*>(
+            boot->Context()->Get<Game::States::GameStateManager>()->Current());
+        if (play && !view) {
+            view = boot->Context()->Get<GameView>();
+            boot->Context()->Get<Game::LevelView>()->Duration = 1e6f;
+        }
+    }
+    if (!play || !view) {
+        state.SkipWithError("the hunt did not begin");
+        return;
+    }
+    engine::Joystick* stick = view->GameHud->Joystick;
+    std::uint64_t frame = 0;
+    auto steer = [&] {
+        const float a = static_cast<float>(frame) * 0.02f;
+        stick->Hold({std::cos(a), std::sin(a)});
+        ++frame;
+    };
+    for (int i = 0; i < 240; ++i) steer(), eng.Step();
+    const auto before = bench::allocations();
+    std::uint64_t frames = 0;
+    for (auto _ : state) {
+        steer();
+        eng.Step();
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(static_cast<double>(bench::allocations() - before) / static_cast<double>(frames));
+    engine::UISystem::Uninstall();
+    engine::RenderSystem::Uninstall();
+    engine::AudioDevice::SetDefault(nullptr);
+    app::level::SetLevelRootHook(nullptr);
+}
+BENCHMARK(BM_GameFrameLevel2Hunt)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
