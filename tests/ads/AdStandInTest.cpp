@@ -151,3 +151,38 @@ TEST_F(AdStandInTest, TapsOnTheAdAndOnTheBannerAreReportedAsClicks) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every call of the stand-in reports in a later frame: nothing is raised inside the call.
+TEST_F(AdStandInTest, NoCallRaisesAnEventInsideIt) {
+    platform::AdMediationStandIn sdk;
+    int raised = 0;
+    auto& e = sdk.events();
+    engine::Event<>::Handler any = [&] { ++raised; };
+    engine::Event<const platform::AdError&>::Handler anyError = [&](const platform::AdError&) { ++raised; };
+    for (auto* ev : {&e.InitializationCompleted, &e.InterstitialReady, &e.InterstitialOpened, &e.RewardedVideoAvailable,
+                     &e.RewardedVideoUnavailable, &e.RewardedVideoOpened, &e.BannerLoaded})
+        *ev += any;
+    for (auto* ev : {&e.InterstitialLoadFailed, &e.InterstitialShowFailed, &e.RewardedVideoShowFailed})
+        *ev += anyError;
+
+    const std::pair<const char*, std::function<void()>> calls[] = {
+        {"Init", [&] { sdk.Init("a1b2c3d4e"); }},
+        {"LoadInterstitial", [&] { sdk.LoadInterstitial(); }},
+        {"LoadBanner", [&] { sdk.LoadBanner(platform::BannerPosition::Bottom); }},
+        {"ShowInterstitial", [&] { sdk.ShowInterstitial("EndLevel"); }},
+        {"ShowRewardedVideo", [&] { sdk.ShowRewardedVideo("RewardSpeed"); }},
+    };
+    for (const auto& [name, call] : calls) {
+        SCOPED_TRACE(name);
+        Seconds(1.0);  // let what the previous call started finish
+        const int before = raised;
+        call();
+        EXPECT_EQ(raised, before);
+        Seconds(1.0);
+        EXPECT_GT(raised, before) << "reported in a later frame";
+    }
+}
+
+}  // namespace
