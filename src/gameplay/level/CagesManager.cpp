@@ -11,6 +11,7 @@
 namespace Game {
 
 void CagesManager::Show() {
+    _gameView.Reset(_view);
     _gameManager->UNIT_KILLED += engine::Delegate<void(UnitView*)>(this, &CagesManager::UnitKilled);
     _gameManager->UNIT_RESCUED += engine::Delegate<void(UnitView*)>(this, &CagesManager::UnitRescued);
     _gameManager->UNIT_RESCUED_BY_PLAYER += engine::Delegate<void(UnitView*)>(this, &CagesManager::RescueByPlayer);
@@ -19,9 +20,13 @@ void CagesManager::Show() {
 }
 
 void CagesManager::Hide() {
-    if (_view->CagesPool)
-        for (const auto& [unit, cage] : _cagesMap) _view->CagesPool->Release(cage);
+    // Cages go back to the pool while the scenes stand; a scene being torn down takes them.
+    ::GameView* view = _gameView.get();
+    if (view && !view->gameObject()->IsDestroying() && view->CagesPool)
+        for (const auto& [unit, cage] : _cagesMap)
+            if (CageView* c = cage.get(); c && !c->IsDestroying()) view->CagesPool->Release(c);
     _cagesMap.clear();
+    _gameView.Reset();
     _gameManager->UNIT_KILLED -= engine::Delegate<void(UnitView*)>(this, &CagesManager::UnitKilled);
     _gameManager->UNIT_RESCUED -= engine::Delegate<void(UnitView*)>(this, &CagesManager::UnitRescued);
     _gameManager->UNIT_RESCUED_BY_PLAYER -= engine::Delegate<void(UnitView*)>(this, &CagesManager::RescueByPlayer);
@@ -31,7 +36,7 @@ void CagesManager::Hide() {
 
 CageView* CagesManager::CageOf(UnitView* unit) const {
     auto it = _cagesMap.find(unit);
-    return it == _cagesMap.end() ? nullptr : it->second;
+    return it == _cagesMap.end() ? nullptr : it->second.get();
 }
 
 void CagesManager::UnitKilled(UnitView* unit) {
@@ -41,13 +46,13 @@ void CagesManager::UnitKilled(UnitView* unit) {
     // A unit caught again before its old cage went back keeps one cage.
     if (CageView* old = CageOf(unit); old && old != cage) _view->CagesPool->Release(old);
     cage->PlaceOn(unit->transform());
-    _cagesMap[unit] = cage;
+    _cagesMap[unit].Reset(cage);
 }
 
 void CagesManager::UnitRescued(UnitView* unit) {
     auto it = _cagesMap.find(unit);
     if (it == _cagesMap.end()) return;
-    if (_view->CagesPool) _view->CagesPool->Release(it->second);
+    if (_view->CagesPool) _view->CagesPool->Release(it->second.get());
     _cagesMap.erase(it);
 }
 

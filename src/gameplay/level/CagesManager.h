@@ -4,6 +4,7 @@
 
 #include <unordered_map>
 
+#include "engine/core/Object.h"
 #include "gameplay/core/GameManager.h"
 #include "gameplay/core/GameView.h"
 #include "gameplay/core/Inject.h"
@@ -37,7 +38,8 @@ private:
     void SpawnLabel(UnitView* unit, int value);
 
     Game::GameManager* _gameManager = nullptr;
-    std::unordered_map<UnitView*, CageView*> _cagesMap;
+    std::unordered_map<UnitView*, engine::Ref<CageView>> _cagesMap;
+    engine::Ref<::GameView> _gameView;
 };
 
 }  // namespace Game

@@ -21,8 +21,9 @@ void CoinsManager::Show() {
 }
 
 void CoinsManager::Hide() {
-    if (_gameView && _gameView->SparksEffectPool)
-        for (engine::ParticleSystem* effect : _effects) _gameView->SparksEffectPool->Release(effect);
+    // Sparks go back to the pool while the scene stands; a scene being torn down takes them.
+    if (auto* pool = _gameView ? _gameView->SparksEffectPool : nullptr; pool && !_gameView->gameObject()->IsDestroying())
+        for (engine::ParticleSystem* effect : _effects) pool->Release(effect);
     _effects.clear();
     _timer->POST_TICK -= engine::Delegate<void()>(this, &CoinsManager::OnPostTick);
 }

@@ -12,6 +12,7 @@
 namespace Game {
 
 void HearStepsManager::Show() {
+    _level.Reset(_view);
     for (DoorView* door : _view->Doors)
         if (door) door->COLLISION += engine::Delegate<void(engine::Collider*)>(this, &HearStepsManager::OnDoorCollision);
     for (UnitView* unit : _view->Units)
@@ -20,11 +21,17 @@ void HearStepsManager::Show() {
 }
 
 void HearStepsManager::Hide() {
-    for (DoorView* door : _view->Doors)
-        if (door) door->COLLISION -= engine::Delegate<void(engine::Collider*)>(this, &HearStepsManager::OnDoorCollision);
-    for (UnitView* unit : _view->Units)
-        if (auto* feet = unit ? unit->GetComponent<FootstepView>() : nullptr) feet->Unbind();
-    if (_gameView->StepsEffectPool) _gameView->StepsEffectPool->ReleaseAllInstances();
+    if (LevelView* level = _level.get(); level && !level->IsDestroying()) {
+        for (DoorView* door : level->Doors)
+            if (door)
+                door->COLLISION -= engine::Delegate<void(engine::Collider*)>(this, &HearStepsManager::OnDoorCollision);
+        for (UnitView* unit : level->Units)
+            if (auto* feet = unit ? unit->GetComponent<FootstepView>() : nullptr) feet->Unbind();
+        // Prints are moved back only while the scenes stand; a scene being torn down takes them.
+        if (auto* pool = _gameView->StepsEffectPool; pool && !_gameView->gameObject()->IsDestroying())
+            pool->ReleaseAllInstances();
+    }
+    _level.Reset();
 }
 
 void HearStepsManager::OnDoorCollision(engine::Collider* collider) {

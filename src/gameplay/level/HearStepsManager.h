@@ -3,6 +3,7 @@
 // seekers (GameManager.FireSound). While bound it also hands every character's feet the
 // footprint pool and the game manager, and takes every footprint back when the game ends.
 
+#include "engine/core/Object.h"
 #include "gameplay/core/GameManager.h"
 #include "gameplay/core/GameView.h"
 #include "gameplay/core/Inject.h"
@@ -35,6 +36,8 @@ private:
     Game::GameManager* _gameManager = nullptr;
     Game::LevelView* _levelView = nullptr;
     bool _isShowEffect = false;
+    // The level goes before the play state when the whole game is torn down at once.
+    engine::Ref<Game::LevelView> _level;
 };
 
 }  // namespace Game

@@ -18,6 +18,10 @@
 #include "gameplay/states/GameStateManager.h"
 #include "meta/SkinData.h"
 
+namespace Game::Enemy {
+class EnemyController;
+}
+
 namespace Game::States {
 
 class BaseGamePlayState : public GameState {
@@ -45,6 +49,9 @@ public:
 protected:
     // The time since app start in whole seconds, rounded up.
     static int SecondsSinceStart();
+    // Gives the AI unit of `controller` its agent and its tree (the hider tree or the seeker
+    // tree of the bootstrap); a missing tree leaves the unit without one.
+    void SetUpAgent(const std::shared_ptr<Game::Enemy::EnemyController>& controller, bool isVictim);
 
     GameManager* _gameManager = nullptr;
     LevelView* _levelView = nullptr;

@@ -11,6 +11,7 @@
 #include "gameplay/core/Log.h"
 #include "gameplay/level/BubbleController.h"
 #include "gameplay/level/CameraFollower.h"
+#include "gameplay/level/HearStepsManager.h"
 #include "gameplay/ui/EndGameHudMediator.h"
 #include "gameplay/ui/GameHud.h"
 #include "gameplay/ui/GameHudMediator.h"
@@ -46,6 +47,7 @@ void GamePlayHideState::Initialize() {
     std::vector<UnitView*>& units = _levelView->Units;
     for (std::size_t k = 2; k < units.size(); ++k) {
         _gameManager->CreateEnemy(units[k], true, true);
+        SetUpAgent(_gameManager->Enemies().back(), true);
         ShowName(units[k], names.at(k));
     }
     _gameManager->CreatePlayer(units.at(1), true);
@@ -56,6 +58,7 @@ void GamePlayHideState::Initialize() {
     AddMediator(std::make_shared<UI::GameHudMediator>(false), _gameView->GameHud);
     AddMediator(std::make_shared<UI::UnitsHolderHudMediator>(true), _gameView->UnitsHolderHud);
     AddMediator(std::make_shared<UI::RadarHudMediator>(), _gameView->GameHud);
+    AddMediator(std::make_shared<HearStepsManager>(false), _levelView);
 
     _timer->ONE_SECOND_TICK += engine::Delegate<void()>(this, &GamePlayHideState::TimerOnONE_SECOND_TICK);
     _gameManager->PlayerKill += engine::Delegate<void(UnitView*)>(this, &GamePlayHideState::OnPlayerKill);
@@ -86,6 +89,7 @@ void GamePlayHideState::TimerOnONE_SECOND_TICK() {
     std::vector<UnitView*>& units = _levelView->Units;
     if (engine::Time::time() > _startTime) {
         _gameManager->CreateEnemy(units[0], false, true);
+        SetUpAgent(_gameManager->Seeker, false);
         _startTime = std::numeric_limits<float>::max();
     }
     if (!_gameModel->IsTimeOut && _gameView->UnitsHolderHud->Count() != kHidersToCatch) return;

@@ -8,6 +8,7 @@
 #include "engine/ui/Joystick.h"
 #include "engine/ui/Text.h"
 #include "gameplay/level/CameraFollower.h"
+#include "gameplay/level/HearStepsManager.h"
 #include "gameplay/ui/EndGameHudMediator.h"
 #include "gameplay/ui/GameHud.h"
 #include "gameplay/ui/GameHudMediator.h"
@@ -36,6 +37,7 @@ void GamePlaySeekState::Initialize() {
     std::vector<UnitView*>& units = _levelView->Units;
     for (std::size_t k = 1; k < units.size(); ++k) {
         _gameManager->CreateEnemy(units[k], true, true);
+        SetUpAgent(_gameManager->Enemies().back(), true);
         if (units[k]->Username) {
             units[k]->Username->SetText(names.at(k));
             units[k]->Username->SetEnabled(false);
@@ -49,6 +51,7 @@ void GamePlaySeekState::Initialize() {
 
     AddMediator(std::make_shared<UI::GameHudMediator>(false), _gameView->GameHud);
     AddMediator(std::make_shared<UI::UnitsHolderHudMediator>(false), _gameView->UnitsHolderHud);
+    AddMediator(std::make_shared<HearStepsManager>(true), _levelView);
 
     _timer->ONE_SECOND_TICK += engine::Delegate<void()>(this, &GamePlaySeekState::TimerOnONE_SECOND_TICK);
 }

@@ -105,7 +105,10 @@ TEST_P(WholeGame, TwoAutoplayedGamesAreLoggedAndPaid) {
         EXPECT_EQ(data["level"], static_cast<int>(i) + 1) << "the level after the game";
         EXPECT_EQ(data["difficulty"], difficulty);
         EXPECT_EQ(data["status"], games[i].result == "win" ? "Pass" : "Fail");
-        EXPECT_GT(data["duration"].get<int>(), 60);
+        // Longer than the hide phase, and no longer than the longest level's time (the AI may
+        // catch or be caught before the time runs out).
+        EXPECT_GT(data["duration"].get<int>(), 3);
+        EXPECT_LE(data["duration"].get<int>(), 3 + 90 + 5);
     }
     ASSERT_TRUE(backend.WaitForReceived("/session-log", 2, std::chrono::seconds(10)));
     const auto sessions = backend.Received("/session-log");
