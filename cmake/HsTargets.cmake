@@ -5,11 +5,56 @@
 # library (scripts/check-layers gives every other header to the library owning its .cpp, or to
 # the library with most sources in its folder). A library without SOURCES gets them from
 # target_sources() in the folders below it.
+# Headers are named from src/ ("engine/core/Log.h"), but a library does not hand all of src/ to
+# its users: its public include root (build/include/<name>) holds only the src/ folders of its
+# own files (hs_finish_libraries makes it), so a library sees the folders of what it links.
 function(hs_library name)
   cmake_parse_arguments(A "" "" "SOURCES;HEADERS;LIBS" ${ARGN})
   add_library(${name} STATIC ${A_SOURCES} ${A_HEADERS})
-  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_include_directories(${name} PUBLIC ${CMAKE_BINARY_DIR}/include/${name})
   target_link_libraries(${name} PUBLIC ${A_LIBS})
+  set_property(GLOBAL APPEND PROPERTY HS_LIBRARIES ${name})
+endfunction()
+
+# Once every folder is read: each library's include root gets a link to every src/ folder that
+# holds one of its files (a folder under an already linked one comes with it).
+function(hs_finish_libraries)
+  get_property(_libs GLOBAL PROPERTY HS_LIBRARIES)
+  foreach(_lib ${_libs})
+    get_target_property(_sources ${_lib} SOURCES)
+    get_target_property(_dir ${_lib} SOURCE_DIR)
+    set(_folders "")
+    foreach(_s ${_sources})
+      if(NOT IS_ABSOLUTE "${_s}")
+        set(_s "${_dir}/${_s}")
+      endif()
+      get_filename_component(_d "${_s}" DIRECTORY)
+      file(RELATIVE_PATH _r "${CMAKE_SOURCE_DIR}/src" "${_d}")
+      list(APPEND _folders "${_r}")
+    endforeach()
+    list(REMOVE_DUPLICATES _folders)
+    list(SORT _folders)
+    set(_linked "")
+    foreach(_r ${_folders})
+      set(_covered OFF)
+      foreach(_l ${_linked})
+        string(FIND "${_r}/" "${_l}/" _at)
+        if(_at EQUAL 0)
+          set(_covered ON)
+        endif()
+      endforeach()
+      if(_covered)
+        continue()
+      endif()
+      list(APPEND _linked "${_r}")
+      set(_link "${CMAKE_BINARY_DIR}/include/${_lib}/${_r}")
+      get_filename_component(_parent "${_link}" DIRECTORY)
+      file(MAKE_DIRECTORY "${_parent}")
+      if(NOT IS_SYMLINK "${_link}")
+        file(CREATE_LINK "${CMAKE_SOURCE_DIR}/src/${_r}" "${_link}" SYMBOLIC)
+      endif()
+    endforeach()
+  endforeach()
 endfunction()
 
 # hs_test(name SOURCES ... [LIBS ...] [LABELS ...]): a GoogleTest program whose cases
