@@ -13,6 +13,7 @@
 #include "gameplay/ai/BehaviourTreeRunner.h"
 #include "gameplay/core/ActionHelper.h"
 #include "gameplay/core/LayerUtils.h"
+#include "gameplay/level/BaseRadarView.h"
 #include "gameplay/level/CircleRadarView.h"
 #include "gameplay/level/RadarView.h"
 #include "gameplay/units/IFootsteps.h"
@@ -38,7 +39,12 @@ void UnitView::Awake() {
     if (!BehaviourTreeRunner) BehaviourTreeRunner = GetComponent<BehaviourTreeAI::BehaviourTreeRunner>();
     if (!_radar) _radar = gameObject()->GetComponentInChildren<RadarView>(true);
     if (!_circleRadar) _circleRadar = gameObject()->GetComponentInChildren<CircleRadarView>(true);
-    if (!_meshRenderer) _meshRenderer = gameObject()->GetComponentInChildren<engine::MeshRenderer>(true);
+    if (!_meshRenderer)
+        for (engine::MeshRenderer* r : gameObject()->GetComponentsInChildren<engine::MeshRenderer>(true))
+            if (!r->gameObject()->GetComponentInParent<BaseRadarView>()) {  // not a vision area's
+                _meshRenderer = r;
+                break;
+            }
     if (!_animator) _animator.Reset(gameObject()->GetComponentInChildren<engine::Animator>(true));
 }
 

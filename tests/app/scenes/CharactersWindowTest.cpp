@@ -250,8 +250,9 @@ TEST_F(CharactersWindow, HiderWalksWithAMouseDragAndWithTheArrowKeys) {
     input.InjectPointer(engine::PointerPhase::Up, {370.0f, 760.0f});
     Frames(2);
     const glm::vec2 afterDrag = hider->Position();
+    // (AI hiders run about meanwhile and may nudge it sideways: only the direction is checked.)
     EXPECT_GT(afterDrag.x - start.x, 1.5f) << "the drag did not walk the hider right";
-    EXPECT_NEAR(afterDrag.y, start.y, 0.5f);
+    EXPECT_LT(std::fabs(afterDrag.y - start.y), afterDrag.x - start.x);
 
     // The stick let go: the hider stands.
     Frames(10);
@@ -274,6 +275,12 @@ TEST_F(CharactersWindow, HiderWalksWithAMouseDragAndWithTheArrowKeys) {
     ASSERT_NE(manager->Seeker, nullptr);
     EXPECT_TRUE(manager->Seeker->View()->_radar->gameObject()->activeInHierarchy());
     Shoot(dir + "/Walk-3-hunt.png");
+
+    // A shield: the bubble round the hider.
+    hider->ReceiveShield();
+    Frames(10);
+    EXPECT_TRUE(hider->_shieldObj->activeInHierarchy());
+    Shoot(dir + "/Walk-4-shield.png");
 }
 
 }  // namespace
