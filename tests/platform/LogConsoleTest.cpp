@@ -143,6 +143,24 @@ TEST_F(LogConsoleTest, ListsTheLogNewestAtTheBottomAndFiltersByLevel) {
     EXPECT_TRUE(console->VisibleRows().empty());
 }
 
+TEST_F(LogConsoleTest, ARowShowsItsWholeMessageInTheDetailBox) {
+    console->SetPopupEnabled(true);
+    console->Open();
+    engine::Log::Info("Success: {\n    \"code\": 200\n}");
+    engine::Log::Info("last");
+    eng.Step();
+    const int rows = platform::LogConsole::kRows;
+    console->ShowDetail(rows - 3);  // the message's second line
+    EXPECT_TRUE(console->detailShown());
+    EXPECT_EQ(console->detailText(), "Success: {\n    \"code\": 200\n}");
+    console->ShowDetail(0);  // an empty row: nothing changes
+    EXPECT_EQ(console->detailText(), "Success: {\n    \"code\": 200\n}");
+    console->ShowDetail(rows - 1);
+    EXPECT_EQ(console->detailText(), "last");
+    console->HideDetail();
+    EXPECT_FALSE(console->detailShown());
+}
+
 TEST_F(LogConsoleTest, ScrollsWithinTheHistoryAndFollowsTheNewestAtTheBottom) {
     console->SetPopupEnabled(true);
     console->Open();

@@ -187,6 +187,7 @@ void LogConsole::Refresh() {
     _newestSeq = n > 0 ? _view.back().seq : _newestSeq;
     _scroll = std::clamp(_scroll, 0, std::max(0, n - kRows));
     const int firstIndex = n - kRows - _scroll;
+    _firstIndex = firstIndex;
     for (int r = 0; r < kRows; ++r) {
         engine::Text* row = rows[static_cast<std::size_t>(r)].get();
         engine::Image* mark = rowMarks[static_cast<std::size_t>(r)].get();
@@ -229,6 +230,28 @@ void LogConsole::RefreshChips() {
         }
     }
 }
+
+void LogConsole::ShowDetail(int row) {
+    const int i = _firstIndex + row;
+    if (!detail || !detailLabel || row < 0 || row >= kRows || i < 0 || i >= static_cast<int>(_view.size())) return;
+    // The message the row belongs to: back to its first line, then on to its last.
+    int first = i;
+    while (first > 0 && !_view[static_cast<std::size_t>(first)].first) --first;
+    std::string text = _view[static_cast<std::size_t>(first)].text;
+    for (int j = first + 1; j < static_cast<int>(_view.size()) && !_view[static_cast<std::size_t>(j)].first; ++j)
+        text.append("\n").append(_view[static_cast<std::size_t>(j)].text);
+    detailLabel->SetText(text);
+    detailLabel->SetColor(kKindColour[static_cast<std::size_t>(_view[static_cast<std::size_t>(first)].kind)]);
+    detail->SetActive(true);
+}
+
+void LogConsole::HideDetail() {
+    if (detail) detail->SetActive(false);
+}
+
+bool LogConsole::detailShown() const { return detail && detail->activeSelf(); }
+
+std::string LogConsole::detailText() const { return detailLabel ? detailLabel->text() : std::string(); }
 
 std::vector<std::string> LogConsole::VisibleRows() const {
     std::vector<std::string> out;
@@ -312,7 +335,30 @@ LogConsole* LogConsole::CreateAppWide() {
         text->wrap = false;
         console->rows[static_cast<std::size_t>(r)].Reset(text);
         console->rowMarks[static_cast<std::size_t>(r)].Reset(mark);
+        // A tap shows the whole message; a drag over the rows still scrolls the list.
+        auto* hit = rowRt->gameObject()->AddComponent<engine::Image>();
+        hit->SetColor(engine::Colors::Clear);
+        rowRt->gameObject()->AddComponent<engine::Button>()->onClick.AddListener([console, r] { console->ShowDetail(r); });
     }
+
+    // The detail box over the top of the list, so the newest lines stay in sight.
+    engine::Image* box = Shape(list->rectTransform(), "Detail", "roundedSmall", ColorRGB(0x232A45));
+    Anchor(box->rectTransform(), {0.5f, 1}, {0.5f, 1}, {0, -12}, {1000, 380});
+    Words(box->rectTransform(), "Hint", "tap to close", 24, Color{1, 1, 1, 0.4f}, engine::TextAnchor::LowerRight)
+        ->rectTransform()->Stretch(0, 12, 24, 0);
+    RectTransform* boxText = engine::CreateUIObject("Text", box->rectTransform());
+    boxText->Stretch(28, 48, 28, 20);
+    auto* full = boxText->gameObject()->AddComponent<engine::Text>();
+    full->fontSize = 30;
+    full->alignment = engine::TextAnchor::UpperLeft;
+    full->wrap = true;
+    full->autoSize = true;
+    full->minFontSize = 18;
+    full->raycastTarget = false;
+    box->gameObject()->AddComponent<engine::Button>()->onClick += engine::Delegate<void()>(console, &LogConsole::HideDetail);
+    box->gameObject()->SetActive(false);
+    console->detail.Reset(box->gameObject());
+    console->detailLabel.Reset(full);
 
     RectTransform* statusRt = engine::CreateUIObject("Status", panelRt);
     Anchor(statusRt, {0, 0}, {0, 0}, {40, 6}, {980, 60});

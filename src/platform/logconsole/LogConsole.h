@@ -57,6 +57,13 @@ public:
     int scroll() const { return _scroll; }
     void Clear() { _buffer->Clear(); }
 
+    // Shows the whole message of the row (top to bottom, 0-based) in the detail box: rows are
+    // one line and clipped, the box wraps. A tap on the box closes it.
+    void ShowDetail(int row);
+    void HideDetail();
+    bool detailShown() const;
+    std::string detailText() const;
+
     LogBuffer& buffer() { return *_buffer; }
     // The texts of the rows on screen, top to bottom (for tests).
     std::vector<std::string> VisibleRows() const;
@@ -74,6 +81,8 @@ public:
     std::array<engine::Ref<engine::Text>, kLogKinds + 1> filterLabels;  // all, then each kind
     std::array<engine::Ref<engine::Image>, kLogKinds + 1> filterChips;
     engine::Ref<engine::Text> status;
+    engine::Ref<engine::GameObject> detail;
+    engine::Ref<engine::Text> detailLabel;
 
 private:
     void UpdateCapture();
@@ -87,6 +96,7 @@ private:
     bool _systemLog = false;
     unsigned _filter = kAllKinds;
     int _scroll = 0;
+    int _firstIndex = 0;  // index in _view of the top row at the last refresh
     std::uint64_t _shownVersion = static_cast<std::uint64_t>(-1);
     std::uint64_t _errorsHandled = 0;
     std::uint64_t _newestSeq = 0;  // the newest line listed at the last refresh

@@ -137,7 +137,10 @@ TEST(DeveloperScreensWindow, LogConsole) {
         engine::Log::Info("Change state Game::States::GameLoadState");
         engine::Log::Warning("Quorrix settings: settings.quorrix ignored: not a JSON object");
         engine::Log::Info("Success: {\n    \"code\": 200,\n    \"data\": { \"version_code\": 3 }\n}");
-        engine::Log::Error("Level2: a pickup sits outside the navigation mesh");
+        engine::Log::Error("Level2: the pickup \"SpeedUp\" at (12.5, 0, -31.2) sits outside the navigation mesh; "
+                           "it is moved to the nearest point of the mesh, 1.8 away");
+        engine::Engine::Current().Step();
+        console->ShowDetail(platform::LogConsole::kRows - 1);  // the long error, wrapped in the detail box
     });
     if (shot.empty()) GTEST_SKIP() << "no display";
     testsupport::Screenshot s(shot);
