@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -34,9 +35,10 @@ protected:
         engine::Paths::SetAssets(HS_SOURCE_DIR "/assets");
         engine::Settings::Load(HS_SOURCE_DIR "/assets/settings.json");
         UseHosts("http://127.0.0.1:9", "http://127.0.0.1:9");
-        dataDir = std::filesystem::temp_directory_path() /
-                  ("kit-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        // Parameterised test names hold '/': one flat folder per test.
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        dataDir = std::filesystem::temp_directory_path() / ("kit-" + std::to_string(::getpid()) + "-" + name);
         std::filesystem::remove_all(dataDir);
         std::filesystem::create_directories(dataDir);
         engine::Application::SetPersistentDataPath(dataDir.string());
