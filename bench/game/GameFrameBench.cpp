@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 
 #include "app/level/LevelBuilder.h"
@@ -13,6 +14,7 @@
 #include "app/scenes/StartupScene.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/RecordingAudioDevice.h"
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -40,6 +42,10 @@ void BM_GameFrameLevel2Hunt(benchmark::State& state) {
     engine::Log::SetStderrLevel(engine::LogLevel::Error);
     engine::Paths::SetAssets(HS_BENCH_ASSETS);
     engine::Settings::Load(std::string(HS_BENCH_ASSETS) + "/settings.json");
+    // The run's files (event journal, notifications) go to a scratch folder, not the working one.
+    const std::filesystem::path data = std::filesystem::temp_directory_path() / "hs-bench-game";
+    std::filesystem::create_directories(data);
+    engine::Application::SetPersistentDataPath(data.string());
     engine::PlayerPrefs::DeleteAll();
     engine::AudioDevice::SetDefault(std::make_unique<engine::RecordingAudioDevice>(64));
     engine::Engine eng{engine::EngineOptions{}};

@@ -1,5 +1,7 @@
 #include "gameplay/ui/EndGameHud.h"
 
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/ParticleSystem.h"
@@ -14,6 +16,7 @@
 #include "gameplay/level/CameraFollower.h"
 #include "gameplay/ui/HudWidgets.h"
 #include "gameplay/ui/LosePanelController.h"
+#include "gameplay/ui/MoneyUIEffectCoordinator.h"
 #include "gameplay/ui/WinPanelController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
@@ -102,7 +105,7 @@ void EndGameHud::Build(const engine::ScreenSite& site) {
     // The player's money, top right.
     engine::Image* money = W::Panel(root, "Money", {1, 1}, {-40, -70}, {330, 100}, W::kShade, "pill");
     money->rectTransform()->SetPivot({1.0f, 0.5f});
-    W::Icon(money->rectTransform(), "coin", {0, 0.5f}, {12, 0}, 84, kWhite);
+    engine::Image* moneyIcon = W::Icon(money->rectTransform(), "coin", {0, 0.5f}, {12, 0}, 84, kWhite);
     engine::Text* moneyText = W::Label(money->rectTransform(), "Amount", "0", 58, engine::TextAnchor::MiddleLeft);
     moneyText->rectTransform()->Stretch(112, 0, 12, 0);
     end->m_moneyText = moneyText;
@@ -196,6 +199,30 @@ void EndGameHud::Build(const engine::ScreenSite& site) {
         confetti->AddComponent<engine::ParticleSystem>()->SetSettings(engine::ParticleSettings::Confetti());
         confetti->SetActive(false);
         winPanel->conffeti = confetti;
+    }
+
+    // The coin flight: a ring of markers around the burst's centre; the icons fly above every
+    // panel into the money counter's coin.
+    {
+        RectTransform* burst = engine::CreateUIObject("CoinBurst", root);
+        burst->Place(kCentre, {0, 0}, {10, 10});
+        auto* flight = burst->gameObject()->AddComponent<MoneyUIEffectCoordinator>();
+        flight->m_mainRect = burst;
+        constexpr int kCoins = 10;
+        for (int i = 0; i < kCoins; ++i) {
+            const float a = 6.2831853f * static_cast<float>(i) / kCoins;
+            const float r = i % 2 == 0 ? 150.0f : 95.0f;
+            RectTransform* marker = engine::CreateUIObject("Marker", root);
+            marker->Place(kCentre, {r * std::cos(a), r * std::sin(a)}, {10, 10});
+            flight->m_lstCoordinates.push_back(marker);
+        }
+        flight->m_moneyUIPreb = [](engine::Transform* parent) {
+            RectTransform* parentRect = parent ? parent->gameObject()->GetComponent<RectTransform>() : nullptr;
+            return W::Icon(parentRect, "coin", kCentre, {0, 0}, 72, kWhite)->gameObject();
+        };
+        flight->m_moneyHolder = Stretched("CoinFlight", root);
+        flight->m_moneyTarget = moneyIcon->rectTransform();
+        winPanel->MoneyUIEffectCoordinator = flight;
     }
 
     root->gameObject()->SetActive(false);

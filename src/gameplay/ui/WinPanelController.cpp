@@ -20,6 +20,7 @@
 #include "gameplay/core/GameView.h"
 #include "gameplay/ui/GameHud.h"
 #include "gameplay/ui/ModeEvents.h"
+#include "gameplay/ui/MoneyUIEffectCoordinator.h"
 #include "meta/AudioManager.h"
 #include "meta/GameHandler.h"
 #include "meta/UserData.h"
@@ -151,7 +152,7 @@ void WinPanelController::Update() {
 
 void WinPanelController::OnClaimBtnClick() {
     if (_paying) return;
-    StartCoroutine(C_Pay(m_btnClaimCoins, totalCoin));
+    Pay(m_btnClaimCoins, totalCoin);
 }
 
 void WinPanelController::OnBonusBtnClick() {
@@ -176,19 +177,35 @@ void WinPanelController::OnBonusBtnClick() {
 
 void WinPanelController::OnBonusAdRewarded() {
     if (_paying) return;
-    StartCoroutine(C_Pay(m_btnClaimBonus, totalCoin * GetBonusMultiply()));
+    Pay(m_btnClaimBonus, totalCoin * GetBonusMultiply());
 }
 
-engine::Routine WinPanelController::C_Pay(engine::Button* from, int money) {
-    (void)from;
+void WinPanelController::Pay(engine::Button* from, int money) {
     _paying = true;
     SetButtonsInteractable(false);
+    auto* fromRect = from ? from->GetComponent<engine::RectTransform>() : nullptr;
+    if (MoneyUIEffectCoordinator && fromRect) {
+        engine::Ref<WinPanelController> self(this);
+        MoneyUIEffectCoordinator->SpawnMoney(fromRect, kFlightDuration, [self, money] {
+            if (WinPanelController* panel = self.get()) panel->OnCoinsLanded(money);
+        });
+    } else {
+        StartCoroutine(C_WaitFlight(money));
+    }
+}
+
+// Without the coin effect the money comes after the same time the flight would take.
+engine::Routine WinPanelController::C_WaitFlight(int money) {
     co_await engine::WaitForSeconds{kBurstDuration + kFlightDuration};
+    OnCoinsLanded(money);
+}
+
+void WinPanelController::OnCoinsLanded(int money) {
     UserData::SetTotalMoney(UserData::TotalMoney() + money);
     if (OrvaneMain::InitComplete)
         DWHLog::Log()->ResourceLog(UserData::CurrentLevel(), FlowType::Source, "WinGold", "win_gold", "Gold", money);
     Play(FxSoundClip::Ka_ching);
-    co_await C_GoHome();
+    StartCoroutine(C_GoHome());
 }
 
 engine::Routine WinPanelController::C_GoHome() {

@@ -17,6 +17,8 @@ class Text;
 
 namespace Game::UI {
 
+class MoneyUIEffectCoordinator;
+
 class WinPanelController : public EndCardPanel {
 public:
     static constexpr int kHideWinBonus = 50;
@@ -31,6 +33,8 @@ public:
     engine::Text* m_textBonusCoinClaim = nullptr;
     engine::GameObject* conffeti = nullptr;
     engine::GameObject* fireworkGroup = nullptr;
+    // Flies the coins from the pressed button into the money counter.
+    Game::UI::MoneyUIEffectCoordinator* MoneyUIEffectCoordinator = nullptr;
 
     std::array<int, 5> bonusConfig{2, 3, 5, 3, 2};
 
@@ -53,7 +57,9 @@ private:
     engine::Routine C_Show();
     engine::Routine C_MultibarSliding();
     engine::Routine C_ShowClaimLater();
-    engine::Routine C_Pay(engine::Button* from, int money);
+    void Pay(engine::Button* from, int money);
+    void OnCoinsLanded(int money);
+    engine::Routine C_WaitFlight(int money);
     engine::Routine C_GoHome();
     void SetButtonsInteractable(bool on);
     void OnBonusAdRewarded();

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/Text.h"
@@ -276,10 +277,15 @@ TEST_F(PlayGame, WinPanelCreditsTheCoinsOnceAfterTheFlightThenGoesHome) {
     panel->m_btnClaimCoins->Press();
     panel->m_btnClaimCoins->Press();  // a second press while paying does nothing
     EXPECT_EQ(UserData::TotalMoney(), 100);
-    Seconds(0.9);
+    engine::Transform* flight = View()->EndGameHud->transform()->Find("CoinFlight");
+    ASSERT_NE(flight, nullptr);
+    Seconds(0.5);
+    EXPECT_EQ(flight->childCount(), 10u) << "after the burst, every coin flies in the holder";
+    Seconds(0.4);
     EXPECT_EQ(UserData::TotalMoney(), 100) << "the coins are still flying";
     Seconds(0.1);
     EXPECT_EQ(UserData::TotalMoney(), 300);
+    EXPECT_EQ(flight->childCount(), 0u) << "landed and gone";
     EXPECT_EQ(View()->EndGameHud->m_moneyText->text(), "300");
     EXPECT_EQ(Plays(FxSoundClip::Ka_ching), 1);
     Seconds(2.1);
