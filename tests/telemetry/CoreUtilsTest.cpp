@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "support/LogCapture.h"
 #include "telemetry/core/AggregateException.h"
 #include "telemetry/core/LimitQueue.h"
 #include "telemetry/core/OrvaneDateTime.h"
@@ -163,9 +164,7 @@ TEST(LogUtils, ColourTagAroundTheText) {
     EXPECT_EQ(OrvaneLogUtils::Format("abc", "#35adcf"), "<color=#35adcf> abc </color>");
     EXPECT_EQ(OrvaneLogUtils::Format("abc", ""), "abc");
 
-    std::vector<std::pair<engine::LogLevel, std::string>> lines;
-    const auto sink = engine::Log::AddSink(
-        [&](engine::LogLevel level, std::string_view line) { lines.emplace_back(level, std::string(line)); });
+    testsupport::LogCapture log;
     engine::Log::SetStderrLevel(engine::LogLevel::Exception);
     OrvaneLogUtils::Info("abc", "#35adcf");
     OrvaneLogUtils::Warning("careful", "#ecbd77");
@@ -176,11 +175,14 @@ TEST(LogUtils, ColourTagAroundTheText) {
     OrvaneLogUtils::EnableLog = false;
     OrvaneLogUtils::Error("hidden", "#ecbd77");
     OrvaneLogUtils::EnableLog = true;
-    engine::Log::RemoveSink(sink);
+    const auto lines = log.Lines();
     ASSERT_EQ(lines.size(), 5u);
-    EXPECT_EQ(lines[3].second, "<color=#35adcf> first </color>");
-    EXPECT_EQ(lines[4].second, "<color=#35adcf> second </color>");
-    EXPECT_EQ(lines[0], std::make_pair(engine::LogLevel::Info, std::string("<color=#35adcf> abc </color>")));
-    EXPECT_EQ(lines[1], std::make_pair(engine::LogLevel::Warning, std::string("<color=#ecbd77> careful </color>")));
-    EXPECT_EQ(lines[2], std::make_pair(engine::LogLevel::Error, std::string("plain")));
+    EXPECT_EQ(lines[3].text, "<color=#35adcf> first </color>");
+    EXPECT_EQ(lines[4].text, "<color=#35adcf> second </color>");
+    EXPECT_EQ(lines[0].level, engine::LogLevel::Info);
+    EXPECT_EQ(lines[0].text, "<color=#35adcf> abc </color>");
+    EXPECT_EQ(lines[1].level, engine::LogLevel::Warning);
+    EXPECT_EQ(lines[1].text, "<color=#ecbd77> careful </color>");
+    EXPECT_EQ(lines[2].level, engine::LogLevel::Error);
+    EXPECT_EQ(lines[2].text, "plain");
 }

@@ -18,6 +18,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "gameplay/core/GameView.h"
+#include "gameplay/core/SceneNames.h"
 #include "gameplay/ui/GameHud.h"
 #include "gameplay/ui/ModeEvents.h"
 #include "gameplay/ui/MoneyUIEffectCoordinator.h"
@@ -213,7 +214,7 @@ engine::Routine WinPanelController::C_GoHome() {
     if (!hasWatchAds)
         if (AdsManager* ads = AdsManager::Instance()) ads->ShowInterAds("EndLevel");
     co_await engine::WaitForSeconds{kInterstitialWait};
-    engine::SceneManager::LoadScene("HomeScene");
+    engine::SceneManager::LoadScene(SceneNames::Home);
 }
 
 }  // namespace Game::UI

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Settings.h"
+#include "support/LogCapture.h"
 
 namespace fs = std::filesystem;
 using engine::Settings;
@@ -82,10 +83,7 @@ TEST(SettingsFile, OverrideFaultsNameTheKey) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.override);
         const auto over = Write("schema-over.json", c.override);
-        std::vector<std::string> warnings;
-        auto sink = engine::Log::AddSink([&](engine::LogLevel level, std::string_view line) {
-            if (level == engine::LogLevel::Warning) warnings.emplace_back(line);
-        });
+        testsupport::LogCapture log;
         Settings::Load(base);
         try {
             Settings::Load(base, over);
@@ -95,7 +93,7 @@ TEST(SettingsFile, OverrideFaultsNameTheKey) {
             EXPECT_EQ(std::string(e.what()).rfind(over, 0), 0u) << e.what();
             EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
         }
-        engine::Log::RemoveSink(sink);
+        const std::vector<std::string> warnings = log.Of(engine::LogLevel::Warning);
         if (c.warning) {
             ASSERT_EQ(warnings.size(), 1u);
             EXPECT_NE(warnings[0].find(over), std::string::npos) << warnings[0];

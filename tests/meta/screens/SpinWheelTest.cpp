@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "meta/screens/ShopFixture.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -35,14 +36,10 @@ TEST_F(ShopTest, APieceOfChanceZeroNeverWins) {
 }
 
 TEST_F(ShopTest, AllChancesZeroIsReportedAndLandsOnTheFirstPiece) {
-    std::vector<std::string> errors;
-    const auto sink = engine::Log::AddSink([&](engine::LogLevel level, std::string_view line) {
-        if (level == engine::LogLevel::Error) errors.emplace_back(line);
-    });
+    testsupport::LogCapture log;
     BuildWheel({Piece(Reward::Money, 10, 0), Piece(Reward::Money, 20, 0)});
     eng.Step();
-    engine::Log::RemoveSink(sink);
-    EXPECT_EQ(errors, std::vector<std::string>{"You can't set all pieces chance to zero"});
+    EXPECT_EQ(log.Of(engine::LogLevel::Error), std::vector<std::string>{"You can't set all pieces chance to zero"});
     EXPECT_EQ(wheel->ChooseWinnerIndex(), 0);
 }
 
