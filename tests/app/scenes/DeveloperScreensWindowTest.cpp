@@ -115,14 +115,27 @@ TEST(DeveloperScreensWindow, InternetRequiredPrompt) {
 }
 
 TEST(DeveloperScreensWindow, DeveloperMenu) {
-    const std::string shot = Shoot("Menu", [] {
+    bool opened = false;
+    const std::string shot = Shoot("Menu", [&opened] {
+        // Five quick taps in each top corner, as a developer opens it: the hidden controls take
+        // the taps through the real hit test.
+        engine::Engine& eng = engine::Engine::Current();
+        const auto tap = [&eng](glm::vec2 window) {
+            eng.input().InjectPointer(engine::PointerPhase::Down, window);
+            eng.Step();
+            eng.input().InjectPointer(engine::PointerPhase::Up, window);
+            for (int i = 0; i < 6; ++i) eng.Step();
+        };
+        for (glm::vec2 corner : {glm::vec2{40, 12}, glm::vec2{500, 12}})
+            for (int i = 0; i < 5; ++i) tap(corner);
         auto* menu = engine::GameObject::Find("CheatMenu")->GetComponent<CheatMenu>();
-        menu->OpenCheat();
+        opened = menu->mainPanel->activeSelf();
         auto* config = menu->gameObject()->GetComponentInChildren<ConfigPanel>(true);
         config->_rewardToggle->SetIsOn(true);
         config->_debugToggle->SetIsOn(true);
-    });
+    }, 120);  // the screenshot after the taps' 70 frames
     if (shot.empty()) GTEST_SKIP() << "no display";
+    EXPECT_TRUE(opened);
     testsupport::Screenshot s(shot);
     ASSERT_TRUE(s.ok());
     EXPECT_TRUE(s.At(0.5f, 0.84f).Near(0xFDFBF7)) << shot;      // the card below the level list
