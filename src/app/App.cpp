@@ -8,6 +8,7 @@
 #include <random>
 
 #include "app/demo/HuntDemo.h"
+#include "app/lab/Replay.h"
 #include "app/demo/UiDemo.h"
 #include "app/level/LevelTools.h"
 #include "app/scenes/SceneList.h"
@@ -23,6 +24,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UISystem.h"
 #include "platform/http/HttpClient.h"
+#include "platform/os/OsServices.h"
 #include "engine/window/Window.h"
 #include "gameplay/core/SceneNames.h"
 
@@ -67,6 +69,19 @@ int RunApp(const Options& o) {
     if (o.checkLevels) return level::CheckLevels(stdout);
     if (!o.viewLevel.empty()) return level::ViewLevel({o.viewLevel, o.screenshot, o.frames, o.headless});
 
+    // A replay is read before anything starts: another version's or a damaged file is refused.
+    lab::Replay replay;
+    if (!o.replay.empty()) {
+        try {
+            replay = lab::ReadReplay(o.replay, platform::OsServices::Version());
+        } catch (const lab::ReplayError& e) {
+            std::fprintf(stderr, "hideandseek: --replay: %s\n", e.what());
+            return 2;
+        }
+    }
+    std::optional<std::uint64_t> seed = o.seed;
+    if (!o.record.empty() && !seed) seed = std::random_device{}();
+
     const std::string dataDir = o.dataDir.empty() ? engine::Paths::DefaultDataDir() : o.dataDir;
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
@@ -76,12 +91,13 @@ int RunApp(const Options& o) {
     }
     engine::Application::SetPersistentDataPath(dataDir);
     engine::Log::OpenFile(dataDir);
-    engine::Random::InitState(o.seed ? *o.seed : std::random_device{}());
+    engine::Random::InitState(seed ? *seed : std::random_device{}());
 
     // From here on a quit signal runs the normal quit path below.
     engine::QuitSignals::Install();
     engine::EngineOptions eo;
-    eo.virtualClock = o.fast;
+    // A replay runs on the virtual clock in a window too: frames of the recorded length.
+    eo.virtualClock = o.fast || !o.replay.empty();
     eo.headless = o.headless;
     eo.targetFrameRate = o.fast ? 0 : 60;
     engine::Engine engine(eo);
@@ -115,8 +131,26 @@ int RunApp(const Options& o) {
     engine::UISystem::Install(engine);
 
     scenes::RegisterScenes();
-    if (o.autoplay || o.games > 0 || !o.mode.empty() || o.level)
-        autoplay::GameDriver::Create({o.autoplay, o.games, o.mode, o.level, stdout});
+    if (!o.replay.empty()) {
+        autoplay::GameDriver::Options d;
+        d.games = 1;
+        d.mode = replay.mode;
+        d.level = replay.level;
+        d.waitForKit = false;
+        d.replay = &replay;
+        autoplay::GameDriver::Create(d);
+    } else if (o.autoplay || o.games > 0 || !o.mode.empty() || o.level || !o.record.empty()) {
+        autoplay::GameDriver::Options d;
+        d.autoplay = o.autoplay;
+        d.games = o.games;
+        d.mode = o.mode;
+        d.level = o.level;
+        d.seed = seed;
+        d.record = o.record;
+        // A recorded game starts on the same frame as its replay will: no waiting in real time.
+        if (!o.record.empty()) d.waitForKit = false;
+        autoplay::GameDriver::Create(d);
+    }
     if (o.demo == "ui") {
         RegisterUiDemo();
         engine::SceneManager::LoadScene(SceneNames::UiDemo);

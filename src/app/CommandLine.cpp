@@ -21,7 +21,8 @@ const char* Usage() {
     return "usage: hideandseek [--headless | --fast] [--frames N] [--seconds S] [--data-dir DIR]\n"
            "                   [--settings FILE] [--seed N] [--screenshot FILE.png] [--autoplay]\n"
            "                   [--mode hide|seek] [--level N] [--games N] [--demo NAME]\n"
-           "                   [--view-level NAME] [--check-levels] [--help]\n";
+           "                   [--view-level NAME] [--check-levels] [--record FILE] [--replay FILE]\n"
+           "                   [--help]\n";
 }
 
 Options ParseCommandLine(const std::vector<std::string>& args) {
@@ -67,6 +68,12 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
             o.demo = value();
         } else if (a == "--view-level") {
             o.viewLevel = value();
+        } else if (a == "--record") {
+            o.record = value();
+            if (o.record.empty()) throw UsageError("--record: the path is empty");
+        } else if (a == "--replay") {
+            o.replay = value();
+            if (o.replay.empty()) throw UsageError("--replay: the path is empty");
         } else if (a == "--check-levels") {
             o.checkLevels = true;
         } else if (a == "--help" || a == "-h") {
@@ -75,6 +82,9 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
             throw UsageError("unknown argument '" + a + "'");
         }
     }
+    if (!o.record.empty() && !o.replay.empty()) throw UsageError("--record: cannot record while replaying");
+    if (!o.replay.empty() && (o.autoplay || !o.mode.empty() || o.level || o.games > 0 || o.seed))
+        throw UsageError("--replay: the file gives the mode, level and seed; drop --autoplay/--mode/--level/--games/--seed");
     if (!o.screenshot.empty() && o.headless) throw UsageError("--screenshot: needs a window (drop --headless/--fast)");
     if (!o.screenshot.empty() && o.frames == 0) throw UsageError("--screenshot: give --frames N to say when");
     return o;

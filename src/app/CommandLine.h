@@ -25,6 +25,8 @@ struct Options {
     std::string demo;              // --demo NAME
     std::string viewLevel;         // --view-level NAME
     bool checkLevels = false;
+    std::string record;            // --record FILE: the first game's replay
+    std::string replay;            // --replay FILE
     bool help = false;
 };
 

@@ -5,7 +5,6 @@
 #include <limits>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavMesh.h"
@@ -49,7 +48,9 @@ bool Pressable(engine::Button* button) {
 
 }  // namespace
 
-void AutoplayBot::Reset() {
+void AutoplayBot::Reset(std::uint64_t seed) {
+    _random.seed(seed);
+    _calledForHelp = false;
     _points.clear();
     _lastSeen.clear();
     _hasTarget = false;
@@ -122,6 +123,7 @@ void AutoplayBot::PlayFrame(GameView& view, Game::LevelView& level, Game::GameMa
                             bool hunting) {
     (void)manager;
     ++_frames;
+    _calledForHelp = false;
     if (_points.empty()) LearnLevel();
     if (level.Units.size() < 2 || !view.GameHud || !view.GameHud->Joystick) return;
     if (hideMode)
@@ -141,6 +143,7 @@ void AutoplayBot::PlayHider(GameView& view, Game::LevelView& level, bool hunting
         if (Pressable(help) && now - _lastHelp >= kHelpEvery) {
             help->Press();
             _lastHelp = now;
+            _calledForHelp = true;
         }
         return;
     }
@@ -172,7 +175,7 @@ void AutoplayBot::PlayHider(GameView& view, Game::LevelView& level, bool hunting
         for (const glm::vec3& p : _points) {
             float score = Flat(p, hunter) - 0.35f * Flat(p, me);
             if (!InSight(hunter, p)) score += 6.0f;
-            score += engine::Random::Range(0.0f, 0.5f);
+            score += std::uniform_real_distribution<float>(0.0f, 0.5f)(_random);
             if (score > best) best = score, _target = p;
         }
         _hasTarget = !_points.empty();
@@ -214,7 +217,7 @@ void AutoplayBot::PlaySeeker(GameView& view, Game::LevelView& level) {
         float best = -std::numeric_limits<float>::max();
         for (std::size_t i = 0; i < _points.size(); ++i) {
             const float unseenFor = static_cast<float>(std::min(now - _lastSeen[i], 60.0));
-            const float score = unseenFor - 0.6f * Flat(_points[i], me) + engine::Random::Range(0.0f, 1.0f);
+            const float score = unseenFor - 0.6f * Flat(_points[i], me) + std::uniform_real_distribution<float>(0.0f, 1.0f)(_random);
             if (score > best) best = score, _target = _points[i];
         }
         _hasTarget = !_points.empty();

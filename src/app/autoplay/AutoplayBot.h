@@ -6,6 +6,7 @@
 // while. On the end screens it takes the plain claim or restarts.
 
 #include <cstdint>
+#include <random>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -31,8 +32,12 @@ public:
     // One frame on the end screen: presses the plain claim or the restart once they can be
     // pressed. Returns whether it pressed something.
     bool EndScreenFrame(GameView& view);
-    // A new game: forgets the level's points and what it heard.
-    void Reset();
+    // A new game: forgets the level's points and what it heard. The bot draws its choices from
+    // its own random stream, seeded here, so that the game's stream is the same whether the bot
+    // or a replay of its input plays.
+    void Reset(std::uint64_t seed = 0);
+    // Whether the last PlayFrame pressed the call-for-help button.
+    bool CalledForHelp() const { return _calledForHelp; }
     // A noise (doors, puddles) the seeker bot may follow.
     void Heard(const glm::vec3& position, double time);
 
@@ -55,6 +60,8 @@ private:
     glm::vec3 _noise{0.0f};
     double _noiseTime = -100.0;
     std::uint64_t _frames = 0;
+    bool _calledForHelp = false;
+    std::mt19937_64 _random{0};
 };
 
 }  // namespace app::autoplay

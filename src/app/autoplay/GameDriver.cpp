@@ -5,13 +5,21 @@
 #include <limits>
 #include <thread>
 
+#include "app/lab/GameDigest.h"
 #include "engine/core/Application.h"
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Joystick.h"
+#include "gameplay/core/MathUtil.h"
+#include "gameplay/ui/GameHud.h"
+#include "platform/os/OsServices.h"
 #include "gameplay/core/Context.h"
 #include "gameplay/core/GameManager.h"
 #include "gameplay/core/GameStartBehaviour.h"
@@ -87,11 +95,12 @@ void GameDriver::Update() {
         // on its way to the warehouse.
         const auto now = std::chrono::steady_clock::now();
         if (!TelemetryIdle()) _idleSince = now;
-        if (!WaitReal(_quitSince, now - _idleSince > std::chrono::milliseconds(1500))) engine::Application::Quit();
+        if (!_options.waitForKit || !WaitReal(_quitSince, now - _idleSince > std::chrono::milliseconds(1500)))
+            engine::Application::Quit();
         return;
     }
     // A full-screen ad is closed as soon as it lets the player close it.
-    if (_options.autoplay)
+    if (_options.autoplay || _options.replay)
         if (engine::GameObject* ad = engine::GameObject::Find("AdOverlay"))
             for (engine::Button* b : ad->GetComponentsInChildren<engine::Button>())
                 if (b->gameObject()->activeInHierarchy() && b->IsInteractable()) b->Press();
@@ -111,16 +120,17 @@ void GameDriver::OnHome() {
     if (_options.games > 0 && _finished >= _options.games) return;
     // Games start once the telemetry kit is up, so that they are logged.
     if (!_kitWaitStarted) _kitWaitStarted = true, _kitSince = std::chrono::steady_clock::now();
-    if (WaitReal(_kitSince, OrvaneMain::InitComplete.load())) return;
+    if (_options.waitForKit && WaitReal(_kitSince, OrvaneMain::InitComplete.load())) return;
     const double now = engine::Time::time();
     if (_homeSince < 0.0) _homeSince = now;
-    const bool press = _options.autoplay || (!_options.mode.empty() && !_firstPressDone);
+    const bool press = _options.autoplay || _options.replay || (!_options.mode.empty() && !_firstPressDone);
     if (!press || now - _homeSince < kHomePause) return;
     engine::Scene* scene = engine::SceneManager::GetActiveScene();
     const std::string buttonName = UserData::CurrentPlayMode() == "Seek" ? "BtnSeek" : "BtnHide";
     if (engine::Button* button = FindButton(*scene, buttonName)) {
         _firstPressDone = true;
         _homeSince = std::numeric_limits<double>::max();
+        StartSeeds();
         button->Press();
     }
 }
@@ -130,6 +140,7 @@ void GameDriver::OnGameplay() {
     if (_bootstrap.get() != bootstrap) {
         // A new gameplay scene (or none): what was followed went with the old one.
         _listening = nullptr;
+        _watch.Forget();
         _bootstrap.Reset(bootstrap);
     }
     if (!bootstrap || !bootstrap->Context()) return;
@@ -146,13 +157,24 @@ void GameDriver::OnGameplay() {
             _result = GameResult{};
             _result.mode = UserData::CurrentPlayMode() == "Seek" ? "seek" : "hide";
             _result.level = LevelNumber();
-            _bot.Reset();
+            _result.seed = _gameSeed;
+            _bot.Reset(_gameSeed ^ 0xb07b07b07ULL);
+            _gameFrame = 0;
+            _watch.Begin(*bootstrap->GameManager, *context->Get<Game::LevelView>());
             _listening = bootstrap->GameManager.get();
             _listening->UNIT_SOUND += engine::Delegate<void(glm::vec3)>(this, &GameDriver::OnSound);
         }
-        if (_options.autoplay)
-            _bot.PlayFrame(*view, *context->Get<Game::LevelView>(), *bootstrap->GameManager, _result.mode == "hide",
-                           state->StartTime() > 1e30);
+        const bool hunting = state->StartTime() > 1e30;
+        if (_options.replay) {
+            ReplayFrame(*view);
+        } else {
+            if (_options.autoplay)
+                _bot.PlayFrame(*view, *context->Get<Game::LevelView>(), *bootstrap->GameManager,
+                               _result.mode == "hide", hunting);
+            if (!_options.record.empty() && !_recorded) RecordFrame(*view);
+        }
+        _watch.Frame(*context->Get<Game::LevelView>(), hunting, engine::Time::time());
+        ++_gameFrame;
         return;
     }
     if (!_inGame) return;
@@ -162,6 +184,12 @@ void GameDriver::OnGameplay() {
         _result.win = state->PlayerWon();
         _result.length = state->GameLength();
         _result.caught = view->UnitsHolderHud ? view->UnitsHolderHud->Count() : 0;
+        EndOfGame(*context->Get<Game::LevelView>());
+        if (_options.replay) {
+            // A replay is over with its digest; what follows the end screen is not recorded.
+            Finish(0);
+            return;
+        }
     }
     if (!_ended) return;
     if (!_result.win && view->restartButton && view->restartButton->IsInteractable() &&
@@ -171,6 +199,92 @@ void GameDriver::OnGameplay() {
         if (_options.games > 0 && _finished >= _options.games) return;
     }
     if (_options.autoplay && !_endPressed && _bot.EndScreenFrame(*view)) _endPressed = true;
+}
+
+std::uint64_t GameDriver::GameSeed(std::uint64_t seed, int index) {
+    // splitmix64 of the run's seed and the game's number: neighbouring games get unrelated streams.
+    std::uint64_t z = seed + 0x9e3779b97f4a7c15ULL * (static_cast<std::uint64_t>(index) + 1);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    return z ^ (z >> 31);
+}
+
+void GameDriver::StartSeeds() {
+    if (_options.replay) _gameSeed = _options.replay->seed;
+    else if (_options.seed) _gameSeed = GameSeed(*_options.seed, _finished);
+    else return;
+    engine::Random::InitState(_gameSeed);
+    Utilities::MathUtil::Seed(_gameSeed ^ 0xa1a1a1a1ULL);
+}
+
+void GameDriver::RecordFrame(GameView& view) {
+    lab::ReplayFrame frame;
+    if (view.GameHud && view.GameHud->Joystick && view.GameHud->Joystick->held()) {
+        engine::Joystick& stick = *view.GameHud->Joystick;
+        frame.held = true;
+        frame.stick = stick.Direction() / stick.speedFactor;
+        // The game goes on with exactly the value the replay will hold.
+        stick.Hold(frame.stick);
+    }
+    frame.help = _bot.CalledForHelp();
+    // Pointer and keys are fed a frame ahead on replay, so the first frame's cannot be.
+    if (_gameFrame > 0) {
+        const engine::Input& input = engine::Input::Current();
+        frame.pointers = input.pointerEvents();
+        for (int k = 1; k < static_cast<int>(engine::Key::Count); ++k) {
+            const auto key = static_cast<engine::Key>(k);
+            if (input.GetKeyDown(key)) frame.keys.emplace_back(key, true);
+            if (input.GetKeyUp(key)) frame.keys.emplace_back(key, false);
+        }
+    }
+    _recording.frames.push_back(std::move(frame));
+}
+
+void GameDriver::ReplayFrame(GameView& view) {
+    const auto& frames = _options.replay->frames;
+    const lab::ReplayFrame* frame = _gameFrame < frames.size() ? &frames[_gameFrame] : nullptr;
+    if (view.GameHud && view.GameHud->Joystick) {
+        engine::Joystick& stick = *view.GameHud->Joystick;
+        if (frame && frame->held) stick.Hold(frame->stick);
+        else if (stick.held()) stick.LetGo();
+    }
+    if (frame && frame->help && view.GameHud && view.GameHud->BtnCallForHelp) view.GameHud->BtnCallForHelp->Press();
+    if (_gameFrame + 1 < frames.size()) {
+        engine::Input& input = engine::Input::Current();
+        for (const engine::PointerEvent& p : frames[_gameFrame + 1].pointers)
+            input.InjectPointer(p.phase, p.position, p.pointerId);
+        for (const auto& [key, down] : frames[_gameFrame + 1].keys) input.InjectKey(key, down);
+    }
+}
+
+void GameDriver::EndOfGame(Game::LevelView& level) {
+    _watch.End(level, engine::Time::time());
+    _result.stats = _watch.Stats();
+    const std::string digest = lab::DigestHex(_result.stats.digest);
+    std::fprintf(_options.out, "digest %s\n", digest.c_str());
+    std::fflush(_options.out);
+    engine::Log::Info("digest " + digest);
+    if (!_options.record.empty() && !_recorded) {
+        _recorded = true;
+        _recording.version = platform::OsServices::Version();
+        _recording.seed = _gameSeed;
+        _recording.mode = _result.mode;
+        _recording.level = _result.level;
+        _recording.digest = digest;
+        try {
+            lab::WriteReplay(_recording, _options.record);
+            engine::Log::Info("replay written to " + _options.record);
+        } catch (const lab::ReplayError& e) {
+            engine::Log::Error(e.what());
+        }
+        _recording.frames.clear();
+    }
+    if (_options.replay) {
+        const bool same = digest == _options.replay->digest;
+        std::fprintf(_options.out, "replay %s the recording (digest %s)\n", same ? "matches" : "differs from",
+                     _options.replay->digest.c_str());
+        std::fflush(_options.out);
+    }
 }
 
 void GameDriver::Finish(int coins) {
@@ -194,6 +308,10 @@ void GameDriver::Unsubscribe() {
     _listening = nullptr;
 }
 
-void GameDriver::OnDestroy() { Unsubscribe(); }
+void GameDriver::OnDestroy() {
+    Unsubscribe();
+    if (_bootstrap.get()) _watch.Stop();
+    _watch.Forget();
+}
 
 }  // namespace app::autoplay

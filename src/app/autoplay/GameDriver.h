@@ -12,6 +12,8 @@
 #include <glm/vec3.hpp>
 
 #include "app/autoplay/AutoplayBot.h"
+#include "app/lab/GameWatch.h"
+#include "app/lab/Replay.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
@@ -29,6 +31,8 @@ struct GameResult {
     int length = 0;    // seconds, as the end screen logs it
     int coins = 0;     // credited to the profile by this game
     int caught = 0;    // hiders caged at the end
+    std::uint64_t seed = 0;  // the game's own seed
+    lab::GameStats stats;
     std::string Line(int index) const;
 };
 
@@ -40,6 +44,15 @@ public:
         std::string mode;    // "hide", "seek" or empty (the profile's)
         std::optional<int> level;
         std::FILE* out = stdout;
+        // Games start once the telemetry kit is up and the program quits once it has delivered
+        // (real time, bounded); the lab and replays do not wait.
+        bool waitForKit = true;
+        // Each game reseeds the engine's and the AI's random streams when it is started, from
+        // this seed and the game's number.
+        std::optional<std::uint64_t> seed;
+        std::string record;                // writes the first game's replay here
+        const lab::Replay* replay = nullptr;  // plays this input instead of the bot
+        bool labLines = false;             // one "lab {json}" line per game for the lab's workers
     };
 
     // Creates the driver on its own long-lived object and applies the mode and level to the
@@ -50,12 +63,19 @@ public:
     void OnDestroy() override;
 
     int GamesFinished() const { return _finished; }
+    // The seed of game `index` (0-based) of a run seeded with `seed`.
+    static std::uint64_t GameSeed(std::uint64_t seed, int index);
 
 private:
     void OnHome();
     void OnGameplay();
     void Finish(int coins);
     void OnSound(glm::vec3 position);
+    void StartSeeds();
+    // Records or replays the input of frame `_gameFrame` of the running game.
+    void RecordFrame(GameView& view);
+    void ReplayFrame(GameView& view);
+    void EndOfGame(Game::LevelView& level);
     void Unsubscribe();
     static bool TelemetryIdle();
     // True while still waiting (real time, bounded) for `done`.
@@ -71,6 +91,11 @@ private:
     bool _endPressed = false;
     int _moneyBefore = 0;
     GameResult _result;
+    lab::GameWatch _watch;
+    std::uint64_t _gameSeed = 0;
+    std::size_t _gameFrame = 0;
+    lab::Replay _recording;
+    bool _recorded = false;
     int _finished = 0;
     engine::Ref<Game::GameStartBehaviour> _bootstrap;
     Game::GameManager* _listening = nullptr;

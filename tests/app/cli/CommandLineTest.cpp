@@ -19,6 +19,8 @@ TEST(CommandLine, ParsesTheGameFlags) {
     EXPECT_EQ(o.games, 3);
     EXPECT_EQ(ParseCommandLine({}).games, 0) << "no limit by default";
     EXPECT_DOUBLE_EQ(ParseCommandLine({"--headless", "--seconds", "2.5"}).seconds, 2.5);
+    EXPECT_EQ(ParseCommandLine({"--autoplay", "--record", "g.replay"}).record, "g.replay");
+    EXPECT_EQ(ParseCommandLine({"--fast", "--replay", "g.replay"}).replay, "g.replay");
 }
 
 TEST(CommandLine, BadArgumentsNameTheArgument) {
@@ -37,6 +39,11 @@ TEST(CommandLine, BadArgumentsNameTheArgument) {
         {{"--screenshot", "a.png"}, "--screenshot"},
         {{"--data-dir", ""}, "--data-dir: the path is empty"},
         {{"--settings", ""}, "--settings: the path is empty"},
+        {{"--record"}, "--record needs a value"},
+        {{"--replay", ""}, "--replay: the path is empty"},
+        {{"--record", "a", "--replay", "b"}, "--record: cannot record while replaying"},
+        {{"--replay", "b", "--seed", "3"}, "--replay: the file gives"},
+        {{"--replay", "b", "--autoplay"}, "--replay: the file gives"},
     };
     for (const auto& [args, expected] : cases) {
         try {

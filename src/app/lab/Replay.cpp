@@ -1,0 +1,183 @@
+#include "app/lab/Replay.h"
+
+#include <cmath>
+#include <fstream>
+
+#include "app/lab/GameDigest.h"
+#include "engine/json/JsonReader.h"
+
+namespace app::lab {
+
+namespace {
+
+using nlohmann::json;
+
+constexpr const char* kFormat = "hideandseek replay";
+
+std::string Checksum(const json& body) {
+    const std::string text = body.dump();
+    return DigestHex(Fnv1a(text.data(), text.size()));
+}
+
+[[noreturn]] void Damaged(const std::string& source, const std::string& why) {
+    throw ReplayError(source + ": damaged replay: " + why);
+}
+
+const json& Field(const json& o, const char* name, const std::string& source) {
+    auto it = o.find(name);
+    if (it == o.end()) Damaged(source, std::string("'") + name + "' is missing");
+    return *it;
+}
+
+std::int64_t Whole(const json& v, const std::string& what, std::int64_t lo, std::int64_t hi,
+                   const std::string& source) {
+    if (!v.is_number_integer()) Damaged(source, what + " is not a whole number");
+    const std::int64_t n = v.is_number_unsigned() && v.get<std::uint64_t>() > INT64_MAX ? hi + 1 : v.get<std::int64_t>();
+    if (n < lo || n > hi) Damaged(source, what + " is out of range");
+    return n;
+}
+
+float Real(const json& v, const std::string& what, const std::string& source) {
+    if (!engine::JsonIsFiniteNumber(v)) Damaged(source, what + " is not a finite number");
+    return v.get<float>();
+}
+
+// Events of a frame list: [frame, ...] rows in frame order.
+std::size_t FrameOf(const json& row, std::size_t frames, std::size_t width, const std::string& what,
+                    const std::string& source) {
+    if (!row.is_array() || row.size() != width) Damaged(source, what + " row has the wrong shape");
+    return static_cast<std::size_t>(Whole(row[0], what + " frame", 0, static_cast<std::int64_t>(frames) - 1, source));
+}
+
+}  // namespace
+
+std::string ReplayToText(const Replay& r) {
+    json body = json::object();
+    body["format"] = kFormat;
+    body["version"] = r.version;
+    body["seed"] = r.seed;
+    body["mode"] = r.mode;
+    body["level"] = r.level;
+    body["frameSeconds"] = r.frameSeconds;
+    body["digest"] = r.digest;
+    body["frames"] = r.frames.size();
+    // The stick as runs of equal frames: [count] let go, [count, x, y] held.
+    json stick = json::array(), help = json::array(), pointer = json::array(), keys = json::array();
+    for (std::size_t i = 0; i < r.frames.size();) {
+        const ReplayFrame& f = r.frames[i];
+        std::size_t n = 1;
+        while (i + n < r.frames.size() && r.frames[i + n].held == f.held && (!f.held || r.frames[i + n].stick == f.stick))
+            ++n;
+        stick.push_back(f.held ? json::array({n, f.stick.x, f.stick.y}) : json::array({n}));
+        i += n;
+    }
+    for (std::size_t i = 0; i < r.frames.size(); ++i) {
+        const ReplayFrame& f = r.frames[i];
+        if (f.help) help.push_back(i);
+        for (const engine::PointerEvent& p : f.pointers)
+            pointer.push_back({i, static_cast<int>(p.phase), p.position.x, p.position.y, p.pointerId});
+        for (const auto& [key, down] : f.keys) keys.push_back({i, static_cast<int>(key), down ? 1 : 0});
+    }
+    body["stick"] = std::move(stick);
+    body["help"] = std::move(help);
+    body["pointer"] = std::move(pointer);
+    body["keys"] = std::move(keys);
+    json file = {{"replay", body}, {"checksum", Checksum(body)}};
+    return file.dump() + "\n";
+}
+
+Replay ReplayFromText(const std::string& text, const std::string& source, const std::string& version) {
+    json file;
+    try {
+        file = engine::ReadJson(text, source);
+    } catch (const engine::JsonError& e) {
+        const std::string at = e.line() ? " (line " + std::to_string(e.line()) + ", column " +
+                                              std::to_string(e.column()) + ")"
+                                        : "";
+        Damaged(source, e.reason() + at);
+    }
+    if (!file.is_object() || !file.contains("replay") || !file["replay"].is_object() ||
+        Field(file["replay"], "format", source) != kFormat)
+        throw ReplayError(source + ": not a replay file");
+    const json& body = file["replay"];
+    const json& sum = Field(file, "checksum", source);
+    if (!sum.is_string() || sum.get<std::string>() != Checksum(body)) Damaged(source, "the checksum does not match");
+    const json& v = Field(body, "version", source);
+    if (!v.is_string()) Damaged(source, "'version' is not text");
+    if (v.get<std::string>() != version)
+        throw ReplayError(source + ": recorded by version " + v.get<std::string>() + ", this is version " + version);
+
+    Replay r;
+    r.version = v.get<std::string>();
+    const json& seed = Field(body, "seed", source);
+    if (!seed.is_number_unsigned() && !(seed.is_number_integer() && seed.get<std::int64_t>() >= 0))
+        Damaged(source, "'seed' is not a whole number");
+    r.seed = seed.get<std::uint64_t>();
+    const json& mode = Field(body, "mode", source);
+    if (mode != "hide" && mode != "seek") Damaged(source, "'mode' is not hide or seek");
+    r.mode = mode.get<std::string>();
+    r.level = static_cast<int>(Whole(Field(body, "level", source), "'level'", 1, 1000, source));
+    const json& dt = Field(body, "frameSeconds", source);
+    if (!engine::JsonIsFiniteNumber(dt) || dt.get<double>() <= 0.0 || dt.get<double>() > 1.0)
+        Damaged(source, "'frameSeconds' is not a frame length");
+    r.frameSeconds = dt.get<double>();
+    const json& digest = Field(body, "digest", source);
+    if (!digest.is_string() || digest.get<std::string>().size() != 16) Damaged(source, "'digest' is not 16 hex digits");
+    r.digest = digest.get<std::string>();
+    const auto frames = static_cast<std::size_t>(Whole(Field(body, "frames", source), "'frames'", 0, 100'000'000, source));
+    r.frames.resize(frames);
+
+    const json& stick = Field(body, "stick", source);
+    if (!stick.is_array()) Damaged(source, "'stick' is not a list");
+    std::size_t at = 0;
+    for (const json& run : stick) {
+        if (!run.is_array() || (run.size() != 1 && run.size() != 3)) Damaged(source, "a stick run has the wrong shape");
+        const auto n = static_cast<std::size_t>(Whole(run[0], "a stick run's length", 1,
+                                                      static_cast<std::int64_t>(frames - at), source));
+        const bool held = run.size() == 3;
+        const glm::vec2 value = held ? glm::vec2(Real(run[1], "stick x", source), Real(run[2], "stick y", source))
+                                     : glm::vec2(0.0f);
+        for (std::size_t k = 0; k < n; ++k) r.frames[at + k].held = held, r.frames[at + k].stick = value;
+        at += n;
+    }
+    if (at != frames) Damaged(source, "the stick runs do not cover every frame");
+    const json& help = Field(body, "help", source);
+    if (!help.is_array()) Damaged(source, "'help' is not a list");
+    for (const json& f : help)
+        r.frames[static_cast<std::size_t>(Whole(f, "a help frame", 0, static_cast<std::int64_t>(frames) - 1, source))]
+            .help = true;
+    const json& pointer = Field(body, "pointer", source);
+    if (!pointer.is_array()) Damaged(source, "'pointer' is not a list");
+    for (const json& row : pointer) {
+        const std::size_t f = FrameOf(row, frames, 5, "a pointer", source);
+        const auto phase = static_cast<engine::PointerPhase>(Whole(row[1], "a pointer phase", 0, 2, source));
+        const glm::vec2 pos(Real(row[2], "a pointer x", source), Real(row[3], "a pointer y", source));
+        const int id = static_cast<int>(Whole(row[4], "a pointer id", 0, 10, source));
+        r.frames[f].pointers.push_back({phase, pos, id});
+    }
+    const json& keys = Field(body, "keys", source);
+    if (!keys.is_array()) Damaged(source, "'keys' is not a list");
+    for (const json& row : keys) {
+        const std::size_t f = FrameOf(row, frames, 3, "a key", source);
+        const auto key = static_cast<engine::Key>(
+            Whole(row[1], "a key code", 1, static_cast<std::int64_t>(engine::Key::Count) - 1, source));
+        r.frames[f].keys.emplace_back(key, Whole(row[2], "a key state", 0, 1, source) == 1);
+    }
+    return r;
+}
+
+void WriteReplay(const Replay& replay, const std::string& path) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << ReplayToText(replay);
+    out.flush();
+    if (!out) throw ReplayError(path + ": cannot write the replay");
+}
+
+Replay ReadReplay(const std::string& path, const std::string& version) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw ReplayError(path + ": cannot open the replay");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return ReplayFromText(text, path, version);
+}
+
+}  // namespace app::lab

@@ -1,0 +1,218 @@
+// Replays: the file's text round trip and its refusals, and the real program recording a game
+// and playing it back to the same digest.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/lab/GameDigest.h"
+#include "app/lab/Replay.h"
+
+#include <nlohmann/json.hpp>
+#include <sys/wait.h>
+
+namespace fs = std::filesystem;
+using app::lab::Replay;
+using app::lab::ReplayError;
+using app::lab::ReplayFrame;
+using nlohmann::json;
+
+namespace {
+
+Replay SmallReplay() {
+    Replay r;
+    r.version = "1.0";
+    r.seed = 18446744073709551557ULL;  // the largest 64-bit prime: the seed keeps all its bits
+    r.mode = "seek";
+    r.level = 3;
+    r.digest = "0123456789abcdef";
+    r.frames.resize(6);
+    r.frames[1].held = r.frames[2].held = true;
+    r.frames[1].stick = r.frames[2].stick = {0.6f, -0.8f};
+    r.frames[3].held = true;
+    r.frames[3].stick = {0.1234567f, 0.9f};
+    r.frames[4].help = true;
+    r.frames[4].pointers.push_back({engine::PointerPhase::Down, {12.5f, 300.25f}, 0});
+    r.frames[5].keys.emplace_back(engine::Key::Left, true);
+    r.frames[5].keys.emplace_back(engine::Key::Space, false);
+    return r;
+}
+
+// Rewrites the body of a replay text and, when asked, its checksum to match.
+std::string Edited(const Replay& r, void (*edit)(json&), bool fixChecksum) {
+    json file = json::parse(app::lab::ReplayToText(r));
+    edit(file["replay"]);
+    if (fixChecksum) {
+        const std::string body = file["replay"].dump();
+        file["checksum"] = app::lab::DigestHex(app::lab::Fnv1a(body.data(), body.size()));
+    }
+    return file.dump();
+}
+
+bool Same(const ReplayFrame& a, const ReplayFrame& b) {
+    if (a.held != b.held || a.stick != b.stick || a.help != b.help || a.keys != b.keys ||
+        a.pointers.size() != b.pointers.size())
+        return false;
+    for (std::size_t i = 0; i < a.pointers.size(); ++i)
+        if (a.pointers[i].phase != b.pointers[i].phase || a.pointers[i].position != b.pointers[i].position ||
+            a.pointers[i].pointerId != b.pointers[i].pointerId)
+            return false;
+    return true;
+}
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+TEST(ReplayFile, RoundTripKeepsEveryFrame) {
+    const Replay r = SmallReplay();
+    const Replay back = app::lab::ReplayFromText(app::lab::ReplayToText(r), "t", "1.0");
+    EXPECT_EQ(back.seed, r.seed);
+    EXPECT_EQ(back.mode, "seek");
+    EXPECT_EQ(back.level, 3);
+    EXPECT_EQ(back.digest, r.digest);
+    EXPECT_DOUBLE_EQ(back.frameSeconds, r.frameSeconds);
+    ASSERT_EQ(back.frames.size(), r.frames.size());
+    for (std::size_t i = 0; i < r.frames.size(); ++i) EXPECT_TRUE(Same(back.frames[i], r.frames[i])) << "frame " << i;
+    // Equal neighbouring frames are stored once.
+    EXPECT_EQ(json::parse(app::lab::ReplayToText(r))["replay"]["stick"].size(), 4u);
+}
+
+TEST(ReplayFile, RefusesForeignAndDamagedFilesWithTheReason) {
+    const Replay r = SmallReplay();
+    const std::string good = app::lab::ReplayToText(r);
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"other version", good, "recorded by version 1.0, this is version 2.0"},
+        {"cut short", good.substr(0, good.size() / 2), "damaged replay"},
+        {"not json", "\x01\x02garbage", "damaged replay"},
+        {"another file", R"({"levels":[1,2,3]})", "not a replay file"},
+        {"a number changed", Edited(r, [](json& b) { b["stick"][1][1] = 0.5; }, false),
+         "the checksum does not match"},
+        {"no checksum", Edited(r, [](json&) {}, false).replace(2, 8, "checksun"), "'checksum' is missing"},
+        {"runs too long", Edited(r, [](json& b) { b["stick"][0][0] = 3; }, true), "a stick run's length is out of range"},
+        {"runs too short", Edited(r, [](json& b) { b["frames"] = 9; }, true), "do not cover every frame"},
+        {"help after the end", Edited(r, [](json& b) { b["help"][0] = 6; }, true), "a help frame is out of range"},
+        {"bad key", Edited(r, [](json& b) { b["keys"][0][1] = 250; }, true), "a key code is out of range"},
+        {"bad mode", Edited(r, [](json& b) { b["mode"] = "run"; }, true), "'mode' is not hide or seek"},
+        {"no seed", Edited(r, [](json& b) { b.erase("seed"); }, true), "'seed' is missing"},
+        {"infinite stick", Edited(r, [](json& b) { b["stick"][1][1] = "inf"; }, true), "stick x is not a finite number"},
+    };
+    for (const Case& c : cases) {
+        const std::string version = std::string(c.name) == "other version" ? "2.0" : "1.0";
+        try {
+            app::lab::ReplayFromText(c.text, "game.replay", version);
+            ADD_FAILURE() << c.name << ": accepted";
+        } catch (const ReplayError& e) {
+            const std::string what = e.what();
+            EXPECT_NE(what.find(c.reason), std::string::npos) << c.name << ": " << what;
+            EXPECT_EQ(what.rfind("game.replay", 0), 0u) << c.name << ": " << what;
+        }
+    }
+}
+
+TEST(ReplayFile, DigestRoundsToThousandths) {
+    app::lab::GameState a;
+    a.positions = {{1.0f, 0.0f, 2.0f}, {3.0f, 0.0f, 4.0f}};
+    a.caught = {false, true};
+    a.coins = 5;
+    a.timeLeft = 12.5;
+    app::lab::GameState b = a;
+    b.positions[0].x += 0.0001f;  // below the rounding
+    EXPECT_EQ(app::lab::Digest(a), app::lab::Digest(b));
+    struct Change {
+        const char* name;
+        void (*apply)(app::lab::GameState&);
+    };
+    const Change changes[] = {
+        {"position", [](app::lab::GameState& s) { s.positions[1].z += 0.002f; }},
+        {"caught", [](app::lab::GameState& s) { s.caught[0] = true; }},
+        {"coins", [](app::lab::GameState& s) { s.coins = 6; }},
+        {"time left", [](app::lab::GameState& s) { s.timeLeft = 12.49; }},
+        {"units swapped", [](app::lab::GameState& s) { std::swap(s.positions[0], s.positions[1]); }},
+    };
+    for (const Change& c : changes) {
+        app::lab::GameState s = a;
+        c.apply(s);
+        EXPECT_NE(app::lab::Digest(s), app::lab::Digest(a)) << c.name;
+    }
+    EXPECT_EQ(app::lab::DigestHex(0xabcULL), "0000000000000abc");
+}
+
+namespace {
+
+struct ProgramRun {
+    int status;
+    std::string out, err;
+};
+
+// The real program, headless on the virtual clock, in its own data folder.
+ProgramRun Program(const fs::path& dir, const std::string& args) {
+    static int n = 0;
+    const fs::path data = dir / ("data" + std::to_string(++n));
+    const fs::path out = dir / "out.txt", err = dir / "err.txt";
+    const std::string cmd = std::string(HS_BINARY_DIR) + "/src/app/hideandseek --fast --data-dir " + data.string() +
+                            " " + args + " >" + out.string() + " 2>" + err.string();
+    const int status = std::system(cmd.c_str());
+    return {WEXITSTATUS(status), ReadAll(out), ReadAll(err)};
+}
+
+std::string DigestLine(const std::string& out) {
+    const auto at = out.find("digest ");
+    return at == std::string::npos ? "" : out.substr(at, 23);
+}
+
+}  // namespace
+
+TEST(ReplayProgram, RecordedGameReplaysToItsDigestAndOneChangedFrameChangesIt) {
+    const fs::path dir = fs::temp_directory_path() / ("replay-test-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string file = (dir / "game.replay").string();
+
+    const ProgramRun recorded = Program(dir, "--autoplay --games 1 --mode hide --level 1 --seed 7 --record " + file);
+    ASSERT_EQ(recorded.status, 0) << recorded.err;
+    const std::string digest = DigestLine(recorded.out);
+    ASSERT_EQ(digest.size(), 23u) << recorded.out;
+
+    const ProgramRun replayed = Program(dir, "--replay " + file);
+    ASSERT_EQ(replayed.status, 0) << replayed.err;
+    EXPECT_EQ(DigestLine(replayed.out), digest) << replayed.out;
+    EXPECT_NE(replayed.out.find("replay matches the recording"), std::string::npos) << replayed.out;
+
+    // The same game with the stick pushed another way on one early frame.
+    const std::string version = json::parse(ReadAll(file))["replay"]["version"].get<std::string>();
+    Replay changed = app::lab::ReadReplay(file, version);
+    ASSERT_GT(changed.frames.size(), 200u);
+    ReplayFrame& frame = changed.frames[120];
+    frame.stick = frame.held ? glm::vec2(-frame.stick.x, -frame.stick.y) : glm::vec2(0.0f, 1.0f);
+    frame.held = true;
+    const std::string other = (dir / "changed.replay").string();
+    app::lab::WriteReplay(changed, other);
+    const ProgramRun diverged = Program(dir, "--replay " + other);
+    ASSERT_EQ(diverged.status, 0) << diverged.err;
+    EXPECT_NE(DigestLine(diverged.out), digest) << diverged.out;
+    EXPECT_NE(diverged.out.find("replay differs from the recording"), std::string::npos) << diverged.out;
+
+    // A damaged file is refused before anything starts, with its reason.
+    const std::string text = ReadAll(file);
+    const std::string cut = (dir / "cut.replay").string();
+    std::ofstream(cut) << text.substr(0, text.size() - 40);
+    const ProgramRun refused = Program(dir, "--replay " + cut);
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.err.find("hideandseek: --replay: " + cut + ": damaged replay"), std::string::npos)
+        << refused.err;
+    EXPECT_EQ(refused.out, "");
+    fs::remove_all(dir);
+}
