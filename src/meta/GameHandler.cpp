@@ -33,6 +33,7 @@ engine::Routine GameHandler::InitializeGame() {
     } else {
         engine::Log::Warning("Startup: no home scene in this build");
     }
+    MetaAds::InitializeAnalytics();
     if (auto* splash = SplashCanvasController::Instance()) splash->SetMaxProgress(0.6f);
 
     // 3. A few seconds for the ad mediation to come up.
@@ -46,11 +47,10 @@ engine::Routine GameHandler::InitializeGame() {
     // 5. Activate once the scene is loaded and the bar has run full.
     while (load && !load->isDone()) {
         if (load->progress() >= 0.9f) {
-            if (auto* splash = SplashCanvasController::Instance()) {
-                splash->SetMaxProgress(1.0f);
-                engine::Ref<SplashCanvasController> bar(splash);
-                co_await engine::WaitUntil{[bar] { return !bar || bar->isCanvasLoadDone; }};
-            }
+            if (auto* splash = SplashCanvasController::Instance()) splash->SetMaxProgress(1.0f);
+            for (auto* splash = SplashCanvasController::Instance(); splash && !splash->isCanvasLoadDone;
+                 splash = SplashCanvasController::Instance())
+                co_await engine::NextFrame{};
             load->SetAllowSceneActivation(true);
         }
         co_await engine::NextFrame{};

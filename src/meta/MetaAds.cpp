@@ -5,11 +5,12 @@
 namespace MetaAds {
 namespace {
 
-// The build has no ad mediation controller yet: nothing is ever loaded, so rewarded requests
-// fail and the app-open ad never becomes ready.
+// No ad controller: nothing is ever loaded, so rewarded requests fail and the app-open ad
+// never becomes ready.
 class NoAds final : public Backend {
 public:
     bool IsInitialized() override { return false; }
+    void InitializeAnalytics() override {}
     void ShowRewardedAd(std::function<void()>, std::function<void()> fail, const std::string& placement) override {
         engine::Log::Info("Rewarded ad \"" + placement + "\" not available");
         if (fail) fail();
@@ -33,6 +34,7 @@ Backend*& Current() {
 void SetBackend(Backend* backend) { Current() = backend ? backend : &None(); }
 
 bool IsInitialized() { return Current()->IsInitialized(); }
+void InitializeAnalytics() { Current()->InitializeAnalytics(); }
 void ShowRewardedAd(std::function<void()> success, std::function<void()> fail, const std::string& placement) {
     Current()->ShowRewardedAd(std::move(success), std::move(fail), placement);
 }

@@ -1,7 +1,8 @@
 #pragma once
-// The meta screens' calls into ads, in one place: rewarded ads for the shop and the wheel, the
-// banner and the app-open ad for the start-up object. The calls go to a backend: the app's ad
-// controller, or a test's stand-in.
+// The meta game's calls into ads and analytics, in one place: rewarded ads for the shop and the
+// wheel; the banner, the app-open ad and the analytics start for the start-up object. The
+// calls go to a backend: the app's ad controller (installed by the start-up scene), or a
+// test's stand-in. Without one, no ad is ever loaded.
 
 #include <functional>
 #include <string>
@@ -12,6 +13,7 @@ class Backend {
 public:
     virtual ~Backend() = default;
     virtual bool IsInitialized() = 0;
+    virtual void InitializeAnalytics() = 0;
     virtual void ShowRewardedAd(std::function<void()> success, std::function<void()> fail,
                                 const std::string& placement) = 0;
     virtual void ShowBanner() = 0;
@@ -24,6 +26,7 @@ void SetBackend(Backend* backend);
 
 // Whether the ad mediation has reported its start.
 bool IsInitialized();
+void InitializeAnalytics();
 // Shows a rewarded ad; `success` runs when it pays out, `fail` when none could be shown.
 void ShowRewardedAd(std::function<void()> success, std::function<void()> fail, const std::string& placement);
 void ShowBanner();

@@ -5,7 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "meta/AudioManager.h"
+#include "meta/BtnSoundAddOn.h"
 
 namespace MetaStyle {
 
@@ -56,11 +56,7 @@ engine::Text* Title(const char* name, engine::RectTransform* parent, const std::
     return t;
 }
 
-void ClickSound(engine::Button* button) {
-    button->onClick += [] {
-        if (AudioManager* audio = AudioManager::Instance()) audio->PlayFxSound(FxSoundClip::ButtonClick);
-    };
-}
+void ClickSound(engine::Button* button) { BtnSoundAddOn::AttachTo(button); }
 
 engine::Button* PillButton(const char* name, engine::RectTransform* parent, const std::string& caption, glm::vec2 at,
                            glm::vec2 pos, glm::vec2 size, engine::Color face, engine::Color lip, const char* icon,

@@ -29,10 +29,11 @@ public:
     bool initialized = false;
     bool appOpenReady = false;
     bool rewardedFill = true;
-    int banners = 0, appOpenShown = 0;
+    int banners = 0, appOpenShown = 0, analyticsStarts = 0;
     std::vector<std::string> rewardedPlacements;
 
     bool IsInitialized() override { return initialized; }
+    void InitializeAnalytics() override { ++analyticsStarts; }
     void ShowRewardedAd(std::function<void()> success, std::function<void()> fail, const std::string& placement) override {
         rewardedPlacements.push_back(placement);
         if (rewardedFill) {
