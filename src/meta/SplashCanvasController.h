@@ -8,6 +8,7 @@
 namespace engine {
 class Image;
 class Text;
+struct ScreenSite;
 }  // namespace engine
 
 class SplashCanvasController : public Singleton<SplashCanvasController> {
@@ -18,6 +19,9 @@ public:
     engine::Text* textProgress = nullptr;  // optional "Loading 60%"
     float currentProgress = 0.0f;
     float maxProgress = 0.0f;
+
+    // The splash screen under site.root: title, characters' colours, the bar and its text.
+    static void Build(const engine::ScreenSite& site);
 
     void StartLoading();
     void SetMaxProgress(float value) { maxProgress = value; }

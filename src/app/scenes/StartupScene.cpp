@@ -4,39 +4,33 @@
 #include "ads/AdsManager.h"
 #include "ads/AnalyticsManager.h"
 #include "ads/AppOpenAdManager.h"
-#include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
-#include "gameplay/core/SceneNames.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UIFactory.h"
 #include "meta/AudioManager.h"
 #include "meta/GameHandler.h"
+#include "meta/MetaAds.h"
+#include "meta/MetaStyle.h"
+#include "meta/SplashCanvasController.h"
+#include "meta/home/MetaAdsBackend.h"
 #include "platform/logconsole/LogConsole.h"
 #include "services_kit/QuorrixManager.h"
-#include "telemetry/core/OrvaneMain.h"
 
 namespace app::scenes {
-namespace {
 
-// Starts the telemetry kit, then hands over to the home scene.
-class StartupBehaviour : public engine::Component {
-public:
-    void Start() override {
-        OrvaneMain::Init();
-        if (AnalyticsManager* analytics = AnalyticsManager::Instance()) analytics->Initialize();
-        if (engine::SceneManager::Instance().builders.count(SceneNames::Home)) {
-            engine::SceneManager::LoadSceneAsync(SceneNames::Home);
-        } else {
-            engine::Log::Warning("Startup: no home scene in this build");
-        }
-    }
-};
-
-}  // namespace
-
+// The splash and the app-wide objects; the start-up object then runs the start-up sequence
+// (telemetry kit, analytics, the home scene behind the filling bar).
 void BuildStartupScene(engine::Scene&) {
+    engine::GameObject* cam = engine::GameObject::Create("SplashCamera");
+    cam->SetTag("MainCamera");
+    cam->AddComponent<engine::Camera>()->backgroundColor = MetaStyle::Sky;
+    engine::Canvas* canvas = engine::UIFactory::ScreenCanvas("SplashCanvas", 0);
+    SplashCanvasController::Build({engine::UIFactory::Root(canvas), canvas->gameObject()});
     CreateAppWideObjects();
-    engine::GameObject::Create("Startup")->AddComponent<StartupBehaviour>();
+    MetaAds::SetBackend(&MetaAdsBackend::Shared());
+    GameHandler::Instance()->runStartup = true;
 }
 
 void CreateAppWideObjects() {

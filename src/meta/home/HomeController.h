@@ -9,12 +9,14 @@
 #include "engine/core/Routine.h"
 
 namespace engine {
+struct ScreenSite;
 class GameObject;
 class Text;
 }  // namespace engine
 
 class HomeController : public engine::Component {
 public:
+    static void Build(const engine::ScreenSite& site);
     static constexpr float kFadeDuration = 0.8f;
     static constexpr float kCountStep = 0.2f;
     static constexpr int kPlayers = 6;

@@ -7,12 +7,14 @@
 #include "engine/core/Component.h"
 
 namespace engine {
+struct ScreenSite;
 class Image;
 class Text;
 }  // namespace engine
 
 class HomeUIController : public engine::Component {
 public:
+    static void Build(const engine::ScreenSite& site);
     engine::Text* m_textMoney = nullptr;
     engine::Image* m_imgAvatar = nullptr;
     engine::Text* m_textUsername = nullptr;

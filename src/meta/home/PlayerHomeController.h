@@ -8,12 +8,14 @@
 #include "meta/SkinData.h"
 
 namespace engine {
+struct ScreenSite;
 class ParticleSystem;
 }
 class PlayerHomeUnitView;
 
 class PlayerHomeController : public engine::Component {
 public:
+    static void Build(const engine::ScreenSite& site);
     PlayerHomeUnitView* m_unitHideView = nullptr;
     PlayerHomeUnitView* m_unitSeekView = nullptr;
     engine::ParticleSystem* blastFX = nullptr;

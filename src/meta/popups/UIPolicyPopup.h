@@ -3,8 +3,13 @@
 
 #include "meta/popups/UIPopupBase.h"
 
+namespace engine {
+struct ScreenSite;
+}
+
 class UIPolicyPopup : public UIPopupBase {
 public:
+    static void Build(const engine::ScreenSite& site);
     static constexpr const char* KEY_POLICY_VALID = "BL_PolicyValid";
 
     void OnStartPopup() override;

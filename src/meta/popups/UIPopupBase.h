@@ -24,8 +24,4 @@ public:
     virtual void DisplayPopup(bool display);
     virtual void OnTurnOnPopup() = 0;
     virtual void OnTurnOffPopup() = 0;
-
-    // Button-friendly forms.
-    void Show() { DisplayPopup(true); }
-    void Hide() { DisplayPopup(false); }
 };

@@ -6,12 +6,14 @@
 #include "meta/popups/UIPopupBase.h"
 
 namespace engine {
+struct ScreenSite;
 class Image;
 class RectTransform;
 }  // namespace engine
 
 class UISettingPopupController : public UIPopupBase {
 public:
+    static void Build(const engine::ScreenSite& site);
     static constexpr float kSwitchDuration = 0.25f;
 
     engine::Image* img_soundToggleFill = nullptr;

@@ -5,12 +5,14 @@
 #include "meta/popups/UIPopupBase.h"
 
 namespace engine {
+struct ScreenSite;
 class GameObject;
 class InputField;
 }  // namespace engine
 
 class UsernamePopupController : public UIPopupBase {
 public:
+    static void Build(const engine::ScreenSite& site);
     engine::InputField* inputField = nullptr;
     engine::GameObject* warningText = nullptr;
 

@@ -5,7 +5,10 @@
 #include "engine/core/Routine.h"
 
 namespace engine {
+struct ScreenSite;
+class Camera;
 class GameObject;
+class Text;
 class Transform;
 }  // namespace engine
 class PlayerHomeUnitView;
@@ -19,6 +22,12 @@ public:
     PlayerHomeUnitView* _unitView = nullptr;
     engine::GameObject* _mainHolder = nullptr;
     engine::Transform* _mainFrame = nullptr;
+
+    engine::Camera* _studioCamera = nullptr;  // draws the unit view into the popup
+    engine::Text* _skinName = nullptr;
+
+    // The popup over everything below it, and the small studio its character stands in.
+    static SkinRewardPopup* Build(const engine::ScreenSite& site);
 
     void ShowPopup(const SkinItem& skinItem);
     void ClosePopup();

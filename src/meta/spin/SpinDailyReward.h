@@ -13,6 +13,7 @@
 #include "meta/TimeData.h"
 
 namespace engine {
+struct ScreenSite;
 class GameObject;
 class RectTransform;
 class Text;
@@ -38,6 +39,9 @@ public:
     engine::RectTransform* m_moneySpawnRect = nullptr;
     SkinRewardPopup* _skinRewardPopup = nullptr;
     engine::RoutineHandle countdownSpinRoutine;
+
+    // The spin button on the home screen, the wheel popup and the skin reward popup.
+    static void Build(const engine::ScreenSite& site);
 
     void Start() override;
 

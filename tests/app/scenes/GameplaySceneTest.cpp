@@ -152,7 +152,7 @@ TEST_F(GameplaySceneTest, HomeSceneModeButtonStoresTheModeAndStartsTheGame) {
     engine::GameObject* seek = engine::GameObject::Find("BtnSeek");
     ASSERT_NE(seek, nullptr);
     seek->GetComponent<engine::Button>()->Press();
-    Seconds(2.0);
+    Seconds(2.6);  // the "Finding Player" cover takes two seconds
     EXPECT_EQ(UserData::CurrentPlayMode(), "Seek");
     ASSERT_NE(Game::GameStartBehaviour::Instance(), nullptr);
     EXPECT_EQ(engine::SceneManager::GetSceneAt(0)->name(), "GameplayHideFindSeek");
