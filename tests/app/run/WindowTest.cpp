@@ -44,16 +44,18 @@ Picture Shoot(int frames) {
 
 TEST(WindowRun, ScreenshotsAfterFramesShowWhatWasDrawn) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-    // Frame 2: the start-up scene has nothing to draw yet, so the picture is the clear colour.
+    // Frame 2: the splash is up from the first frame: sky at the top, grass at the bottom.
     const Picture first = Shoot(2);
     ASSERT_TRUE(first.px);
     EXPECT_GE(first.h, first.w);  // portrait
     EXPECT_GT(first.w, 100);
-    for (auto [x, y] : {std::pair{0, 0}, {first.w / 2, first.h / 2}, {first.w - 1, first.h - 1}}) {
-        const unsigned char* c = first.At(x, y);
-        EXPECT_NEAR(c[0], 120, 3);
-        EXPECT_NEAR(c[1], 189, 3);
-        EXPECT_NEAR(c[2], 237, 3);
+    const struct {
+        int x, y;
+        int rgb[3];
+    } expected[] = {{0, 0, {0x6E, 0xC6, 0xF5}}, {first.w - 1, first.h - 1, {0x7C, 0xCB, 0x5E}}};
+    for (const auto& e : expected) {
+        const unsigned char* c = first.At(e.x, e.y);
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(c[i], e.rgb[i], 3) << e.x << "," << e.y;
     }
     // Frame 30: the home screen is up; the picture is no longer one flat colour.
     const Picture later = Shoot(30);
