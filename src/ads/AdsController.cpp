@@ -38,6 +38,9 @@ public:
         AdsController* ads = AdsController::Instance();
         return ads && ads->IsInitialized;
     }
+    void InitializeAnalytics() override {
+        if (AnalyticsManager* analytics = AnalyticsManager::Instance()) analytics->Initialize();
+    }
     void ShowRewardedAd(std::function<void()> success, std::function<void()> fail,
                         const std::string& placement) override {
         if (AdsController* ads = AdsController::Instance())

@@ -11,10 +11,8 @@
 #include "engine/ui/UIFactory.h"
 #include "meta/AudioManager.h"
 #include "meta/GameHandler.h"
-#include "meta/MetaAds.h"
 #include "meta/MetaStyle.h"
 #include "meta/SplashCanvasController.h"
-#include "meta/home/MetaAdsBackend.h"
 #include "platform/logconsole/LogConsole.h"
 #include "services_kit/QuorrixManager.h"
 
@@ -29,7 +27,6 @@ void BuildStartupScene(engine::Scene&) {
     engine::Canvas* canvas = engine::UIFactory::ScreenCanvas("SplashCanvas", 0);
     SplashCanvasController::Build({engine::UIFactory::Root(canvas), canvas->gameObject()});
     CreateAppWideObjects();
-    MetaAds::SetBackend(&MetaAdsBackend::Shared());
     GameHandler::Instance()->runStartup = true;
 }
 
