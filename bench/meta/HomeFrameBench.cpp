@@ -23,6 +23,7 @@
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Settings.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
@@ -73,6 +74,7 @@ struct Session {
     static bool HomeInteractive() {
         engine::GameObject* hide = engine::GameObject::Find("BtnHide");
         if (!hide || !engine::UISystem::CanInteract(hide->GetComponent<engine::RectTransform>())) return false;
+        engine::UISystem::UpdateLayout();  // the node list of the frame as it is now
         glm::vec3 c[4];
         hide->GetComponent<engine::RectTransform>()->GetWorldCorners(c);
         const glm::vec2 centre = (glm::vec2(c[0]) + glm::vec2(c[2])) * 0.5f;
@@ -108,11 +110,16 @@ void BM_LaunchToInteractiveHome(benchmark::State& state) {
 }
 BENCHMARK(BM_LaunchToInteractiveHome)->UseManualTime()->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
 
-void BM_HomeFrameIdle(benchmark::State& state) {
+// Frames of `scene` once it has settled: median wall time (CPU, GL driver and buffer swap) and
+// heap allocations per frame.
+void MeasureFrames(benchmark::State& state, const char* scene, void (*setup)() = nullptr) {
     if (!HaveDisplay(state)) return;
     Session s(false);
-    engine::SceneManager::LoadScene(SceneNames::Home);
-    for (int i = 0; i < 240; ++i) s.eng.Step();  // portraits drawn, every tween settled
+    if (setup) setup();
+    engine::SceneManager::LoadScene(scene);
+    // Portraits drawn, tweens settled, and every digit of the wheel's countdown seen once (the
+    // font rasterises a glyph the first time it is shown).
+    for (int i = 0; i < 720; ++i) s.eng.Step();
     std::vector<double> ms;
     ms.reserve(1 << 16);
     const auto before = bench::allocations();
@@ -126,7 +133,21 @@ void BM_HomeFrameIdle(benchmark::State& state) {
     state.counters["median_ms"] = ms.empty() ? 0.0 : ms[ms.size() / 2];
     state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(std::max<std::size_t>(1, ms.size()));
 }
+
+void BM_HomeFrameIdle(benchmark::State& state) { MeasureFrames(state, SceneNames::Home); }
 BENCHMARK(BM_HomeFrameIdle)->Unit(benchmark::kMillisecond);
+
+// The floor on this display: a scene with only a camera clearing the window.
+void BM_EmptyFrame(benchmark::State& state) {
+    MeasureFrames(state, "CameraOnly", [] {
+        engine::SceneManager::RegisterBuilder("CameraOnly", [](engine::Scene&) {
+            engine::GameObject* cam = engine::GameObject::Create("Camera");
+            cam->SetTag("MainCamera");
+            cam->AddComponent<engine::Camera>();
+        });
+    });
+}
+BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
