@@ -3,7 +3,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/Prefabs.h"
 #include "meta/SkinData.h"
+#include "meta/SkinModels.h"
 
 namespace {
 std::string ReadCatalogue() {
@@ -31,6 +33,30 @@ TEST(SkinData, TheShippedCatalogueKeepsItsInvariants) {
     ASSERT_NE(copy, nullptr);
     EXPECT_NE(copy.get(), byId.at("Seek_Skin0").get()) << "a fresh copy, not the catalogue's item";
     EXPECT_EQ(data->CloneSkinItem("Nope"), nullptr);
+}
+
+TEST(SkinData, TheShippedCatalogueIsWorthOpening) {
+    auto data = SkinData::FromJson(ReadCatalogue());
+    SkinModels::Register();
+    const auto families = data->CloneSkinWithType();
+    EXPECT_GE(families.at(SkinType::Hide).size(), 8u);
+    EXPECT_GE(families.at(SkinType::Seek).size(), 8u);
+    for (const auto& item : data->SkinItems) {
+        SCOPED_TRACE(item->SkinID);
+        EXPECT_TRUE(engine::Prefabs::Has(item->MeshObject)) << "every skin has a model";
+        EXPECT_FALSE(item->Name.empty()) << "and a name for its tile";
+        const bool isDefault = item->SkinID == "Hide_Skin0" || item->SkinID == "Seek_Skin0";
+        if (isDefault) continue;
+        // Reachable: a few games' coins, or a few ads.
+        if (item->UnlockType == UnlockType::Money) {
+            EXPECT_GT(item->Price, 0);
+            EXPECT_LE(item->Price, 2000);
+        } else {
+            EXPECT_GE(item->adsCount, 1);
+            EXPECT_LE(item->adsCount, 5);
+        }
+    }
+    engine::Prefabs::Clear();
 }
 
 TEST(SkinData, BrokenCataloguesNameTheFault) {
