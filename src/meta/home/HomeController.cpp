@@ -118,7 +118,8 @@ void HomeController::Build(const engine::ScreenSite& site) {
     engine::RectTransform* coverLogo = Node("Logo", transition, {0.5f, 0.5f}, {0, 360}, {1000, 240});
     Title("Text", coverLogo, "<color=#4BE07F>HIDE</color> <size=84>&</size> <color=#FF6B70>SEEK</color>", 132);
     engine::Image* ring = Icon("ring", transition, {0.5f, 0.5f}, {0, 20}, 260, ColorRGB(0xFFFFFF, 0.9f));
-    Icon("star", ring->rectTransform(), {0.5f, 0.5f}, {0, 0}, 120, Gold);
+    Icon("circle", ring->rectTransform(), {0.5f, 1.0f}, {0, -4}, 58, Gold);  // shows the ring turning
+    Icon("star", transition, {0.5f, 0.5f}, {0, 20}, 120, Gold);
     engine::TweenLocalRotate(*ring->transform(), {0, 0, -360.0f}, 1.2f, engine::RotateMode::FastBeyond360)
         .SetEase(engine::Ease::Linear)
         .SetLoops(-1);

@@ -39,6 +39,7 @@
 #include "meta/shop/SkinPageController.h"
 #include "meta/shop/SkinViewItem.h"
 #include "meta/spin/PickerWheel.h"
+#include "meta/spin/SpinDailyReward.h"
 
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>
@@ -217,6 +218,20 @@ TEST_F(HomeWindowTest, ANewPlayerGoesThroughEveryMetaScreen) {
     Snap("10-WheelWon");
     Seconds(3.0);
     EXPECT_TRUE(UserData::TotalMoney() > coins || UserData::CurrentHideSkin() != bought) << "the wheel paid something";
+    // A skin won on the wheel: the reward popup shows it in its little studio, then closes.
+    auto* spin = At("SpinDailyReward")->GetComponent<SpinDailyReward>();
+    WheelPiece* skinPiece = nullptr;
+    for (WheelPiece& piece : picker->wheelPieces)
+        if (piece.rewardType == SpinRewardType::Skin) skinPiece = &piece;
+    ASSERT_NE(skinPiece, nullptr);
+    const std::string offered = skinPiece->CurrentRewardSkin()->SkinID;
+    spin->OnSpinEnd(*skinPiece);
+    Seconds(0.6);
+    EXPECT_TRUE(Shown("SkinRewardPopup"));
+    Snap("10b-NewSkin");
+    EXPECT_TRUE(UserData::HasOwnSkin(offered));
+    Seconds(3.0);
+    EXPECT_FALSE(Shown("SkinRewardPopup"));
     engine::GameObject* wheel = engine::GameObject::Find("SpinWheelPanel");
     ASSERT_NE(wheel, nullptr);
     Click("SpinWheelPanel/Frame/BtnClose");
