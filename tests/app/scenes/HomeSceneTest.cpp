@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "app/scenes/StartupScene.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/RecordingAudioDevice.h"
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -43,6 +45,9 @@ protected:
         engine::Log::SetStderrLevel(engine::LogLevel::Error);
         engine::Settings::Set("endpoints.developerServer", "http://127.0.0.1:9");
         engine::Settings::Set("endpoints.probe.default", "http://127.0.0.1:9/probe");
+        const std::string dir = HS_BINARY_DIR "/tests/app/scenes/home-scene";
+        std::filesystem::create_directories(dir);
+        engine::Application::SetPersistentDataPath(dir);
         engine::PlayerPrefs::DeleteAll();
         engine::PlayerPrefs::SetInt("BL_PolicyValid", 1);
         engine::AudioDevice::SetDefault(std::make_unique<engine::RecordingAudioDevice>());

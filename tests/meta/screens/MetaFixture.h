@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
@@ -53,6 +55,8 @@ class MetaTest : public ::testing::Test {
 protected:
     MetaTest() {
         engine::Screen::SetSize(1080, 1920);
+        std::filesystem::create_directories(HS_BINARY_DIR "/tests/meta/screens/data");
+        engine::Application::SetPersistentDataPath(HS_BINARY_DIR "/tests/meta/screens/data");
         engine::PlayerPrefs::DeleteAll();
         engine::UISystem::Install(eng);
         MetaAds::SetBackend(&ads);
