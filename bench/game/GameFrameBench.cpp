@@ -25,6 +25,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/UISystem.h"
+#include "engine/window/Window.h"
 #include "gameplay/core/Context.h"
 #include "gameplay/core/GameStartBehaviour.h"
 #include "gameplay/core/GameView.h"
@@ -38,7 +39,9 @@
 
 namespace {
 
+// Argument 1: drawn into a 540x960 window (software GL under Xvfb) instead of the null renderer.
 void BM_GameFrameLevel2Hunt(benchmark::State& state) {
+    const bool windowed = state.range(0) != 0;
     engine::Log::SetStderrLevel(engine::LogLevel::Error);
     engine::Paths::SetAssets(HS_BENCH_ASSETS);
     engine::Settings::Load(std::string(HS_BENCH_ASSETS) + "/settings.json");
@@ -48,7 +51,17 @@ void BM_GameFrameLevel2Hunt(benchmark::State& state) {
     engine::Application::SetPersistentDataPath(data.string());
     engine::PlayerPrefs::DeleteAll();
     engine::AudioDevice::SetDefault(std::make_unique<engine::RecordingAudioDevice>(64));
-    engine::Engine eng{engine::EngineOptions{}};
+    engine::Engine eng{engine::EngineOptions{true, !windowed, 0}};
+    std::unique_ptr<engine::Window> window;
+    if (windowed) {
+        try {
+            window = std::make_unique<engine::Window>(engine::WindowOptions{"Hide & Seek", 540, 960, false, false});
+        } catch (const engine::WindowError&) {
+            state.SkipWithError("no display");
+            return;
+        }
+        window->Attach(eng);
+    }
     engine::RenderSystem::Install(eng);
     engine::UISystem::Install(eng);
     engine::SceneManager::SetBuildList({"Startup", "HomeScene", "GameplayHideFindSeek", "Level1", "Level2", "Level3"});
@@ -95,10 +108,11 @@ void BM_GameFrameLevel2Hunt(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(bench::allocations() - before) / static_cast<double>(frames));
     engine::UISystem::Uninstall();
     engine::RenderSystem::Uninstall();
+    if (window) window->Detach();
     engine::AudioDevice::SetDefault(nullptr);
     app::level::SetLevelRootHook(nullptr);
 }
-BENCHMARK(BM_GameFrameLevel2Hunt)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameFrameLevel2Hunt)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
