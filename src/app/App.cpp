@@ -6,9 +6,11 @@
 #include <filesystem>
 #include <memory>
 #include <random>
+#include <thread>
 
 #include "app/demo/HuntDemo.h"
 #include "app/lab/Replay.h"
+#include "app/lab/Simulation.h"
 #include "app/demo/UiDemo.h"
 #include "app/level/LevelTools.h"
 #include "app/scenes/SceneList.h"
@@ -65,6 +67,26 @@ int RunApp(const Options& o) {
         return 2;
     }
     if (const auto* endpoints = engine::Settings::Find("endpoints")) WarnAboutRefusedEndpoints(*endpoints, "endpoints");
+    if (o.simulate > 0) {
+        lab::SimulationOptions so;
+        so.games = o.simulate;
+        so.modes = o.mode.empty() || o.mode == "both" ? std::vector<std::string>{"hide", "seek"}
+                                                       : std::vector<std::string>{o.mode};
+        if (o.level) so.levels = {*o.level};
+        else
+            for (int n = 1; n <= static_cast<int>(SceneNames::Levels.size()); ++n) so.levels.push_back(n);
+        so.jobs = o.jobs > 0 ? o.jobs : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+        so.seed = o.seed ? *o.seed : 1;
+        so.out = o.out.empty() ? "balance" : o.out;
+        std::error_code ec;
+        so.program = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+        if (ec) {
+            std::fprintf(stderr, "hideandseek: --simulate: cannot find this program: %s\n", ec.message().c_str());
+            return 1;
+        }
+        so.settingsFile = o.settingsFile;
+        return lab::RunSimulation(so);
+    }
     // The level tools run on their own: no data folder, no game scenes.
     if (o.checkLevels) return level::CheckLevels(stdout);
     if (!o.viewLevel.empty()) return level::ViewLevel({o.viewLevel, o.screenshot, o.frames, o.headless});
@@ -147,8 +169,10 @@ int RunApp(const Options& o) {
         d.level = o.level;
         d.seed = seed;
         d.record = o.record;
-        // A recorded game starts on the same frame as its replay will: no waiting in real time.
-        if (!o.record.empty()) d.waitForKit = false;
+        d.labLines = o.labWorker;
+        // A recorded game starts on the same frame as its replay will, and a lab game on the
+        // same frame on every run: no waiting in real time.
+        if (!o.record.empty() || o.labWorker) d.waitForKit = false;
         autoplay::GameDriver::Create(d);
     }
     if (o.demo == "ui") {

@@ -2,9 +2,14 @@
 
 #include <charconv>
 #include <cmath>
+#include <utility>
+
+#include "gameplay/core/SceneNames.h"
 
 namespace app {
 namespace {
+
+constexpr int kLevels = static_cast<int>(SceneNames::Levels.size());
 
 template <class T>
 T Number(const std::string& flag, const std::string& text) {
@@ -22,7 +27,9 @@ const char* Usage() {
            "                   [--settings FILE] [--seed N] [--screenshot FILE.png] [--autoplay]\n"
            "                   [--mode hide|seek] [--level N] [--games N] [--demo NAME]\n"
            "                   [--view-level NAME] [--check-levels] [--record FILE] [--replay FILE]\n"
-           "                   [--help]\n";
+           "                   [--help]\n"
+           "       hideandseek --simulate N [--mode hide|seek|both] [--level 1|2|3|all] [--jobs J]\n"
+           "                   [--seed S] [--out DIR] [--settings FILE]\n";
 }
 
 Options ParseCommandLine(const std::vector<std::string>& args) {
@@ -57,10 +64,18 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
             o.autoplay = true;
         } else if (a == "--mode") {
             o.mode = value();
-            if (o.mode != "hide" && o.mode != "seek") throw UsageError("--mode: '" + o.mode + "' is not hide or seek");
+            if (o.mode != "hide" && o.mode != "seek" && o.mode != "both")
+                throw UsageError("--mode: '" + o.mode + "' is not hide or seek");
         } else if (a == "--level") {
-            o.level = Number<int>(a, value());
-            if (*o.level < 1) throw UsageError("--level: must be 1 or more");
+            const std::string& text = value();
+            if (text == "all") {
+                o.allLevels = true;
+                o.level.reset();
+            } else {
+                o.level = Number<int>(a, text);
+                o.allLevels = false;
+                if (*o.level < 1) throw UsageError("--level: must be 1 or more");
+            }
         } else if (a == "--games") {
             o.games = Number<int>(a, value());
             if (o.games < 1) throw UsageError("--games: must be 1 or more");
@@ -74,6 +89,17 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--replay") {
             o.replay = value();
             if (o.replay.empty()) throw UsageError("--replay: the path is empty");
+        } else if (a == "--simulate") {
+            o.simulate = Number<int>(a, value());
+            if (o.simulate < 1) throw UsageError("--simulate: must be 1 or more games");
+        } else if (a == "--jobs") {
+            o.jobs = Number<int>(a, value());
+            if (o.jobs < 1 || o.jobs > 256) throw UsageError("--jobs: must be 1 to 256");
+        } else if (a == "--out") {
+            o.out = value();
+            if (o.out.empty()) throw UsageError("--out: the path is empty");
+        } else if (a == "--lab-worker") {
+            o.labWorker = true;
         } else if (a == "--check-levels") {
             o.checkLevels = true;
         } else if (a == "--help" || a == "-h") {
@@ -81,6 +107,22 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
         } else {
             throw UsageError("unknown argument '" + a + "'");
         }
+    }
+    if (o.simulate > 0) {
+        if (o.level && *o.level > kLevels)
+            throw UsageError("--level: " + std::to_string(*o.level) + " is not a level (1.." + std::to_string(kLevels) + " or all)");
+        const std::pair<bool, const char*> clashes[] = {
+            {o.autoplay, "--autoplay"}, {o.games > 0, "--games"}, {!o.record.empty(), "--record"},
+            {!o.replay.empty(), "--replay"}, {!o.demo.empty(), "--demo"}, {!o.viewLevel.empty(), "--view-level"},
+            {!o.screenshot.empty(), "--screenshot"}, {o.checkLevels, "--check-levels"}, {o.frames > 0, "--frames"},
+            {o.seconds > 0.0, "--seconds"}, {o.labWorker, "--lab-worker"}};
+        for (const auto& [given, flag] : clashes)
+            if (given) throw UsageError(std::string("--simulate: cannot be combined with ") + flag);
+    } else {
+        if (o.mode == "both") throw UsageError("--mode: 'both' needs --simulate");
+        if (o.allLevels) throw UsageError("--level: 'all' needs --simulate");
+        if (o.jobs > 0) throw UsageError("--jobs: needs --simulate");
+        if (!o.out.empty()) throw UsageError("--out: needs --simulate");
     }
     if (!o.record.empty() && !o.replay.empty()) throw UsageError("--record: cannot record while replaying");
     if (!o.replay.empty() && (o.autoplay || !o.mode.empty() || o.level || o.games > 0 || o.seed))

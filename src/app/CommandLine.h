@@ -19,7 +19,7 @@ struct Options {
     std::optional<std::uint64_t> seed;
     std::string screenshot;
     bool autoplay = false;
-    std::string mode;              // "hide" or "seek"
+    std::string mode;              // "hide" or "seek" ("both" with --simulate)
     std::optional<int> level;
     int games = 0;                 // --games N: quit after N games (0 = no limit)
     std::string demo;              // --demo NAME
@@ -27,6 +27,11 @@ struct Options {
     bool checkLevels = false;
     std::string record;            // --record FILE: the first game's replay
     std::string replay;            // --replay FILE
+    int simulate = 0;              // --simulate N: N games per mode and level
+    int jobs = 0;                  // --jobs J (0: all cores)
+    std::string out;               // --out DIR, the report's folder
+    bool allLevels = false;        // --level all (with --simulate)
+    bool labWorker = false;        // a worker of --simulate: one "lab {json}" line per game
     bool help = false;
 };
 

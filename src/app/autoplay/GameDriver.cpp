@@ -5,7 +5,9 @@
 #include <limits>
 #include <thread>
 
+#include "app/lab/BalanceReport.h"
 #include "app/lab/GameDigest.h"
+#include "app/lab/Simulation.h"
 #include "engine/core/Application.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
@@ -202,11 +204,7 @@ void GameDriver::OnGameplay() {
 }
 
 std::uint64_t GameDriver::GameSeed(std::uint64_t seed, int index) {
-    // splitmix64 of the run's seed and the game's number: neighbouring games get unrelated streams.
-    std::uint64_t z = seed + 0x9e3779b97f4a7c15ULL * (static_cast<std::uint64_t>(index) + 1);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-    return z ^ (z >> 31);
+    return lab::SeedOf(seed, static_cast<std::uint64_t>(index));
 }
 
 void GameDriver::StartSeeds() {
@@ -291,6 +289,17 @@ void GameDriver::Finish(int coins) {
     _result.coins = coins;
     ++_finished;
     std::fprintf(_options.out, "%s\n", _result.Line(_finished).c_str());
+    if (_options.labLines) {
+        lab::GameRecord record;
+        record.seed = _options.seed ? *_options.seed : 0;
+        record.mode = _result.mode;
+        record.level = _result.level;
+        record.win = _result.win;
+        record.length = _result.length;
+        record.coins = coins;
+        record.stats = _result.stats;
+        std::fprintf(_options.out, "lab %s\n", record.ToJson().dump().c_str());
+    }
     std::fflush(_options.out);
     _inGame = _ended = false;
     // After the last game the kit gets a moment to deliver what it has queued.

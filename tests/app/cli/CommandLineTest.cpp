@@ -21,6 +21,15 @@ TEST(CommandLine, ParsesTheGameFlags) {
     EXPECT_DOUBLE_EQ(ParseCommandLine({"--headless", "--seconds", "2.5"}).seconds, 2.5);
     EXPECT_EQ(ParseCommandLine({"--autoplay", "--record", "g.replay"}).record, "g.replay");
     EXPECT_EQ(ParseCommandLine({"--fast", "--replay", "g.replay"}).replay, "g.replay");
+    const auto lab = ParseCommandLine(
+        {"--simulate", "100", "--mode", "both", "--level", "all", "--jobs", "8", "--seed", "9", "--out", "rep"});
+    EXPECT_EQ(lab.simulate, 100);
+    EXPECT_EQ(lab.mode, "both");
+    EXPECT_TRUE(lab.allLevels);
+    EXPECT_FALSE(lab.level);
+    EXPECT_EQ(lab.jobs, 8);
+    EXPECT_EQ(lab.out, "rep");
+    EXPECT_EQ(ParseCommandLine({"--simulate", "2", "--level", "3", "--mode", "seek"}).level, 3);
 }
 
 TEST(CommandLine, BadArgumentsNameTheArgument) {
@@ -44,6 +53,18 @@ TEST(CommandLine, BadArgumentsNameTheArgument) {
         {{"--record", "a", "--replay", "b"}, "--record: cannot record while replaying"},
         {{"--replay", "b", "--seed", "3"}, "--replay: the file gives"},
         {{"--replay", "b", "--autoplay"}, "--replay: the file gives"},
+        {{"--simulate", "0"}, "--simulate: must be 1 or more games"},
+        {{"--simulate", "x"}, "--simulate: 'x'"},
+        {{"--simulate", "4", "--jobs", "0"}, "--jobs: must be 1 to 256"},
+        {{"--simulate", "4", "--level", "4"}, "--level: 4 is not a level (1..3 or all)"},
+        {{"--simulate", "4", "--mode", "all"}, "--mode: 'all' is not hide or seek"},
+        {{"--simulate", "4", "--out", ""}, "--out: the path is empty"},
+        {{"--simulate", "4", "--games", "2"}, "--simulate: cannot be combined with --games"},
+        {{"--simulate", "4", "--replay", "f"}, "--simulate: cannot be combined with --replay"},
+        {{"--mode", "both"}, "--mode: 'both' needs --simulate"},
+        {{"--level", "all"}, "--level: 'all' needs --simulate"},
+        {{"--jobs", "2"}, "--jobs: needs --simulate"},
+        {{"--out", "d"}, "--out: needs --simulate"},
     };
     for (const auto& [args, expected] : cases) {
         try {

@@ -1,0 +1,33 @@
+#pragma once
+// The balance lab: plays many whole games of the real program (the autoplay bot as the player,
+// headless on the virtual clock), each in a child process of this same binary, J at a time, and
+// writes the balance report. The engine is process-wide, so one worker is one child process;
+// each child prints its game's record as a "lab {json}" line on its standard output.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace app::lab {
+
+struct SimulationOptions {
+    int games = 0;                    // per mode and level
+    std::vector<std::string> modes;   // "hide", "seek"
+    std::vector<int> levels;          // 1-based
+    int jobs = 1;
+    std::uint64_t seed = 0;
+    std::string out;                  // the report's folder
+    std::string program;              // the binary to run as a worker
+    std::string settingsFile;         // passed on to the workers
+    bool progress = true;             // the progress bar on stderr
+};
+
+// The seed of game `index` of a run seeded with `seed` (splitmix64): neighbouring games get
+// unrelated streams, and a game's seed does not depend on how many games the run has.
+std::uint64_t SeedOf(std::uint64_t seed, std::uint64_t index);
+
+// Runs the games and writes the table to stdout and balance.json/.csv to the folder. Returns
+// the exit code: 0, or 1 when a game gave no result or the report could not be written.
+int RunSimulation(const SimulationOptions& options);
+
+}  // namespace app::lab
