@@ -31,6 +31,7 @@
 #include "gameplay/core/SceneNames.h"
 #include "gameplay/core/Timer.h"
 #include "gameplay/level/CagesManager.h"
+#include "gameplay/level/CameraFollower.h"
 #include "gameplay/level/CoinsManager.h"
 #include "gameplay/level/HearStepsManager.h"
 #include "gameplay/level/LevelView.h"
@@ -196,11 +197,18 @@ void RegisterHuntDemo(const std::string& levelName) {
         engine::GameObject* root = app::level::BuildLevel(std::move(checked));
         auto* levelView = root ? root->GetComponent<Game::LevelView>() : nullptr;
 
+        // The game's own camera, on the seeker: the hunt happens around it.
         engine::GameObject* rig = engine::GameObject::Create("CameraRig");
         rig->SetTag("MainCamera");
-        rig->transform()->SetPosition({0.0f, 46.0f, -26.0f});
-        rig->transform()->SetEulerAngles({62.0f, 0.0f, 0.0f});
-        rig->AddComponent<engine::Camera>()->SetFieldOfView(50.0f);
+        rig->transform()->SetPosition({0.0f, 17.0f, -12.0f});
+        rig->transform()->SetEulerAngles({55.0f, 0.0f, 0.0f});
+        rig->AddComponent<engine::Camera>()->SetFieldOfView(60.0f);
+        auto* follower = rig->AddComponent<Game::CameraFollower>();
+        follower->lerpFactor = 0.12f;
+        if (levelView) {
+            levelView->CollectUnits();
+            if (!levelView->Units.empty()) follower->SetTarget(levelView->Units[0]->gameObject());
+        }
 
         engine::GameObject* holder = engine::GameObject::Create("HuntDemo");
         auto* view = holder->AddComponent<GameView>();
