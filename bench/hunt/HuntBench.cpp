@@ -71,20 +71,46 @@ void BM_Level2HuntFrame(benchmark::State& state) {
         state.SkipWithError("the hunt did not start");
         return;
     }
-    demo->level->Duration = 1e9f;  // the hunt goes on for as long as the benchmark runs
-    // Wet feet for everyone, renewed before they dry, so trails are always there.
+    demo->endless = true;  // the hunt goes on for as long as the benchmark runs
+    // Wet feet for everyone, renewed before they dry, so trails are always there; and once
+    // three hiders are caged they are all freed, so the hunt never runs out of hiders.
     std::uint64_t frame = 0;
+    std::vector<Game::UnitView*> caught;
+    caught.reserve(8);
     auto step = [&] {
         if (frame++ % 1200 == 0) demo->level->EternalFootStep();
         eng.Step();
+        caught.clear();
+        for (std::size_t k = 1; k < demo->level->Units.size(); ++k)
+            if (demo->level->Units[k]->IsDied()) caught.push_back(demo->level->Units[k]);
+        if (caught.size() >= 3)
+            for (Game::UnitView* unit : caught) demo->Manager()->Rescue(unit);
     };
     for (int i = 0; i < 60 * 20; ++i) step();  // hide phase, hunt start, pools and paths grown
     if (!demo->huntStarted) {
         state.SkipWithError("the seeker never started");
         return;
     }
-    const FrameStats stats = Measure(state, step);
+    // Allocations of frames in which nobody was caught or freed (those make controllers and
+    // subscribe their states): the steady state.
+    std::uint64_t quietFrames = 0, quietAllocs = 0;
+    std::size_t events = demo->catches.size() + demo->rescues.size();
+    auto counted = [&] {
+        const auto before = bench::allocations();
+        step();
+        const std::size_t now = demo->catches.size() + demo->rescues.size();
+        if (now == events) {
+            ++quietFrames;
+            quietAllocs += bench::allocations() - before;
+        }
+        events = now;
+    };
+    const FrameStats stats = Measure(state, counted);
     stats.Report(state);
+    state.counters["steady_allocs_per_frame"] =
+        benchmark::Counter(static_cast<double>(quietAllocs) / static_cast<double>(quietFrames ? quietFrames : 1));
+    state.counters["quiet_frames"] = static_cast<double>(quietFrames);
+    state.counters["ended"] = demo->ended ? 1.0 : 0.0;
     state.counters["catches"] = static_cast<double>(demo->catches.size());
     state.counters["releases"] = static_cast<double>(demo->rescues.size());
     state.counters["noises_reached"] = static_cast<double>(demo->noisesReached);

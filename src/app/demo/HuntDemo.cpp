@@ -160,7 +160,7 @@ void HuntDemo::Update() {
     if (!huntStarted && now > _huntAt) StartHunt();
     bool everyHiderCaught = level->Units.size() > 1;
     for (std::size_t k = 1; k < level->Units.size(); ++k) everyHiderCaught &= level->Units[k]->IsCaught();
-    if (now > _endAt || everyHiderCaught) End();
+    if ((now > _endAt && !endless) || everyHiderCaught) End();
 }
 
 void HuntDemo::LateUpdate() {

@@ -50,6 +50,8 @@ public:
     // Set before the first frame.
     Game::LevelView* level = nullptr;
     GameView* gameView = nullptr;
+    // The level's time never runs out (a benchmark's endless hunt).
+    bool endless = false;
 
     // What happened.
     std::vector<Moment> catches;

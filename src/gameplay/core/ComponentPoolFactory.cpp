@@ -42,7 +42,7 @@ void ComponentPoolFactory::ReleaseAllInstances() {
 
 void ComponentPoolFactory::PutInstancesToPool() {
     Prune();
-    std::deque<engine::Ref<engine::GameObject>> merged;
+    std::vector<engine::Ref<engine::GameObject>> merged;
     auto addUnique = [&merged](const engine::Ref<engine::GameObject>& r) {
         if (std::none_of(merged.begin(), merged.end(), [&r](const auto& m) { return m.get() == r.get(); }))
             merged.push_back(r);

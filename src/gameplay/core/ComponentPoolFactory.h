@@ -3,7 +3,6 @@
 // instances wait in a first-in-first-out queue under the storage parent, instances in use sit
 // under the content parent. The pool grows on demand and never shrinks by itself.
 
-#include <deque>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -77,7 +76,7 @@ private:
             isNew = true;
         }
         engine::GameObject* go = _pool.front().get();
-        _pool.pop_front();
+        _pool.erase(_pool.begin());
         if (!hasComponent(go)) return nullptr;
         if (isNew || (_poolStorage && _poolStorage != _content)) go->transform()->SetParent(_content, false);
         _instances.emplace_back(go);
@@ -91,7 +90,9 @@ private:
     void Prune();
 
     std::vector<engine::Ref<engine::GameObject>> _instances;
-    std::deque<engine::Ref<engine::GameObject>> _pool;
+    // First in, first out. A vector rather than a deque: a deque cycling through its elements
+    // allocates and frees a block every few dozen takes, a vector keeps its storage.
+    std::vector<engine::Ref<engine::GameObject>> _pool;
 };
 
 }  // namespace Game::UI::Pool

@@ -22,30 +22,25 @@ void BubbleController::PopIn(engine::GameObject* bubble) {
 void BubbleController::InitializeBubble() {
     SetActive(_mainHolder, true);
     SetActive(_sadBubble, true);
-    if (RoutineAcceptRescue) {
-        StopCoroutine(RoutineAcceptRescue);
-        RoutineAcceptRescue = {};
-    }
+    RoutineAcceptRescue.Kill();
     SetActive(_acceptRescueBubble, false);
     SetActive(_rescueBubble, false);
     PopIn(_sadBubble);
 }
 
 void BubbleController::ShowRescue() {
-    if (RoutineShowRescue) StopCoroutine(RoutineShowRescue);
-    RoutineShowRescue = StartCoroutine(C_ShowRescue());
+    RoutineShowRescue.Kill();
+    C_ShowRescue();
 }
 
 void BubbleController::AccepRescue() {
-    if (RoutineAcceptRescue) StopCoroutine(RoutineAcceptRescue);
-    RoutineAcceptRescue = StartCoroutine(C_AcceptRescue());
+    RoutineAcceptRescue.Kill();
+    C_AcceptRescue();
 }
 
 void BubbleController::Close() {
-    if (RoutineShowRescue) StopCoroutine(RoutineShowRescue);
-    if (RoutineAcceptRescue) StopCoroutine(RoutineAcceptRescue);
-    RoutineShowRescue = {};
-    RoutineAcceptRescue = {};
+    RoutineShowRescue.Kill();
+    RoutineAcceptRescue.Kill();
     if (_contentHolder) {
         _contentHolder->transform()->SetLocalScale(glm::vec3(1.0f));
         engine::Tween::Kill(_contentHolder->transform());
@@ -53,29 +48,30 @@ void BubbleController::Close() {
     SetActive(_mainHolder, false);
 }
 
-engine::Routine BubbleController::C_ShowRescue() {
+void BubbleController::C_ShowRescue() {
     SetActive(_sadBubble, false);
     if (_rescueBubble) {
         _rescueBubble->transform()->SetLocalScale(glm::vec3(0.0f));
         _rescueBubble->SetActive(true);
         engine::TweenScale(*_rescueBubble->transform(), 1.0f, 0.4f).SetEase(engine::Ease::OutBack);
     }
-    co_await engine::WaitForSeconds{1.6};
-    SetActive(_sadBubble, true);
-    SetActive(_rescueBubble, false);
-    PopIn(_sadBubble);
-    RoutineShowRescue = {};
+    RoutineShowRescue = engine::Tween::DelayedCall(1.6f, [this] {
+                            SetActive(_sadBubble, true);
+                            SetActive(_rescueBubble, false);
+                            PopIn(_sadBubble);
+                        }).SetLink(this);
 }
 
-engine::Routine BubbleController::C_AcceptRescue() {
+void BubbleController::C_AcceptRescue() {
     if (_acceptRescueBubble) {
         _acceptRescueBubble->transform()->SetLocalScale(glm::vec3(0.0f));
         _acceptRescueBubble->SetActive(true);
         engine::TweenScale(*_acceptRescueBubble->transform(), 1.0f, 0.4f).SetEase(engine::Ease::OutBack);
     }
-    co_await engine::WaitForSeconds{1.5};
-    if (_acceptRescueBubble) engine::TweenScale(*_acceptRescueBubble->transform(), 0.0f, 0.4f);
-    RoutineAcceptRescue = {};
+    RoutineAcceptRescue = engine::Tween::DelayedCall(1.5f, [this] {
+                              if (_acceptRescueBubble)
+                                  engine::TweenScale(*_acceptRescueBubble->transform(), 0.0f, 0.4f);
+                          }).SetLink(this);
 }
 
 }  // namespace Game

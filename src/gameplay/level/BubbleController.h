@@ -3,7 +3,7 @@
 // a hider that comes to help.
 
 #include "engine/core/Component.h"
-#include "engine/core/Routine.h"
+#include "engine/tween/Tween.h"
 
 namespace engine {
 class GameObject;
@@ -20,8 +20,10 @@ public:
     engine::GameObject* _sadBubble = nullptr;
     engine::GameObject* _acceptRescueBubble = nullptr;
 
-    engine::RoutineHandle RoutineShowRescue;
-    engine::RoutineHandle RoutineAcceptRescue;
+    // The two timed bubble sequences, as delayed calls (pooled, so a call for help made every
+    // few seconds allocates nothing); inactive when none runs.
+    engine::Tween RoutineShowRescue;
+    engine::Tween RoutineAcceptRescue;
 
     // The character has been caught: the sad bubble pops up.
     void InitializeBubble();
@@ -33,8 +35,8 @@ public:
     void Close();
 
 private:
-    engine::Routine C_ShowRescue();
-    engine::Routine C_AcceptRescue();
+    void C_ShowRescue();
+    void C_AcceptRescue();
     static void PopIn(engine::GameObject* bubble);
 };
 
