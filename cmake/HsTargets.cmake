@@ -1,5 +1,17 @@
 # Small helpers so that every module and test folder reads the same way.
 
+# hs_has_prefix(out text prefix...): sets `out` to ON when `text` starts with one of the prefixes.
+function(hs_has_prefix out text)
+  set(_found OFF)
+  foreach(_prefix ${ARGN})
+    string(FIND "${text}" "${_prefix}" _at)
+    if(_at EQUAL 0)
+      set(_found ON)
+    endif()
+  endforeach()
+  set(${out} ${_found} PARENT_SCOPE)
+endfunction()
+
 # hs_library(name [SOURCES ...] [HEADERS ...] [LIBS ...]): a static module library rooted at
 # src/. HEADERS names header-only files of the library where its folder is shared with another
 # library (scripts/check-layers gives every other header to the library owning its .cpp, or to
@@ -34,19 +46,13 @@ function(hs_finish_libraries)
     endforeach()
     list(REMOVE_DUPLICATES _folders)
     list(SORT _folders)
-    set(_linked "")
+    set(_linked "")  # each with a trailing slash
     foreach(_r ${_folders})
-      set(_covered OFF)
-      foreach(_l ${_linked})
-        string(FIND "${_r}/" "${_l}/" _at)
-        if(_at EQUAL 0)
-          set(_covered ON)
-        endif()
-      endforeach()
+      hs_has_prefix(_covered "${_r}/" ${_linked})
       if(_covered)
         continue()
       endif()
-      list(APPEND _linked "${_r}")
+      list(APPEND _linked "${_r}/")
       set(_link "${CMAKE_BINARY_DIR}/include/${_lib}/${_r}")
       get_filename_component(_parent "${_link}" DIRECTORY)
       file(MAKE_DIRECTORY "${_parent}")
