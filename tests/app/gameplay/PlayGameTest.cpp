@@ -6,6 +6,7 @@
 
 #include "GameplayFixture.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
@@ -291,4 +292,28 @@ TEST_F(PlayGame, WinPanelCreditsTheCoinsOnceAfterTheFlightThenGoesHome) {
     Seconds(2.1);
     EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "HomeScene");
     EXPECT_EQ(UserData::TotalMoney(), 300) << "credited once";
+}
+
+TEST_F(PlayGame, KeysPressTheEndScreensButtonAndEscapeGoesHome) {
+    auto tap = [this](engine::Key key) {
+        eng.input().InjectKey(key, true);
+        Frames(1);
+        eng.input().InjectKey(key, false);
+        Frames(1);
+    };
+    StartHunt("Hide");
+    Kill({1, 2, 3, 4, 5});
+    NextTick();
+    ASSERT_TRUE(PanelShown(1));
+    tap(engine::Key::Enter);
+    EXPECT_NE(Play(), nullptr) << "the restart is held back while the panel opens";
+    Seconds(4.5);
+    tap(engine::Key::Space);
+    EXPECT_EQ(Play(), nullptr) << "Space pressed the restart: the level is being swapped";
+    Seconds(1.0);
+    WaitForPlay();
+    ASSERT_NE(Play(), nullptr) << "the next game";
+    tap(engine::Key::Escape);
+    Frames(2);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "HomeScene");
 }
