@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "app/demo/HuntDemo.h"
+#include "app/lab/BalancePicture.h"
 #include "app/lab/Replay.h"
 #include "app/lab/Simulation.h"
 #include "app/demo/UiDemo.h"
@@ -16,6 +17,7 @@
 #include "app/scenes/SceneList.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/json/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/PlayerPrefs.h"
@@ -67,6 +69,19 @@ int RunApp(const Options& o) {
         return 2;
     }
     if (const auto* endpoints = engine::Settings::Find("endpoints")) WarnAboutRefusedEndpoints(*endpoints, "endpoints");
+    if (o.labPicture >= 0) {
+        const std::string dir = o.out.empty() ? "balance" : o.out;
+        std::string png;
+        try {
+            const auto report = engine::ReadJsonFile(dir + "/balance.json");
+            const auto& row = report.at("rows").at(static_cast<std::size_t>(o.labPicture));
+            png = dir + "/" + lab::PictureName(row.at("level").get<int>(), row.at("mode").get<std::string>());
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "hideandseek: --lab-picture: %s\n", e.what());
+            return 1;
+        }
+        return lab::DrawBalancePicture(dir + "/balance.json", o.labPicture, png);
+    }
     if (o.simulate > 0) {
         lab::SimulationOptions so;
         so.games = o.simulate;

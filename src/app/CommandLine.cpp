@@ -98,6 +98,9 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--out") {
             o.out = value();
             if (o.out.empty()) throw UsageError("--out: the path is empty");
+        } else if (a == "--lab-picture") {
+            o.labPicture = Number<int>(a, value());
+            if (o.labPicture < 0) throw UsageError("--lab-picture: not a row");
         } else if (a == "--lab-worker") {
             o.labWorker = true;
         } else if (a == "--check-levels") {
@@ -122,7 +125,7 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
         if (o.mode == "both") throw UsageError("--mode: 'both' needs --simulate");
         if (o.allLevels) throw UsageError("--level: 'all' needs --simulate");
         if (o.jobs > 0) throw UsageError("--jobs: needs --simulate");
-        if (!o.out.empty()) throw UsageError("--out: needs --simulate");
+        if (!o.out.empty() && o.labPicture < 0) throw UsageError("--out: needs --simulate");
     }
     if (!o.record.empty() && !o.replay.empty()) throw UsageError("--record: cannot record while replaying");
     if (!o.replay.empty() && (o.autoplay || !o.mode.empty() || o.level || o.games > 0 || o.seed))

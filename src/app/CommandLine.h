@@ -31,6 +31,7 @@ struct Options {
     int jobs = 0;                  // --jobs J (0: all cores)
     std::string out;               // --out DIR, the report's folder
     bool allLevels = false;        // --level all (with --simulate)
+    int labPicture = -1;           // draws this row of --out's balance.json (a worker of --simulate)
     bool labWorker = false;        // a worker of --simulate: one "lab {json}" line per game
     bool help = false;
 };

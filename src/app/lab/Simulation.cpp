@@ -214,6 +214,37 @@ int RunSimulation(const SimulationOptions& o) {
     std::fflush(stdout);
     bool ok = WriteFile(fs::path(o.out) / "balance.json", ReportJson(rows, o.seed, o.games).dump(2) + "\n");
     ok = WriteFile(fs::path(o.out) / "balance.csv", ReportCsv(rows)) && ok;
+    // The pictures, one child each (a window of its own), J at a time.
+    if (ok && o.pictures) {
+        std::vector<pid_t> drawing;
+        auto reap = [&](pid_t pid) {
+            int status = 0;
+            ::waitpid(pid, &status, 0);
+            if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+                std::fprintf(stderr, "hideandseek: --simulate: a picture could not be drawn%s\n",
+                             WIFEXITED(status) && WEXITSTATUS(status) == 2 ? " (no display)" : "");
+                ok = false;
+            }
+        };
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            std::vector<std::string> args = {o.program, "--lab-picture", std::to_string(r), "--out", o.out};
+            if (!o.settingsFile.empty()) args.insert(args.end(), {"--settings", o.settingsFile});
+            std::vector<char*> argv;
+            for (std::string& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            posix_spawn_file_actions_t actions;
+            posix_spawn_file_actions_init(&actions);
+            posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+            pid_t pid = -1;
+            if (posix_spawn(&pid, o.program.c_str(), &actions, nullptr, argv.data(), environ) == 0) drawing.push_back(pid);
+            posix_spawn_file_actions_destroy(&actions);
+            if (static_cast<int>(drawing.size()) >= o.jobs) {
+                reap(drawing.front());
+                drawing.erase(drawing.begin());
+            }
+        }
+        for (pid_t pid : drawing) reap(pid);
+    }
     for (const Task& t : failed)
         std::fprintf(stderr, "hideandseek: --simulate: game %zu (%s, level %d, seed %llu) gave no result\n",
                      t.index + 1, t.mode.c_str(), t.level, static_cast<unsigned long long>(t.seed));

@@ -20,6 +20,7 @@ struct SimulationOptions {
     std::string program;              // the binary to run as a worker
     std::string settingsFile;         // passed on to the workers
     bool progress = true;             // the progress bar on stderr
+    bool pictures = true;             // balance-LevelN-<mode>.png per row (needs a display)
 };
 
 // The seed of game `index` of a run seeded with `seed` (splitmix64): neighbouring games get
