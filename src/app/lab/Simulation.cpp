@@ -220,9 +220,11 @@ int RunSimulation(const SimulationOptions& o) {
         auto reap = [&](pid_t pid) {
             int status = 0;
             ::waitpid(pid, &status, 0);
-            if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-                std::fprintf(stderr, "hideandseek: --simulate: a picture could not be drawn%s\n",
-                             WIFEXITED(status) && WEXITSTATUS(status) == 2 ? " (no display)" : "");
+            // Without a display the report stands on its own; any other failure is one.
+            if (WIFEXITED(status) && WEXITSTATUS(status) == 2) {
+                std::fprintf(stderr, "hideandseek: --simulate: no display, so no pictures\n");
+            } else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+                std::fprintf(stderr, "hideandseek: --simulate: a picture could not be drawn\n");
                 ok = false;
             }
         };
