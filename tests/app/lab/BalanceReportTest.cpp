@@ -126,6 +126,8 @@ TEST(BalanceLab, TwoRunsWithTheSameSeedWriteTheSameReport) {
     EXPECT_EQ(report["rows"][0]["results"].size(), 4u);
     EXPECT_NE(ReadAll(dir / "table.txt").find("hide  1           4"), std::string::npos) << ReadAll(dir / "table.txt");
     EXPECT_NE(ReadAll(dir / "run0" / "balance.csv").find("mode,level,games,wins,win_rate"), std::string::npos);
-    if (std::getenv("DISPLAY")) EXPECT_TRUE(fs::exists(dir / "run0" / "balance-Level1-hide.png"));
+    if (std::getenv("DISPLAY")) {
+        EXPECT_TRUE(fs::exists(dir / "run0" / "balance-Level1-hide.png"));
+    }
     fs::remove_all(dir);
 }
