@@ -25,6 +25,7 @@
 #include "engine/core/Settings.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
@@ -132,6 +133,10 @@ void MeasureFrames(benchmark::State& state, const char* scene, void (*setup)() =
     std::sort(ms.begin(), ms.end());
     state.counters["median_ms"] = ms.empty() ? 0.0 : ms[ms.size() / 2];
     state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(std::max<std::size_t>(1, ms.size()));
+    if (const engine::Renderer* renderer = engine::Renderer::Current()) {
+        state.counters["draw_calls"] = renderer->stats().drawCalls;
+        state.counters["triangles"] = renderer->stats().triangles;
+    }
 }
 
 void BM_HomeFrameIdle(benchmark::State& state) { MeasureFrames(state, SceneNames::Home); }
