@@ -90,6 +90,8 @@ int RunApp(const Options& o) {
         if (o.level) so.levels = {*o.level};
         else
             for (int n = 1; n <= static_cast<int>(SceneNames::Levels.size()); ++n) so.levels.push_back(n);
+        // The control rows: hide games in which the player never moves (mode "still").
+        if (o.still) so.modes.push_back("still");
         so.jobs = o.jobs > 0 ? o.jobs : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
         so.seed = o.seed ? *o.seed : 1;
         so.out = o.out.empty() ? "balance" : o.out;
@@ -185,6 +187,7 @@ int RunApp(const Options& o) {
         d.seed = seed;
         d.record = o.record;
         d.labLines = o.labWorker;
+        d.standStill = o.labStill;
         // A recorded game starts on the same frame as its replay will, and a lab game on the
         // same frame on every run: no waiting in real time.
         if (!o.record.empty() || o.labWorker) d.waitForKit = false;

@@ -29,7 +29,7 @@ const char* Usage() {
            "                   [--view-level NAME] [--check-levels] [--record FILE] [--replay FILE]\n"
            "                   [--help]\n"
            "       hideandseek --simulate N [--mode hide|seek|both] [--level 1|2|3|all] [--jobs J]\n"
-           "                   [--seed S] [--out DIR] [--settings FILE]\n";
+           "                   [--seed S] [--out DIR] [--still] [--settings FILE]\n";
 }
 
 Options ParseCommandLine(const std::vector<std::string>& args) {
@@ -101,6 +101,10 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--lab-picture") {
             o.labPicture = Number<int>(a, value());
             if (o.labPicture < 0) throw UsageError("--lab-picture: not a row");
+        } else if (a == "--still") {
+            o.still = true;
+        } else if (a == "--lab-still") {
+            o.labStill = true;
         } else if (a == "--lab-worker") {
             o.labWorker = true;
         } else if (a == "--check-levels") {
@@ -123,6 +127,7 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
             if (given) throw UsageError(std::string("--simulate: cannot be combined with ") + flag);
     } else {
         if (o.mode == "both") throw UsageError("--mode: 'both' needs --simulate");
+        if (o.still) throw UsageError("--still: needs --simulate");
         if (o.allLevels) throw UsageError("--level: 'all' needs --simulate");
         if (o.jobs > 0) throw UsageError("--jobs: needs --simulate");
         if (!o.out.empty() && o.labPicture < 0) throw UsageError("--out: needs --simulate");

@@ -170,7 +170,7 @@ void GameDriver::OnGameplay() {
         if (_options.replay) {
             ReplayFrame(*view);
         } else {
-            if (_options.autoplay)
+            if (_options.autoplay && !_options.standStill)
                 _bot.PlayFrame(*view, *context->Get<Game::LevelView>(), *bootstrap->GameManager,
                                _result.mode == "hide", hunting);
             if (!_options.record.empty() && !_recorded) RecordFrame(*view);

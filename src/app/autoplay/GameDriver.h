@@ -52,7 +52,8 @@ public:
         std::optional<std::uint64_t> seed;
         std::string record;                // writes the first game's replay here
         const lab::Replay* replay = nullptr;  // plays this input instead of the bot
-        bool labLines = false;             // one "lab {json}" line per game for the lab's workers
+        bool labLines = false;
+        bool standStill = false;           // the bot leaves the stick alone all game (the lab's control)             // one "lab {json}" line per game for the lab's workers
     };
 
     // Creates the driver on its own long-lived object and applies the mode and level to the

@@ -119,7 +119,8 @@ void AddLegend(const json& row, int mostCaught, int mostStill) {
     engine::RectTransform* root = engine::UIFactory::Root(canvas);
     const std::string mode = row["mode"].get<std::string>();
     const auto pct = [&](const char* k) { return Fixed(100.0 * row[k].get<double>(), 1); };
-    Line(root, "Level" + std::to_string(row["level"].get<int>()) + ", " + mode + " mode, " +
+    Line(root, "Level" + std::to_string(row["level"].get<int>()) + ", " +
+                   (mode == "still" ? std::string("hide mode, the player never moves") : mode + " mode") + ", " +
                    std::to_string(row["games"].get<int>()) + " games",
          30, 34);
     Line(root, "player wins " + pct("winRate") + "% (95% CI " + pct("winLow") + "-" + pct("winHigh") + "%)", 70, 26);

@@ -50,9 +50,11 @@ bool Spawn(const SimulationOptions& o, const fs::path& tmp, Worker& w) {
     int pipeFds[2];
     if (::pipe(pipeFds) != 0) return false;
     w.data = tmp / ("game" + std::to_string(w.task.index));
-    std::vector<std::string> args = {o.program, "--fast", "--autoplay", "--games", "1", "--mode", w.task.mode,
+    const bool still = w.task.mode == "still";
+    std::vector<std::string> args = {o.program, "--fast", "--autoplay", "--games", "1", "--mode", still ? "hide" : w.task.mode,
                                      "--level", std::to_string(w.task.level), "--seed", std::to_string(w.task.seed),
                                      "--data-dir", w.data.string(), "--frames", kFrameLimit, "--lab-worker"};
+    if (still) args.push_back("--lab-still");
     if (!o.settingsFile.empty()) args.insert(args.end(), {"--settings", o.settingsFile});
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());

@@ -12,7 +12,7 @@ namespace app::lab {
 
 struct SimulationOptions {
     int games = 0;                    // per mode and level
-    std::vector<std::string> modes;   // "hide", "seek"
+    std::vector<std::string> modes;   // "hide", "seek", "still" (hide games by a player who never moves)
     std::vector<int> levels;          // 1-based
     int jobs = 1;
     std::uint64_t seed = 0;

@@ -29,6 +29,8 @@ TEST(CommandLine, ParsesTheGameFlags) {
     EXPECT_FALSE(lab.level);
     EXPECT_EQ(lab.jobs, 8);
     EXPECT_EQ(lab.out, "rep");
+    EXPECT_FALSE(lab.still);
+    EXPECT_TRUE(ParseCommandLine({"--simulate", "2", "--still"}).still);
     EXPECT_EQ(ParseCommandLine({"--simulate", "2", "--level", "3", "--mode", "seek"}).level, 3);
 }
 
@@ -65,6 +67,7 @@ TEST(CommandLine, BadArgumentsNameTheArgument) {
         {{"--level", "all"}, "--level: 'all' needs --simulate"},
         {{"--jobs", "2"}, "--jobs: needs --simulate"},
         {{"--out", "d"}, "--out: needs --simulate"},
+        {{"--still"}, "--still: needs --simulate"},
     };
     for (const auto& [args, expected] : cases) {
         try {
