@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -158,6 +159,7 @@ int RunSimulation(const SimulationOptions& o) {
     auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
     std::vector<Worker> running;
     std::size_t finished = 0;
+    double cpuSeconds = 0.0, playedSeconds = 0.0;  // the workers' CPU time; the games' lengths
     if (o.progress) Progress(0, total, 0.0);
     while (!queue.empty() || !running.empty()) {
         while (!queue.empty() && static_cast<int>(running.size()) < o.jobs) {
@@ -187,7 +189,11 @@ int RunSimulation(const SimulationOptions& o) {
             }
             ::close(w.fd);
             int status = 0;
-            ::waitpid(w.pid, &status, 0);
+            rusage usage{};
+            ::wait4(w.pid, &status, 0, &usage);
+            cpuSeconds += usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+                          (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+            if (w.got) playedSeconds += w.record.length;
             if (w.got) done.emplace(w.task.index, std::move(w.record));
             else failed.push_back(w.task);
             fs::remove_all(w.data, ec);
@@ -212,7 +218,9 @@ int RunSimulation(const SimulationOptions& o) {
         rows.push_back(Summarise(rowKeys[r].first, rowKeys[r].second, std::move(rowGames[r])));
 
     std::fputs(Table(rows).c_str(), stdout);
-    std::fprintf(stdout, "%zu games in %.1f s on %d workers\n", done.size(), elapsed(), o.jobs);
+    std::fprintf(stdout, "%zu games in %.1f s on %d workers; %.3f s CPU per game (start-up included), %.0fx real time\n",
+                 done.size(), elapsed(), o.jobs, done.empty() ? 0.0 : cpuSeconds / static_cast<double>(done.size()),
+                 cpuSeconds > 0.0 ? playedSeconds / cpuSeconds : 0.0);
     std::fflush(stdout);
     bool ok = WriteFile(fs::path(o.out) / "balance.json", ReportJson(rows, o.seed, o.games).dump(2) + "\n");
     ok = WriteFile(fs::path(o.out) / "balance.csv", ReportCsv(rows)) && ok;
