@@ -135,11 +135,18 @@ void AddLegend(const json& row, int mostCaught, int mostStill) {
     // Ramp: five steps from one catch to the most in a cell.
     const float y = 176;
     Line(root, "catches per cell:", y, 22, {24, 220});
-    for (int k = 0; k < 5; ++k) Swatch(root, {230 + 18 + 40.0f * k, -y}, {36, 24}, Ramp(k / 4.0f));
+    // The swatches as the cells look on a pale floor: the ramp's colour over it at the ramp's alpha.
+    const engine::Color floor = engine::ColorRGB(0xf1e9dc);
+    for (int k = 0; k < 5; ++k) {
+        const engine::Color c = Ramp(k / 4.0f);
+        const engine::Color seen{floor.r + (c.r - floor.r) * c.a, floor.g + (c.g - floor.g) * c.a,
+                                 floor.b + (c.b - floor.b) * c.a, 1.0f};
+        Swatch(root, {230 + 18 + 40.0f * k, -y}, {36, 24}, seen);
+    }
     Line(root, "1", y + 26, 18, {240, 40});
     Line(root, std::to_string(std::max(1, mostCaught)), y + 26, 18, {400, 80});
-    Line(root, "rings: a hider stood still 3 s+ (most in a cell: " + std::to_string(mostStill) + ")", y, 22,
-         {460, 520});
+    Line(root, "rings: a hider stood still 3 s+ (max " + std::to_string(mostStill) + " in a cell)", y, 22,
+         {440, 550});
 }
 
 }  // namespace
