@@ -83,6 +83,8 @@ void GamePlayHideState::OnPlayerRescue(UnitView*) {
 void GamePlayHideState::OnPlayerCallForHelp() {
     UnitView* player = _levelView->Units.at(1);
     if (player->BubbleController) player->BubbleController->ShowRescue();
+    // Nearby free AI hiders are asked to come and open the cage.
+    player->GettingHelp();
 }
 
 void GamePlayHideState::TimerOnONE_SECOND_TICK() {
