@@ -80,63 +80,51 @@ using engine::ColorRGB;
 using engine::RectTransform;
 using W = HudWidgets;
 
-namespace {
-
-constexpr engine::Color kWhite{1, 1, 1, 1};
-constexpr glm::vec2 kTop{0.5f, 1.0f};
-constexpr glm::vec2 kCentre{0.5f, 0.5f};
-
-RectTransform* Stretched(const char* name, RectTransform* parent) {
-    RectTransform* rt = engine::CreateUIObject(name, parent);
-    rt->Stretch();
-    return rt;
-}
-}  // namespace
 
 void EndGameHud::Build(const engine::ScreenSite& site) {
     RectTransform* canvas = site.root;
     GameView* view = site.views->GetComponent<GameView>();
-    RectTransform* root = Stretched("EndGameHud", canvas);
+    RectTransform* root = W::Stretched("EndGameHud", canvas);
     auto* end = root->gameObject()->AddComponent<EndGameHud>();
-    engine::Image* dim = W::Panel(root, "Dim", kCentre, {0, 0}, {0, 0}, {0.04f, 0.05f, 0.12f, 0.55f}, "white");
+    engine::Image* dim = W::Panel(root, "Dim", W::kCentre, {0, 0}, {0, 0}, {0.04f, 0.05f, 0.12f, 0.55f}, "white");
     dim->rectTransform()->Stretch();
     dim->raycastTarget = true;  // the game behind stops taking touches
 
     // The player's money, top right.
     engine::Image* money = W::Panel(root, "Money", {1, 1}, {-40, -70}, {330, 100}, W::kShade, "pill");
     money->rectTransform()->SetPivot({1.0f, 0.5f});
-    engine::Image* moneyIcon = W::Icon(money->rectTransform(), "coin", {0, 0.5f}, {12, 0}, 84, kWhite);
+    engine::Image* moneyIcon = W::Icon(money->rectTransform(), "coin", {0, 0.5f}, {12, 0}, 84, W::kWhite);
     engine::Text* moneyText = W::Label(money->rectTransform(), "Amount", "0", 58, engine::TextAnchor::MiddleLeft);
     moneyText->rectTransform()->Stretch(112, 0, 12, 0);
     end->m_moneyText = moneyText;
 
-    RectTransform* holder = Stretched("PanelHolder", root);
+    RectTransform* holder = W::Stretched("PanelHolder", root);
     holder->gameObject()->AddComponent<engine::CanvasGroup>();
     end->PanelHolder = holder->transform();
 
     // Win panel (child 0).
-    engine::Image* winCard = W::Panel(holder, "WinPanel", kCentre, {0, 60}, {900, 1060}, {1, 1, 1, 0.97f});
+    engine::Image* winCard = W::Panel(holder, "WinPanel", W::kCentre, {0, 60}, {900, 1060}, {1, 1, 1, 0.97f});
     RectTransform* win = winCard->rectTransform();
     auto* winPanel = win->gameObject()->AddComponent<WinPanelController>();
-    engine::Image* ribbon = W::Panel(win, "Ribbon", kTop, {0, 40}, {760, 170}, ColorRGB(0xFFC83D));
+    engine::Image* ribbon = W::Panel(win, "Ribbon", W::kTop, {0, 40}, {760, 170}, ColorRGB(0xFFC83D));
     engine::Text* title = W::Label(ribbon->rectTransform(), "Title", "YOU WIN!", 100);
     W::Outline(title, 6);
     for (int i = -1; i <= 1; ++i)
-        W::Icon(win, "star", kTop, {static_cast<float>(i) * 170.0f, i == 0 ? -215.0f : -235.0f}, i == 0 ? 170.0f : 130.0f,
+        W::Icon(win, "star", W::kTop, {static_cast<float>(i) * 170.0f, i == 0 ? -215.0f : -235.0f}, i == 0 ? 170.0f : 130.0f,
                 ColorRGB(0xFFC83D));
     engine::Text* reward = W::Label(win, "Reward", "Reward", 50, engine::TextAnchor::MiddleCenter, false);
-    reward->rectTransform()->Place(kTop, {0, -365}, {700, 70});
+    reward->rectTransform()->Place(W::kTop, {0, -365}, {700, 70});
     reward->SetColor(ColorRGB(0x4A5270));
     RectTransform* coinLine = engine::CreateUIObject("CoinLine", win);
-    coinLine->Place(kTop, {0, -455}, {500, 110});
-    W::Icon(coinLine, "coin", {0, 0.5f}, {40, 0}, 100, kWhite);
+    coinLine->Place(W::kTop, {0, -455}, {500, 110});
+    W::Icon(coinLine, "coin", {0, 0.5f}, {40, 0}, 100, W::kWhite);
     engine::Text* claimText = W::Label(coinLine, "Coins", "0", 96, engine::TextAnchor::MiddleLeft);
     claimText->rectTransform()->Stretch(170, 0, 0, 0);
     claimText->SetColor(ColorRGB(0x2B2F45));
     winPanel->m_textCoinClaim = claimText;
 
     // The multiplier bar: five parts, the marker slides above them.
-    engine::Image* bar = W::Panel(win, "BonusBar", kTop, {0, -590}, {760, 90}, ColorRGB(0x2B2F45), "roundedSmall");
+    engine::Image* bar = W::Panel(win, "BonusBar", W::kTop, {0, -590}, {760, 90}, ColorRGB(0x2B2F45), "roundedSmall");
     RectTransform* barRt = bar->rectTransform();
     static constexpr std::uint32_t kPartColours[] = {0x3FB6FF, 0x5BD46A, 0xFF5C8A, 0x5BD46A, 0x3FB6FF};
     for (int i = 0; i < 5; ++i) {
@@ -151,21 +139,21 @@ void EndGameHud::Build(const engine::ScreenSite& site) {
     marker->SetPivot({0.5f, 0.5f});
     marker->SetSizeDelta({60, 150});
     marker->SetAnchoredPosition({76, 0});
-    W::Icon(marker, "triangle", kTop, {0, 10}, 56, kWhite)->transform()->SetLocalEulerAngles({0, 0, 180});
-    W::Panel(marker, "Line", kCentre, {0, 0}, {12, 120}, kWhite, "pill");
+    W::Icon(marker, "triangle", W::kTop, {0, 10}, 56, W::kWhite)->transform()->SetLocalEulerAngles({0, 0, 180});
+    W::Panel(marker, "Line", W::kCentre, {0, 0}, {12, 120}, W::kWhite, "pill");
     winPanel->m_bonusBarRect = barRt;
     winPanel->m_bonusIndicator = marker;
 
-    engine::Button* bonus = W::TextButton(win, "BtnClaimBonus", "", ColorRGB(0x5BD46A), kTop, {0, -770},
+    engine::Button* bonus = W::TextButton(win, "BtnClaimBonus", "", ColorRGB(0x5BD46A), W::kTop, {0, -770},
                                           {640, 160}, 64);
     RectTransform* bonusRt = bonus->GetComponent<RectTransform>();
-    W::Icon(bonusRt, "play", {0, 0.5f}, {80, 0}, 76, kWhite);
+    W::Icon(bonusRt, "play", {0, 0.5f}, {80, 0}, 76, W::kWhite);
     engine::Text* bonusText = bonus->gameObject()->GetComponentInChildren<engine::Text>();
     bonusText->rectTransform()->Stretch(120, 0, 20, 0);
     bonusText->SetText("+0");
     winPanel->m_btnClaimBonus = bonus;
     winPanel->m_textBonusCoinClaim = bonusText;
-    engine::Button* claim = W::TextButton(win, "BtnClaimCoins", "No thanks", {1, 1, 1, 0}, kTop, {0, -935},
+    engine::Button* claim = W::TextButton(win, "BtnClaimCoins", "No thanks", {1, 1, 1, 0}, W::kTop, {0, -935},
                                           {440, 100}, 50);
     engine::Text* claimCaption = claim->gameObject()->GetComponentInChildren<engine::Text>();
     claimCaption->SetColor(ColorRGB(0x7A7F99));
@@ -176,17 +164,17 @@ void EndGameHud::Build(const engine::ScreenSite& site) {
     win->gameObject()->SetActive(false);
 
     // Lose panel (child 1), with the restart button.
-    engine::Image* loseCard = W::Panel(holder, "LosePanel", kCentre, {0, 60}, {900, 820}, {1, 1, 1, 0.97f});
+    engine::Image* loseCard = W::Panel(holder, "LosePanel", W::kCentre, {0, 60}, {900, 820}, {1, 1, 1, 0.97f});
     RectTransform* lose = loseCard->rectTransform();
     lose->gameObject()->AddComponent<LosePanelController>();
-    engine::Image* loseRibbon = W::Panel(lose, "Ribbon", kTop, {0, 40}, {760, 170}, ColorRGB(0xFF5C8A));
+    engine::Image* loseRibbon = W::Panel(lose, "Ribbon", W::kTop, {0, 40}, {760, 170}, ColorRGB(0xFF5C8A));
     engine::Text* loseTitle = W::Label(loseRibbon->rectTransform(), "Title", "YOU LOSE", 100);
     W::Outline(loseTitle, 6);
-    W::Icon(lose, "cross", kTop, {0, -260}, 200, ColorRGB(0xFF5C8A));
+    W::Icon(lose, "cross", W::kTop, {0, -260}, 200, ColorRGB(0xFF5C8A));
     engine::Text* hint = W::Label(lose, "Hint", "Better luck next time!", 54, engine::TextAnchor::MiddleCenter, false);
-    hint->rectTransform()->Place(kTop, {0, -440}, {800, 80});
+    hint->rectTransform()->Place(W::kTop, {0, -440}, {800, 80});
     hint->SetColor(ColorRGB(0x4A5270));
-    engine::Button* restart = W::TextButton(lose, "BtnRestart", "TRY AGAIN", ColorRGB(0x3FB6FF), kTop, {0, -620},
+    engine::Button* restart = W::TextButton(lose, "BtnRestart", "TRY AGAIN", ColorRGB(0x3FB6FF), W::kTop, {0, -620},
                                             {600, 160}, 70);
     end->BtnRestart = restart;
     end->TxtRestartLabel = restart->gameObject()->GetComponentInChildren<engine::Text>();
@@ -205,7 +193,7 @@ void EndGameHud::Build(const engine::ScreenSite& site) {
     // panel into the money counter's coin.
     {
         RectTransform* burst = engine::CreateUIObject("CoinBurst", root);
-        burst->Place(kCentre, {0, 0}, {10, 10});
+        burst->Place(W::kCentre, {0, 0}, {10, 10});
         auto* flight = burst->gameObject()->AddComponent<MoneyUIEffectCoordinator>();
         flight->m_mainRect = burst;
         constexpr int kCoins = 10;
@@ -213,14 +201,14 @@ void EndGameHud::Build(const engine::ScreenSite& site) {
             const float a = 6.2831853f * static_cast<float>(i) / kCoins;
             const float r = i % 2 == 0 ? 150.0f : 95.0f;
             RectTransform* marker = engine::CreateUIObject("Marker", root);
-            marker->Place(kCentre, {r * std::cos(a), r * std::sin(a)}, {10, 10});
+            marker->Place(W::kCentre, {r * std::cos(a), r * std::sin(a)}, {10, 10});
             flight->m_lstCoordinates.push_back(marker);
         }
         flight->m_moneyUIPreb = [](engine::Transform* parent) {
             RectTransform* parentRect = parent ? parent->gameObject()->GetComponent<RectTransform>() : nullptr;
-            return W::Icon(parentRect, "coin", kCentre, {0, 0}, 72, kWhite)->gameObject();
+            return W::Icon(parentRect, "coin", W::kCentre, {0, 0}, 72, W::kWhite)->gameObject();
         };
-        flight->m_moneyHolder = Stretched("CoinFlight", root);
+        flight->m_moneyHolder = W::Stretched("CoinFlight", root);
         flight->m_moneyTarget = moneyIcon->rectTransform();
         winPanel->MoneyUIEffectCoordinator = flight;
     }

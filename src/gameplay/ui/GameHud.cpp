@@ -153,27 +153,18 @@ using engine::ColorRGB;
 using engine::RectTransform;
 using W = HudWidgets;
 
+
 namespace {
-
-constexpr engine::Color kWhite{1, 1, 1, 1};
-constexpr glm::vec2 kTop{0.5f, 1.0f};
-constexpr glm::vec2 kCentre{0.5f, 0.5f};
-
-RectTransform* Stretched(const char* name, RectTransform* parent) {
-    RectTransform* rt = engine::CreateUIObject(name, parent);
-    rt->Stretch();
-    return rt;
-}
 // One countdown picture: a coloured badge with a soft ring, drawn behind the number.
 engine::GameObject* CountdownPicture(RectTransform* parent, int second) {
     static constexpr std::uint32_t kColours[] = {0x5BD46A, 0xFFC83D, 0xFF9F43, 0xFF5C8A};
     const std::uint32_t colour = kColours[second < 4 ? second : 3];
     RectTransform* rt = engine::CreateUIObject(("Countdown" + std::to_string(second)).c_str(), parent);
-    rt->Place(kCentre, {0, 0}, {360, 360});
+    rt->Place(W::kCentre, {0, 0}, {360, 360});
     rt->gameObject()->AddComponent<engine::CanvasGroup>()->blocksRaycasts = false;
-    W::Icon(rt, "circle", kCentre, {0, -14}, 360, {0.05f, 0.06f, 0.12f, 0.35f});
-    W::Icon(rt, "circle", kCentre, {0, 0}, 340, ColorRGB(colour));
-    W::Icon(rt, "ring", kCentre, {0, 0}, 300, {1, 1, 1, 0.55f});
+    W::Icon(rt, "circle", W::kCentre, {0, -14}, 360, {0.05f, 0.06f, 0.12f, 0.35f});
+    W::Icon(rt, "circle", W::kCentre, {0, 0}, 340, ColorRGB(colour));
+    W::Icon(rt, "ring", W::kCentre, {0, 0}, 300, {1, 1, 1, 0.55f});
     if (second == 0) {
         engine::Text* go = W::Label(rt, "Go", "GO!", 72);
         go->rectTransform()->Stretch(0, 20, 0, 250);
@@ -187,19 +178,19 @@ engine::GameObject* CountdownPicture(RectTransform* parent, int second) {
 
 void GameHud::Build(const engine::ScreenSite& site) {
     RectTransform* canvas = site.root;
-    RectTransform* root = Stretched("GameHud", canvas);
+    RectTransform* root = W::Stretched("GameHud", canvas);
     auto* hud = root->gameObject()->AddComponent<GameHud>();
 
     // The joystick takes the lower part of the screen, under everything else.
     hud->Joystick = engine::Joystick::Create(root, {0, 0}, {1, 0.5f}, 300);
 
     // Time left: the clock over a rounded bar.
-    engine::Text* clock = W::Label(Stretched("TimeLeft", root), "Text", "0:00", 92);
-    clock->rectTransform()->Place(kTop, {0, -60}, {420, 120});
+    engine::Text* clock = W::Label(W::Stretched("TimeLeft", root), "Text", "0:00", 92);
+    clock->rectTransform()->Place(W::kTop, {0, -60}, {420, 120});
     W::Outline(clock);
     hud->_txtTimeLeft = clock;
-    engine::Image* track = W::Panel(root, "TimeBar", kTop, {0, -170}, {720, 50}, W::kShade, "pill");
-    engine::Image* fill = W::Panel(track->rectTransform(), "Fill", kCentre, {0, 0}, {700, 32}, kWhite, "pill");
+    engine::Image* track = W::Panel(root, "TimeBar", W::kTop, {0, -170}, {720, 50}, W::kShade, "pill");
+    engine::Image* fill = W::Panel(track->rectTransform(), "Fill", W::kCentre, {0, 0}, {700, 32}, W::kWhite, "pill");
     fill->fillSliced = true;
     fill->type = engine::Image::Type::Sliced;
     hud->_imgTimeLeft = fill;
@@ -210,28 +201,28 @@ void GameHud::Build(const engine::ScreenSite& site) {
     // Coins of this game, top left.
     engine::Image* pill = W::Panel(root, "Coins", {0, 1}, {40, -60}, {270, 96}, W::kShade, "pill");
     pill->rectTransform()->SetPivot({0.0f, 0.5f});
-    W::Icon(pill->rectTransform(), "coin", {0, 0.5f}, {12, 0}, 80, kWhite);
+    W::Icon(pill->rectTransform(), "coin", {0, 0.5f}, {12, 0}, 80, W::kWhite);
     engine::Text* coins = W::Label(pill->rectTransform(), "Count", "0", 56, engine::TextAnchor::MiddleLeft);
     coins->rectTransform()->Stretch(108, 0, 10, 0);
     hud->_txtCoins = coins;
 
     // The start countdown, in the middle of the screen.
     RectTransform* countdown = engine::CreateUIObject("Countdown", root);
-    countdown->Place(kCentre, {0, 180}, {600, 700});
+    countdown->Place(W::kCentre, {0, 180}, {600, 700});
     for (int s = 0; s <= 3; ++s) hud->countdowns.push_back(CountdownPicture(countdown, s));
     engine::Text* label = W::Label(countdown, "Label", "Time to Hide", 80);
-    label->rectTransform()->Place(kTop, {0, 0}, {900, 120});
+    label->rectTransform()->Place(W::kTop, {0, 0}, {900, 120});
     W::Outline(label);
     hud->_txtTimeToHideLabel = label;
     engine::Text* number = W::Label(countdown, "Number", "3", 220);
-    number->rectTransform()->Place(kCentre, {0, -120}, {360, 360});
+    number->rectTransform()->Place(W::kCentre, {0, -120}, {360, 360});
     W::Outline(number, 8);
     hud->_txtTimeToHide = number;
     for (engine::GameObject* picture : hud->countdowns)
         picture->GetComponent<RectTransform>()->SetAnchoredPosition({0, -120});
 
     // The seeker arrow: placed in screen pixels by the radar mediator.
-    engine::Image* arrow = W::Icon(root, "arrow", kCentre, {0, 0}, 120, ColorRGB(0xFF4D4D));
+    engine::Image* arrow = W::Icon(root, "arrow", W::kCentre, {0, 0}, 120, ColorRGB(0xFF4D4D));
     hud->TrRadarIcon = arrow->rectTransform();
     arrow->gameObject()->SetActive(false);
 
@@ -242,7 +233,7 @@ void GameHud::Build(const engine::ScreenSite& site) {
     help->gameObject()->SetActive(false);
 
     // The cover the menu state fades out when the level is ready.
-    engine::Image* cover = W::Panel(root, "ImgLoadTransition", kCentre, {0, 0}, {0, 0}, ColorRGB(0x1E2A38), "white");
+    engine::Image* cover = W::Panel(root, "ImgLoadTransition", W::kCentre, {0, 0}, {0, 0}, ColorRGB(0x1E2A38), "white");
     cover->rectTransform()->Stretch();
     cover->gameObject()->AddComponent<engine::CanvasGroup>();
     hud->ImgLoadTransition = cover->gameObject();

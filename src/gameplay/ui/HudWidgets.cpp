@@ -11,6 +11,12 @@
 
 namespace Game::UI {
 
+engine::RectTransform* HudWidgets::Stretched(const char* name, engine::RectTransform* parent) {
+    engine::RectTransform* rt = engine::CreateUIObject(name, parent);
+    rt->Stretch();
+    return rt;
+}
+
 engine::Image* HudWidgets::Panel(engine::RectTransform* parent, const char* name, glm::vec2 at, glm::vec2 position,
                                  glm::vec2 size, engine::Color colour, const char* sprite) {
     engine::RectTransform* rt = engine::CreateUIObject(name, parent);

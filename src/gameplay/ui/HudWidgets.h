@@ -23,6 +23,13 @@ public:
 
     // The panel colour of the game's dark translucent pills.
     static constexpr engine::Color kShade{0.10f, 0.12f, 0.20f, 0.62f};
+    static constexpr engine::Color kWhite{1, 1, 1, 1};
+    // Anchors the screens place their parts by.
+    static constexpr glm::vec2 kTop{0.5f, 1.0f};
+    static constexpr glm::vec2 kCentre{0.5f, 0.5f};
+
+    // An empty UI object stretched over its parent.
+    static engine::RectTransform* Stretched(const char* name, engine::RectTransform* parent);
 
     // A sprite image placed at `at` (anchor = pivot) of `parent`; nine-sliced for the rounded
     // sprites. Decorative: it takes no pointer events.

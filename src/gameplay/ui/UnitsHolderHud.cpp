@@ -48,36 +48,30 @@ using engine::ColorRGB;
 using engine::RectTransform;
 using W = HudWidgets;
 
-namespace {
-
-constexpr engine::Color kWhite{1, 1, 1, 1};
-constexpr glm::vec2 kTop{0.5f, 1.0f};
-constexpr glm::vec2 kCentre{0.5f, 0.5f};
-}  // namespace
 
 void UnitsHolderHud::Build(const engine::ScreenSite& site) {
     // The slots sit in the game HUD, under its time bar, and are shown and hidden with it.
     GameView* view = site.views->GetComponent<GameView>();
     RectTransform* canvas = view->GameHud ? view->GameHud->GetComponent<RectTransform>() : site.root;
     RectTransform* root = engine::CreateUIObject("UnitsHolderHud", canvas);
-    root->Place(kTop, {0, -270}, {600, 110});
+    root->Place(W::kTop, {0, -270}, {600, 110});
     auto* holder = root->gameObject()->AddComponent<UnitsHolderHud>();
     constexpr int kSlots = 5;
     for (int i = 0; i < kSlots; ++i) {
         const float x = (static_cast<float>(i) - 2.0f) * 112.0f;
-        engine::Image* slot = W::Icon(root, "circle", kCentre, {x, 0}, 96, W::kShade);
+        engine::Image* slot = W::Icon(root, "circle", W::kCentre, {x, 0}, 96, W::kShade);
         RectTransform* s = slot->rectTransform();
-        engine::Image* green = W::Icon(s, "circle", kCentre, {0, 0}, 84, ColorRGB(0x5BD46A));
-        W::Icon(green->rectTransform(), "check", kCentre, {0, 0}, 56, kWhite);
-        engine::Image* yellow = W::Icon(s, "circle", kCentre, {0, 0}, 84, ColorRGB(0xFFC83D));
-        W::Icon(yellow->rectTransform(), "lock", kCentre, {0, 0}, 54, ColorRGB(0x4A5270));
+        engine::Image* green = W::Icon(s, "circle", W::kCentre, {0, 0}, 84, ColorRGB(0x5BD46A));
+        W::Icon(green->rectTransform(), "check", W::kCentre, {0, 0}, 56, W::kWhite);
+        engine::Image* yellow = W::Icon(s, "circle", W::kCentre, {0, 0}, 84, ColorRGB(0xFFC83D));
+        W::Icon(yellow->rectTransform(), "lock", W::kCentre, {0, 0}, 54, ColorRGB(0x4A5270));
         green->gameObject()->SetActive(false);
         yellow->gameObject()->SetActive(false);
         holder->_greenHolders.push_back(green->gameObject());
         holder->_yellowHolders.push_back(yellow->gameObject());
     }
     engine::Text* oneLeft = W::Label(root, "OnlyOneLeft", "Only one left!", 54);
-    oneLeft->rectTransform()->Place(kCentre, {0, -100}, {700, 80});
+    oneLeft->rectTransform()->Place(W::kCentre, {0, -100}, {700, 80});
     oneLeft->SetColor(ColorRGB(0xFFD23F));
     W::Outline(oneLeft, 4);
     holder->_txtOnlyOneLeft = oneLeft->gameObject();
