@@ -24,6 +24,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/PlayerPrefs.h"
+#include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -33,6 +34,7 @@
 #include "engine/ui/UISystem.h"
 #include "gameplay/core/GameManager.h"
 #include "gameplay/core/GameStartBehaviour.h"
+#include "gameplay/core/MathUtil.h"
 #include "gameplay/core/SceneNames.h"
 #include "gameplay/level/DoorView.h"
 #include "gameplay/level/RadarView.h"
@@ -101,6 +103,10 @@ protected:
         engine::Log::SetStderrLevel(engine::LogLevel::Error);
         engine::Paths::SetAssets(HS_SOURCE_DIR "/assets");
         engine::PlayerPrefs::DeleteAll();
+        // The AI plays from fixed seeds, so where its hiders run (and whom they bump) is the same
+        // on every run, however busy the machine.
+        engine::Random::InitState(17);
+        Utilities::MathUtil::Seed(17);
         engine::AudioDevice::SetDefault(std::make_unique<engine::RecordingAudioDevice>());
         try {
             window = std::make_unique<engine::Window>(engine::WindowOptions{"Hide & Seek", 540, 960, false, false});
