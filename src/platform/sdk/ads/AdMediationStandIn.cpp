@@ -114,7 +114,7 @@ bool AdMediationStandIn::Filled() {
 // ---- scheduling
 
 void AdMediationStandIn::Later(double delay, std::function<void()> action) {
-    _timed.push_back({engine::Time::unscaledTime() + delay, engine::Time::frameCount() + 1, std::move(action)});
+    _later.Add(delay, std::move(action));
 }
 
 void AdMediationStandIn::WhenInitialized(std::function<void()> action) {
@@ -126,23 +126,7 @@ void AdMediationStandIn::WhenInitialized(std::function<void()> action) {
 
 void AdMediationStandIn::Tick() {
     _overlay.Tick(engine::Time::unscaledTime());
-    const double now = engine::Time::unscaledTime();
-    const std::uint64_t frame = engine::Time::frameCount();
-    auto due = [&](const Timed& t) { return t.at <= now && t.notBeforeFrame <= frame; };
-    if (std::none_of(_timed.begin(), _timed.end(), due)) return;
-    // Due actions run in the order they were asked for; what they schedule goes after the
-    // ones still waiting. The three buffers keep their capacity, so this allocates nothing.
-    _running.swap(_timed);
-    for (auto& item : _running) {
-        if (due(item))
-            item.action();
-        else
-            _waiting.push_back(std::move(item));
-    }
-    _running.clear();
-    for (auto& item : _timed) _waiting.push_back(std::move(item));
-    _timed.clear();
-    _timed.swap(_waiting);
+    _later.RunDue();
 }
 
 // ---- initialisation

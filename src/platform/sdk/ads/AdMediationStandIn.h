@@ -23,6 +23,7 @@
 #include "platform/sdk/ads/AdBanner.h"
 #include "platform/sdk/ads/AdOverlay.h"
 #include "platform/sdk/ads/IAdMediation.h"
+#include "platform/sdk/ads/LaterQueue.h"
 
 namespace platform {
 
@@ -65,16 +66,10 @@ public:
     // The player's tap on the overlay's close button; false while it is not shown.
     bool PressClose() { return _overlay.PressClose(); }
     // Requests waiting for initialisation or for their latency.
-    std::size_t pendingCount() const { return _timed.size(); }
+    std::size_t pendingCount() const { return _later.size(); }
 
 private:
     enum class LoadState { None, Loading, Ready };
-    struct Timed {
-        double at;
-        std::uint64_t notBeforeFrame;
-        std::function<void()> action;
-    };
-
     void Tick();
     // Runs `action` on the main thread `delay` seconds (unscaled) from now, never this frame.
     void Later(double delay, std::function<void()> action);
@@ -92,7 +87,7 @@ private:
     void CloseFullScreen();
     void UpdateBanner();
 
-    std::vector<Timed> _timed, _running, _waiting;
+    LaterQueue _later;
     std::vector<std::function<void()>> _afterInit;
     std::map<Failure, std::deque<AdError>> _failures;
     std::mt19937 _rng;

@@ -60,26 +60,12 @@ std::optional<AdError> AppOpenStandIn::TakeFailure(Failure failure) {
 }
 
 void AppOpenStandIn::Later(double delay, std::function<void()> action) {
-    _timed.push_back({engine::Time::unscaledTime() + delay, engine::Time::frameCount() + 1, std::move(action)});
+    _later.Add(delay, std::move(action));
 }
 
 void AppOpenStandIn::Tick() {
     _overlay.Tick(engine::Time::unscaledTime());
-    const double now = engine::Time::unscaledTime();
-    const std::uint64_t frame = engine::Time::frameCount();
-    auto due = [&](const Timed& t) { return t.at <= now && t.notBeforeFrame <= frame; };
-    if (std::none_of(_timed.begin(), _timed.end(), due)) return;
-    _running.swap(_timed);
-    for (auto& item : _running) {
-        if (due(item))
-            item.action();
-        else
-            _waiting.push_back(std::move(item));
-    }
-    _running.clear();
-    for (auto& item : _timed) _waiting.push_back(std::move(item));
-    _timed.clear();
-    _timed.swap(_waiting);
+    _later.RunDue();
 }
 
 void AppOpenStandIn::Initialize(std::function<void()> done) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/sdk/ads/AdOverlay.h"
+#include "platform/sdk/ads/LaterQueue.h"
 #include "platform/sdk/appopen/IAppOpenAds.h"
 
 namespace platform {
@@ -39,18 +40,13 @@ public:
     int loadRequests() const { return _loadRequests; }
 
 private:
-    struct Timed {
-        double at;
-        std::uint64_t notBeforeFrame;
-        std::function<void()> action;
-    };
     void Later(double delay, std::function<void()> action);
     void Tick();
     double Setting(const char* key, double def) const;
     std::optional<AdError> TakeFailure(Failure failure);
     void Close();
 
-    std::vector<Timed> _timed, _running, _waiting;
+    LaterQueue _later;
     std::map<Failure, std::deque<AdError>> _failures;
     std::vector<std::string> _testDevices;
     std::mt19937 _rng;
