@@ -8,8 +8,10 @@ void Input::InjectPointer(PointerPhase phase, glm::vec2 position, int pointerId)
     _nextEvents.push_back({phase, position, pointerId});
 }
 
-void Input::InjectKey(Key key, bool down) {
+void Input::InjectKey(Key key, bool down, bool repeat) {
     const auto i = Index(key);
+    if (down && _nextTyped[i] < 255) ++_nextTyped[i];
+    if (repeat) return;
     if (down && !_nextKeys[i]) _nextPressed[i] = true;
     if (!down && _nextKeys[i]) _nextReleased[i] = true;
     _nextKeys[i] = down;
@@ -28,6 +30,8 @@ void Input::BeginFrame() {
     _released = _nextReleased;
     _nextPressed.reset();
     _nextReleased.reset();
+    _typed = _nextTyped;
+    _nextTyped.fill(0);
     _text.swap(_nextText);
     _nextText.clear();
 }

@@ -3,6 +3,7 @@
 // top-left), keyboard state with this frame's presses, and typed text. The window feeds it
 // each frame; tests inject events the same way.
 
+#include <array>
 #include <bitset>
 #include <cstdint>
 #include <string>
@@ -36,11 +37,16 @@ public:
     bool GetKey(Key k) const { return _keys[Index(k)]; }
     bool GetKeyDown(Key k) const { return _pressed[Index(k)]; }
     bool GetKeyUp(Key k) const { return _released[Index(k)]; }
+    // How often the key was typed this frame: fresh presses plus the system's auto-repeats
+    // while it is held. Text editing reads this, so a held or quickly tapped Backspace
+    // deletes one character per stroke, not one per frame.
+    int GetKeyTyped(Key k) const { return _typed[Index(k)]; }
     const std::string& textInput() const { return _text; }
 
     // --- feeding side (window, tests); takes effect at the next BeginFrame ---
     void InjectPointer(PointerPhase phase, glm::vec2 position, int pointerId = 0);
-    void InjectKey(Key key, bool down);
+    // `repeat` marks the system's auto-repeat of a held key: it counts as typed, not pressed.
+    void InjectKey(Key key, bool down, bool repeat = false);
     void InjectText(const std::string& utf8) { _nextText += utf8; }
 
     // Makes the injected events this frame's events.
@@ -53,6 +59,7 @@ private:
     std::vector<PointerEvent> _events, _nextEvents;
     std::bitset<static_cast<std::size_t>(Key::Count)> _keys, _pressed, _released, _nextKeys;
     std::bitset<static_cast<std::size_t>(Key::Count)> _nextPressed, _nextReleased;
+    std::array<std::uint8_t, static_cast<std::size_t>(Key::Count)> _typed{}, _nextTyped{};
     std::string _text, _nextText;
     glm::vec2 _pointerPosition{0.0f};
     bool _pointerDown = false;

@@ -136,22 +136,21 @@ void InputField::Update() {
         const Input& in = Input::Current();
         bool moved = false;
         if (!in.textInput().empty()) Insert(in.textInput()), moved = true;
-        const std::size_t count = CodepointCount();
-        if (in.GetKeyDown(Key::Backspace) && _caret > 0) {
+        for (int n = in.GetKeyTyped(Key::Backspace); n > 0 && _caret > 0; --n) {
             const std::size_t a = ByteOffset(_caret - 1), b = ByteOffset(_caret);
             _text.erase(a, b - a);
             --_caret;
             moved = true;
             onValueChanged.Invoke(_text);
         }
-        if (in.GetKeyDown(Key::Delete) && _caret < count) {
+        for (int n = in.GetKeyTyped(Key::Delete); n > 0 && _caret < CodepointCount(); --n) {
             const std::size_t a = ByteOffset(_caret), b = ByteOffset(_caret + 1);
             _text.erase(a, b - a);
             moved = true;
             onValueChanged.Invoke(_text);
         }
-        if (in.GetKeyDown(Key::Left) && _caret > 0) --_caret, moved = true;
-        if (in.GetKeyDown(Key::Right) && _caret < CodepointCount()) ++_caret, moved = true;
+        for (int n = in.GetKeyTyped(Key::Left); n > 0 && _caret > 0; --n) --_caret, moved = true;
+        for (int n = in.GetKeyTyped(Key::Right); n > 0 && _caret < CodepointCount(); --n) ++_caret, moved = true;
         if (in.GetKeyDown(Key::Home)) _caret = 0, moved = true;
         if (in.GetKeyDown(Key::End)) _caret = CodepointCount(), moved = true;
         if (moved) {

@@ -162,7 +162,7 @@ void Window::Poll(Engine& engine) {
             }
             case SDL_KEYDOWN:
             case SDL_KEYUP:
-                if (!e.key.repeat) in.InjectKey(MapKey(e.key.keysym.scancode), e.type == SDL_KEYDOWN);
+                in.InjectKey(MapKey(e.key.keysym.scancode), e.type == SDL_KEYDOWN, e.key.repeat != 0);
                 break;
             case SDL_TEXTINPUT: in.InjectText(e.text.text); break;
             case SDL_APP_WILLENTERBACKGROUND: engine.NotifyPause(true); break;

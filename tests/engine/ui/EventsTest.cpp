@@ -262,6 +262,45 @@ TEST_F(UiTest, InputFieldTakesTypedTextUpToItsLimit) {
     EXPECT_EQ(ends.size(), 2u);
 }
 
+TEST_F(UiTest, InputFieldEditsOncePerKeystrokeEvenWithinOneFrame) {
+    Image* box = Box("Field", canvas, {0.5f, 0.5f}, {0, 0}, {600, 120});
+    RectTransform* textRt = CreateUIObject("Text", box->rectTransform());
+    auto* text = textRt->gameObject()->AddComponent<Text>();
+    text->raycastTarget = false;
+    auto* field = box->gameObject()->AddComponent<InputField>();
+    field->textComponent.Reset(text);
+    Tap({540, 960});
+    eng.input().InjectText("Player1");
+    eng.Step();
+
+    // A fast typist's two taps land in one frame; a held key sends the system's repeats.
+    eng.input().InjectKey(Key::Backspace, true);
+    eng.input().InjectKey(Key::Backspace, false);
+    eng.input().InjectKey(Key::Backspace, true);
+    eng.input().InjectKey(Key::Backspace, true, /*repeat=*/true);
+    eng.Step();
+    EXPECT_EQ(field->text(), "Play");
+    EXPECT_TRUE(eng.input().GetKeyDown(Key::Backspace));
+    EXPECT_EQ(eng.input().GetKeyTyped(Key::Backspace), 3);
+    eng.input().InjectKey(Key::Backspace, true, /*repeat=*/true);  // still held: repeats only
+    eng.Step();
+    EXPECT_FALSE(eng.input().GetKeyDown(Key::Backspace));
+    EXPECT_EQ(field->text(), "Pla");
+    eng.input().InjectKey(Key::Backspace, false);
+    eng.input().InjectKey(Key::Left, true);
+    eng.input().InjectKey(Key::Left, true, /*repeat=*/true);
+    eng.Step();
+    EXPECT_EQ(field->caretPosition(), 1u);
+    eng.input().InjectKey(Key::Left, false);
+    eng.input().InjectKey(Key::Delete, true);
+    eng.input().InjectKey(Key::Delete, true, /*repeat=*/true);
+    eng.input().InjectKey(Key::Delete, true, /*repeat=*/true);  // one more than there is to delete
+    eng.Step();
+    EXPECT_EQ(field->text(), "P");
+    eng.Step();
+    EXPECT_EQ(eng.input().GetKeyTyped(Key::Delete), 0);
+}
+
 TEST_F(UiTest, JoystickReportsDeflectionFromPointerAndKeys) {
     Joystick* js = Joystick::Create(canvas, {0, 0}, {1, 0.5f}, 300);
     eng.Step();
