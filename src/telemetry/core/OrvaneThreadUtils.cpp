@@ -125,7 +125,12 @@ void OrvaneThreadUtils::WorkerBody() {
             {
                 std::unique_lock lock(S().mutex);
                 if (S().actionQueue.empty()) {
-                    if (static_cast<int>(S().threadPool.size()) > MaxPoolSize) break;
+                    // Leaves the pool under the lock it was counted under: workers finishing
+                    // together must not all see the same surplus and all leave.
+                    if (static_cast<int>(S().threadPool.size()) > MaxPoolSize) {
+                        std::erase(S().threadPool, self);
+                        break;
+                    }
                     // Idle: sleep until a job is queued or the app quits. A sleeping worker
                     // counts as responsive, so the checker adds no thread while one waits.
                     ++S().idle;
