@@ -3,21 +3,14 @@
 // session and coin logs arrive, the profile's level and money move on, and a second game
 // follows (after a win through the home scene, after a loss through the restart).
 #include <gtest/gtest.h>
-#include <sqlite3.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "support/BackendProcess.h"
-
-namespace fs = std::filesystem;
+#include "support/GameProgram.h"
 
 namespace {
 
@@ -34,27 +27,6 @@ std::vector<Game> ParseGames(const std::string& out) {
     return games;
 }
 
-std::string ReadAll(const fs::path& file) {
-    std::ifstream in(file);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-// An integer preference read straight from the store file; -1 when absent.
-long long StoredInt(const fs::path& store, const std::string& key) {
-    sqlite3* db = nullptr;
-    long long value = -1;
-    if (sqlite3_open_v2(store.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT ival FROM prefs WHERE key = ?1;", -1, &st, nullptr) == SQLITE_OK) {
-            sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-            if (sqlite3_step(st) == SQLITE_ROW) value = sqlite3_column_int64(st, 0);
-            sqlite3_finalize(st);
-        }
-    }
-    sqlite3_close(db);
-    return value;
-}
-
 nlohmann::json Data(const nlohmann::json& envelope) { return nlohmann::json::parse(envelope["data"].get<std::string>()); }
 
 }  // namespace
@@ -64,22 +36,10 @@ class WholeGame : public ::testing::TestWithParam<const char*> {};
 TEST_P(WholeGame, TwoAutoplayedGamesAreLoggedAndPaid) {
     const std::string mode = GetParam();
     testsupport::BackendProcess backend;
-    const fs::path dir = fs::temp_directory_path() / ("whole-game-" + mode + "-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    const std::string url = backend.Url();
-    std::ofstream(dir / "settings.json") << nlohmann::json{
-        {"endpoints",
-         {{"dataWarehouse", url},
-          {"configGateway", url},
-          {"developerServer", url},
-          {"probe", {{"default", url + "/probe"}, {"fa", url + "/probe"}, {"zh", url + "/probe"}}}}}};
-    const std::string cmd = std::string(HS_BINARY_DIR) + "/src/app/hideandseek --fast --autoplay --games 2 --seed 7" +
-                            " --mode " + mode + " --level 1 --data-dir " + (dir / "data").string() +
-                            " --settings " + (dir / "settings.json").string() + " >" + (dir / "out.txt").string() +
-                            " 2>" + (dir / "err.txt").string();
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd << "\n" << ReadAll(dir / "err.txt");
-    const std::string out = ReadAll(dir / "out.txt");
+    testsupport::GameProgram game("whole-game-" + mode, backend.Url());
+    ASSERT_EQ(game.Run({"--fast", "--autoplay", "--games", "2", "--seed", "7", "--mode", mode, "--level", "1"}), 0)
+        << game.Errors();
+    const std::string out = game.Output();
     const std::vector<Game> games = ParseGames(out);
     ASSERT_EQ(games.size(), 2u) << out;
     EXPECT_EQ(games[0].level, 1) << "--level 1";
@@ -96,7 +56,7 @@ TEST_P(WholeGame, TwoAutoplayedGamesAreLoggedAndPaid) {
         }
     }
 
-    ASSERT_TRUE(backend.WaitForReceived("/level-log", 2, std::chrono::seconds(10))) << ReadAll(dir / "data" / "log.txt");
+    ASSERT_TRUE(backend.WaitForReceived("/level-log", 2, std::chrono::seconds(10))) << game.Log();
     const auto levels = backend.Received("/level-log");
     ASSERT_EQ(levels.size(), 2u);
     const std::string difficulty = mode == "hide" ? "HideMode" : "SeekMode";
@@ -128,10 +88,8 @@ TEST_P(WholeGame, TwoAutoplayedGamesAreLoggedAndPaid) {
         }
         EXPECT_EQ(paid, coins);
     }
-    const fs::path store = dir / "data" / "prefs.sqlite";
-    EXPECT_EQ(StoredInt(store, "Current_level"), 2) << "one level per game, won or lost";
-    EXPECT_EQ(std::max(StoredInt(store, "Total_money"), 0LL), coins) << "no key until money is first paid";
-    fs::remove_all(dir);
+    EXPECT_EQ(game.StoredInt("Current_level"), 2) << "one level per game, won or lost";
+    EXPECT_EQ(std::max(game.StoredInt("Total_money"), 0LL), coins) << "no key until money is first paid";
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, WholeGame, ::testing::Values("hide", "seek"),
