@@ -6,6 +6,11 @@ namespace engine {
 
 Component::~Component() = default;
 
+// Bits match World::Phase (FixedUpdate, Update, LateUpdate).
+void Component::FixedUpdate() { _lacksPhase |= 1u << 0; }
+void Component::Update() { _lacksPhase |= 1u << 1; }
+void Component::LateUpdate() { _lacksPhase |= 1u << 2; }
+
 Transform* Component::transform() const { return _gameObject ? _gameObject->transform() : nullptr; }
 
 void Component::SetEnabled(bool enabled) {

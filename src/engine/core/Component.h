@@ -37,9 +37,11 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The frame walks only components whose class overrides a phase: the first call of one
+    // of these bodies tells the world this class has none, and it is not called again.
+    virtual void FixedUpdate();
+    virtual void Update();
+    virtual void LateUpdate();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider&) {}
@@ -58,7 +60,9 @@ private:
     bool _started = false;
     bool _onEnableCalled = false;  // OnEnable ran and OnDisable has not yet
     bool _startQueued = false;
+    std::uint8_t _lacksPhase = 0;  // bit per World::Phase whose callback is the empty default
     std::size_t _registryIndex = 0;
+    std::uint32_t _phaseIndex[3] = {0, 0, 0};  // slot in each of the world's phase lists
 };
 
 }  // namespace engine

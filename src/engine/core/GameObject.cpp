@@ -31,16 +31,19 @@ GameObject* GameObject::Find(const std::string& name) {
     return search(sm.persistentScene());
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const Transform* t = &_transform; t; t = t->parent())
-        if (!t->gameObject()->_activeSelf) return false;
-    return true;
+void GameObject::RefreshActiveInHierarchy() {
+    const Transform* parent = _transform.parent();
+    const bool now = _activeSelf && (!parent || parent->gameObject()->_activeInHierarchy);
+    if (now == _activeInHierarchy) return;  // then nothing below changes either
+    _activeInHierarchy = now;
+    for (Transform* child : _transform.children()) child->gameObject()->RefreshActiveInHierarchy();
 }
 
 void GameObject::SetActive(bool active) {
     if (_activeSelf == active) return;
     const bool was = activeInHierarchy();
     _activeSelf = active;
+    RefreshActiveInHierarchy();
     const bool now = activeInHierarchy();
     if (was != now) Engine::Current().world().OnHierarchyActiveChanged(this, now);
 }

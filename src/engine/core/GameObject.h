@@ -34,7 +34,8 @@ public:
     void SetLayer(int layer) { _layer = layer; }
 
     bool activeSelf() const { return _activeSelf; }
-    bool activeInHierarchy() const;
+    // This object and all its ancestors active; cached, kept current by SetActive and SetParent.
+    bool activeInHierarchy() const { return _activeInHierarchy; }
     void SetActive(bool active);
 
     template <class T, class... Args>
@@ -90,6 +91,8 @@ private:
     friend class SceneManager;
 
     void Attach(std::unique_ptr<Component> comp);
+    // Recomputes the cached activeInHierarchy of this object and, where it changed, below it.
+    void RefreshActiveInHierarchy();
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy()) return;
@@ -105,6 +108,7 @@ private:
     std::string _tag = "Untagged";
     int _layer = 0;
     bool _activeSelf = true;
+    bool _activeInHierarchy = true;
 };
 
 template <class T>

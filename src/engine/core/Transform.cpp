@@ -17,7 +17,10 @@ std::uint64_t NextVersion() { return ++g_versionCounter; }
 }  // namespace
 
 Transform::~Transform() {
-    for (Transform* child : _children) child->_parent = nullptr;
+    for (Transform* child : _children) {
+        child->_parent = nullptr;
+        child->_gameObject->RefreshActiveInHierarchy();
+    }
     DetachFromParent();
 }
 
@@ -166,6 +169,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     DetachFromParent();
     _parent = parent;
     if (parent) parent->_children.push_back(this);
+    go->RefreshActiveInHierarchy();
 
     // The object and its descendants follow the parent into its scene.
     Scene* target = parent ? parent->gameObject()->scene() : go->scene();

@@ -20,6 +20,10 @@ void World::LogCallbackFailure(const Object* obj, std::string_view what) {
 void World::OnComponentAdded(Component* c) {
     c->_registryIndex = _components.size();
     _components.push_back(c);
+    for (int p = 0; p < kPhaseCount; ++p) {
+        c->_phaseIndex[p] = static_cast<std::uint32_t>(_phaseLists[p].size());
+        _phaseLists[p].push_back(c);
+    }
     if (c->_gameObject->activeInHierarchy()) {
         Awake(c);
         if (c->_enabled && !c->_destroying) Enable(c);
@@ -100,14 +104,32 @@ void World::ForEachLive(F&& f) {
     }
 }
 
+template <class F>
+void World::RunPhase(Phase phase, std::string_view what, F&& call) {
+    // Index walk: a callback may add components (they wait for the next frame, not having
+    // started) and so grow the list; a component torn down meanwhile leaves a hole.
+    auto& list = _phaseLists[phase];
+    const auto bit = static_cast<std::uint8_t>(1u << phase);
+    const std::size_t n = list.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = list[i];
+        if (!c || !c->_started || !c->_enabled || !c->_gameObject->activeInHierarchy()) continue;
+        Guard(c, what, [&] { call(c); });
+        if (list[i] == c && (c->_lacksPhase & bit)) {
+            list[i] = nullptr;
+            ++_phaseHoles[phase];
+        }
+    }
+}
+
 void World::FixedUpdate() {
-    ForEachLive([](Component* c) { Guard(c, "FixedUpdate", [c] { c->FixedUpdate(); }); });
+    RunPhase(kFixedUpdate, "FixedUpdate", [](Component* c) { c->FixedUpdate(); });
 }
 void World::Update() {
-    ForEachLive([](Component* c) { Guard(c, "Update", [c] { c->Update(); }); });
+    RunPhase(kUpdate, "Update", [](Component* c) { c->Update(); });
 }
 void World::LateUpdate() {
-    ForEachLive([](Component* c) { Guard(c, "LateUpdate", [c] { c->LateUpdate(); }); });
+    RunPhase(kLateUpdate, "LateUpdate", [](Component* c) { c->LateUpdate(); });
 }
 
 void World::BroadcastFocus(bool focused) {
@@ -134,6 +156,14 @@ void World::TearDownComponent(Component* c) {
     if (c->_registryIndex < _components.size() && _components[c->_registryIndex] == c) {
         _components[c->_registryIndex] = nullptr;
         ++_holes;
+    }
+    for (int p = 0; p < kPhaseCount; ++p) {
+        auto& list = _phaseLists[p];
+        const std::size_t at = c->_phaseIndex[p];
+        if (at < list.size() && list[at] == c) {
+            list[at] = nullptr;
+            ++_phaseHoles[p];
+        }
     }
     ObjectLife::End(c);
 }
@@ -182,6 +212,18 @@ void World::FlushDestroys() {
         std::erase(_components, nullptr);
         for (std::size_t i = 0; i < _components.size(); ++i) _components[i]->_registryIndex = i;
         _holes = 0;
+    }
+    CompactPhaseLists();
+}
+
+void World::CompactPhaseLists() {
+    for (int p = 0; p < kPhaseCount; ++p) {
+        auto& list = _phaseLists[p];
+        std::size_t& holes = _phaseHoles[p];
+        if (!(holes > 64 || (holes > 0 && holes * 4 > list.size()))) continue;
+        std::erase(list, nullptr);
+        for (std::size_t i = 0; i < list.size(); ++i) list[i]->_phaseIndex[p] = static_cast<std::uint32_t>(i);
+        holes = 0;
     }
 }
 

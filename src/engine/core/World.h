@@ -1,6 +1,8 @@
 #pragma once
-// Life cycle of scene objects: the creation-order list of components the frame walks,
-// Awake/OnEnable/Start/OnDisable/OnDestroy bookkeeping, activation, deferred destruction.
+// Life cycle of scene objects: the creation-order list of components, Awake/OnEnable/Start/
+// OnDisable/OnDestroy bookkeeping, activation, deferred destruction. Each update phase walks its
+// own creation-order list, which drops a component the first time it turns out to have no body
+// for that phase (the default callback ran), so the frame only visits components with work.
 
 #include <cstdint>
 #include <string_view>
@@ -16,7 +18,12 @@ class RoutineScheduler;
 
 class World {
 public:
-    explicit World(RoutineScheduler& routines) : _routines(routines) { _components.reserve(1024); }
+    explicit World(RoutineScheduler& routines) : _routines(routines) {
+        _components.reserve(1024);
+        for (auto& list : _phaseLists) list.reserve(1024);
+    }
+
+    enum Phase : int { kFixedUpdate = 0, kUpdate = 1, kLateUpdate = 2, kPhaseCount = 3 };
 
     void OnComponentAdded(Component* c);
     void OnEnabledChanged(Component* c);
@@ -58,10 +65,15 @@ private:
     void TearDownComponent(Component* c);
     template <class F>
     void ForEachLive(F&& f);
+    template <class F>
+    void RunPhase(Phase phase, std::string_view what, F&& call);
+    void CompactPhaseLists();
 
     RoutineScheduler& _routines;
     std::vector<Component*> _components;  // creation order; nullptr holes until compaction
     std::size_t _holes = 0;
+    std::vector<Component*> _phaseLists[kPhaseCount];  // creation order; nullptr holes
+    std::size_t _phaseHoles[kPhaseCount] = {0, 0, 0};
     std::vector<Ref<Component>> _pendingStart;
     std::vector<Ref<GameObject>> _destroyObjects;
     std::vector<Ref<Component>> _destroyComponents;
