@@ -65,9 +65,8 @@ void AdOverlay::Build() {
     track->rectTransform()->Place({0.5f, 0.0f}, {0.0f, 150.0f}, {780.0f, 28.0f});
     Image* fill = Panel(track->rectTransform(), "ProgressFill", "pill", _content.accent);
     fill->rectTransform()->Stretch();
-    fill->type = Image::Type::Filled;
+    fill->type = Image::Type::Sliced;  // a filled pill keeps its round ends
     fill->fillSliced = true;
-    fill->fillMethod = Image::FillMethod::Horizontal;
     _progress.Reset(fill);
 
     RectTransform* countRt = engine::CreateUIObject("Countdown", cardRt);
