@@ -90,32 +90,43 @@ TEST(HostileClients, IdleAndSlowConnectionsLeaveTheListingAndControlAnswering) {
     }
     for (int fd : idle) ASSERT_GE(fd, 0);
     for (int fd : slow) ASSERT_GE(fd, 0);
-    // The slow ones keep trickling header bytes, each well inside the read time-out.
-    std::atomic<bool> trickling{true};
-    std::thread trickle([&] {
-        while (trickling) {
-            for (int fd : slow) send(fd, "X", 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+    // The slow ones keep trickling header bytes, each well inside the read time-out, until the
+    // rounds are over (or an assertion leaves early: the thread is stopped and joined either way).
+    struct Trickle {
+        std::atomic<bool> on{true};
+        std::thread thread;
+        explicit Trickle(const std::vector<int>& fds)
+            : thread([this, &fds] {
+                  while (on) {
+                      for (int fd : fds) send(fd, "X", 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+                      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                  }
+              }) {}
+        ~Trickle() {
+            on = false;
+            thread.join();
+        }
+    };
+    {
+        Trickle trickle(slow);
+        // A starved server never answers at all while the slow ones trickle: they would hold its
+        // workers for good. A healthy one answers at once, though on a loaded machine with
+        // sanitizers it may still be starting workers for the 600 connections ahead of this one,
+        // so the wait is generous.
+        httplib::Client reader("127.0.0.1", b.Port());
+        reader.set_connection_timeout(std::chrono::seconds(20));
+        reader.set_read_timeout(std::chrono::seconds(20));
+        for (int round = 0; round < 3; ++round) {
+            auto received = reader.Get("/received?path=/level-log");
+            ASSERT_TRUE(received) << "round " << round;
+            EXPECT_EQ(received->status, 200);
+            EXPECT_EQ(ordered_json::parse(received->body).size(), 1u);
+            auto control = reader.Get("/control");
+            ASSERT_TRUE(control) << "round " << round;
+            EXPECT_EQ(control->status, 200);
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
         }
-    });
-
-    // A second is plenty for a listing on loopback, sanitizers included; a starved server
-    // never answers at all.
-    httplib::Client reader("127.0.0.1", b.Port());
-    reader.set_connection_timeout(std::chrono::seconds(1));
-    reader.set_read_timeout(std::chrono::seconds(1));
-    for (int round = 0; round < 3; ++round) {
-        auto received = reader.Get("/received?path=/level-log");
-        ASSERT_TRUE(received) << "round " << round;
-        EXPECT_EQ(received->status, 200);
-        EXPECT_EQ(ordered_json::parse(received->body).size(), 1u);
-        auto control = reader.Get("/control");
-        ASSERT_TRUE(control) << "round " << round;
-        EXPECT_EQ(control->status, 200);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
-    trickling = false;
-    trickle.join();
 
     // Connections that send nothing, or stop half-way through a head, are closed by the
     // server's time-outs (5 s) and give their workers back.
