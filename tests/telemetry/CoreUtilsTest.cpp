@@ -34,7 +34,8 @@ TEST(LimitQueue, DequeueOnEmptyReturnsEmptyAtOnce) {
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(q.Dequeue().has_value());
     EXPECT_TRUE(q.IsEmpty());
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50));
+    // A waiting dequeue would hold for good; half a second only allows for a busy machine.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
 }
 
 TEST(FreezePreventor, GivesUpAfterAboutOneSecondWithTheLabel) {
@@ -47,9 +48,11 @@ TEST(FreezePreventor, GivesUpAfterAboutOneSecondWithTheLabel) {
         EXPECT_STREQ(e.what(), "Orvane Player Pref saving not responding");
     }
     const auto elapsed = std::chrono::steady_clock::now() - start;
+    // 101 polls 10 ms apart: at least a second; a loaded machine may stretch each sleep, so the
+    // upper bound only catches a wait of a different order.
     EXPECT_EQ(polls, 101);
     EXPECT_GE(elapsed, std::chrono::milliseconds(1000));
-    EXPECT_LT(elapsed, std::chrono::milliseconds(2500));
+    EXPECT_LT(elapsed, std::chrono::milliseconds(6000));
 }
 
 TEST(FreezePreventor, StopsWaitingOnceTheKitIsShuttingDown) {

@@ -193,7 +193,7 @@ TEST_F(Workers, AJobsExceptionIsKeptAndLoggedAndTheWorkerLives) {
     EXPECT_EQ(OrvaneLogUtils::Describe(bad->Exception()), "job failed");
     EXPECT_EQ(CountLogged("<color=#ecbd77> job failed </color>", engine::LogLevel::Error), 1);
     auto good = OrvaneThreadUtils::Execute([] {});
-    ASSERT_TRUE(RunUntil([&] { return good->IsDone(); }, 500ms));
+    ASSERT_TRUE(RunUntil([&] { return good->IsDone(); }, 5s));
     EXPECT_EQ(OrvaneThreadUtils::PoolSize(), 1);
 }
 

@@ -296,19 +296,28 @@ TEST_F(Counters, RetentionDaysAreLocalCalendarDays) {
 }
 
 TEST_F(Counters, PlayTimeCountsForegroundSecondsOnly) {
+    // Whole seconds of the clock: a span of s seconds counts floor(s) or floor(s) + 1. The spans
+    // are measured, since a loaded machine may stretch a sleep.
+    const auto wholeSecondsAtMost = [](std::chrono::steady_clock::duration span) {
+        return std::chrono::duration_cast<std::chrono::seconds>(span).count() + 1;
+    };
     PlayTimeCounter counter;
+    const auto foreground = std::chrono::steady_clock::now();
     counter.Init();
     std::this_thread::sleep_for(1100ms);
     eng.NotifyPause(true);
+    const auto foregroundSpan = std::chrono::steady_clock::now() - foreground;
     const auto afterFirst = PlayTimeCounter::CurrentSessionTimeSec.load();
     EXPECT_GE(afterFirst, 1);
-    EXPECT_LE(afterFirst, 2);
+    EXPECT_LE(afterFirst, wholeSecondsAtMost(foregroundSpan));
     EXPECT_EQ(engine::PlayerPrefs::GetString("Orvane_SDK_USER_TOTAL_TIME"), std::to_string(afterFirst));
     EXPECT_TRUE(Logged("Current session time : " + std::to_string(afterFirst)));
     std::this_thread::sleep_for(2100ms);  // in the background
+    const auto again = std::chrono::steady_clock::now();
     eng.NotifyPause(false);
     eng.NotifyPause(true);
-    EXPECT_LE(PlayTimeCounter::CurrentSessionTimeSec.load(), afterFirst + 1);
+    EXPECT_LE(PlayTimeCounter::CurrentSessionTimeSec.load(),
+              afterFirst + wholeSecondsAtMost(std::chrono::steady_clock::now() - again));
 }
 
 TEST_F(Counters, TheLastRunsPlayTimeIsReportedThroughTheCacheAtStart) {
