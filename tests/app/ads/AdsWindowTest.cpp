@@ -15,19 +15,14 @@
 #include "app/level/LevelBuilder.h"
 #include "app/scenes/SceneList.h"
 #include "app/scenes/StartupScene.h"
-#include "engine/audio/AudioDevice.h"
-#include "engine/audio/RecordingAudioDevice.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/Paths.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/UISystem.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/window/Window.h"
 #include "gameplay/core/Context.h"
@@ -44,45 +39,17 @@
 #include "platform/sdk/EventJournal.h"
 #include "platform/sdk/ads/AdMediationStandIn.h"
 
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb_image.h>
+#include "support/Screenshot.h"
+#include "support/TestWindow.h"
 
 namespace {
 
-struct Pixel {
-    int r, g, b;
-    int sum() const { return r + g + b; }
-};
-
-class Shot {
-public:
-    explicit Shot(const std::string& path) { _px = stbi_load(path.c_str(), &_w, &_h, &_n, 3); }
-    ~Shot() { stbi_image_free(_px); }
-    bool ok() const { return _px != nullptr; }
-    // At a fraction of the width and height from the top left.
-    Pixel At(float fx, float fy) const {
-        const int x = static_cast<int>(fx * static_cast<float>(_w - 1));
-        const int y = static_cast<int>(fy * static_cast<float>(_h - 1));
-        const unsigned char* p = _px + (y * _w + x) * 3;
-        return {p[0], p[1], p[2]};
-    }
-
-private:
-    unsigned char* _px = nullptr;
-    int _w = 0, _h = 0, _n = 0;
-};
-
-bool Near(Pixel p, unsigned rgb, int tolerance = 14) {
-    return std::abs(p.r - static_cast<int>(rgb >> 16 & 0xFF)) <= tolerance &&
-           std::abs(p.g - static_cast<int>(rgb >> 8 & 0xFF)) <= tolerance &&
-           std::abs(p.b - static_cast<int>(rgb & 0xFF)) <= tolerance;
-}
+// The ads' pictures are compared a little more loosely than the shared default.
+constexpr int kTolerance = 14;
 
 class AdsWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Log::SetStderrLevel(engine::LogLevel::Error);
-        engine::Paths::SetAssets(HS_SOURCE_DIR "/assets");
         engine::Settings::Load(HS_SOURCE_DIR "/assets/settings.json");
         engine::Settings::Set("endpoints.developerServer", "http://127.0.0.1:9");
         engine::Settings::Set("endpoints.probe.default", "http://127.0.0.1:9/probe");
@@ -94,17 +61,8 @@ protected:
               ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::filesystem::create_directories(dir);
         engine::Application::SetPersistentDataPath(dir);
-        engine::PlayerPrefs::DeleteAll();
-        engine::AudioDevice::SetDefault(std::make_unique<engine::RecordingAudioDevice>());
-        eng = std::make_unique<engine::Engine>(engine::EngineOptions{true, false, 60});
-        try {
-            window = std::make_unique<engine::Window>(engine::WindowOptions{"Hide & Seek", 540, 960, false, false});
-        } catch (const engine::WindowError&) {
-            return;
-        }
-        window->Attach(*eng);
-        engine::RenderSystem::Install(*eng);
-        engine::UISystem::Install(*eng);
+        if (!w.Open()) return;
+        window = w.window();
         engine::SceneManager::SetBuildList(
             std::vector<std::string>(SceneNames::BuildList.begin(), SceneNames::BuildList.end()));
         app::level::RegisterLevelScenes();
@@ -115,15 +73,7 @@ protected:
         eng->Step();
     }
     void TearDown() override {
-        if (window) {
-            engine::UISystem::Uninstall();
-            engine::RenderSystem::Uninstall();
-            window->Detach();
-        }
-        eng.reset();
-        window.reset();
-        engine::AudioDevice::SetDefault(nullptr);
-        engine::PlayerPrefs::DeleteAll();
+        w.Close();
         app::level::SetLevelRootHook(nullptr);
     }
 
@@ -138,19 +88,16 @@ protected:
         for (int i = 0; i < static_cast<int>(seconds * 60); ++i) eng->Step();
     }
     std::string Screenshot(const std::string& name) {
-        const std::string path = HS_BINARY_DIR "/tests/app/ads/Ads-" + name + ".png";
-        std::filesystem::remove(path);
-        window->RequestScreenshot(path);
-        eng->Step();
-        return path;
+        return w.Shoot(HS_BINARY_DIR "/tests/app/ads/Ads-" + name + ".png", 1);
     }
     static platform::AdMediationStandIn* StandIn() {
         return dynamic_cast<platform::AdMediationStandIn*>(AdsController::Instance()->sdk());
     }
 
     std::string dir;
-    std::unique_ptr<engine::Engine> eng;
-    std::unique_ptr<engine::Window> window;
+    testsupport::TestWindow w;
+    engine::Engine* const eng = &w.eng;
+    engine::Window* window = nullptr;  // none without a display
 };
 
 TEST_F(AdsWindow, BannerShopAdSkinRewardedAndAnInterstitial) {
@@ -163,10 +110,10 @@ TEST_F(AdsWindow, BannerShopAdSkinRewardedAndAnInterstitial) {
     ASSERT_TRUE(RunUntil([] { return StandIn()->bannerVisible(); }, 5.0));
     Seconds(0.2);
     {
-        Shot banner(Screenshot("Banner"));
+        testsupport::Screenshot banner(Screenshot("Banner"));
         ASSERT_TRUE(banner.ok());
-        EXPECT_TRUE(Near(banner.At(0.97f, 0.985f), 0x263238)) << "banner strip";
-        EXPECT_TRUE(Near(banner.At(0.5f, 0.5f), 0x263238, 40) == false) << "the home screen is not covered";
+        EXPECT_TRUE(banner.At(0.97f, 0.985f).Near(0x263238, kTolerance)) << "banner strip";
+        EXPECT_TRUE(banner.At(0.5f, 0.5f).Near(0x263238, 40) == false) << "the home screen is not covered";
     }
 
     // The shop's ad skin asks for a rewarded ad; it pays once the ad has run to its end.
@@ -182,10 +129,10 @@ TEST_F(AdsWindow, BannerShopAdSkinRewardedAndAnInterstitial) {
     ASSERT_TRUE(RunUntil([] { return StandIn()->overlay().isOpen(); }, 1.0));
     Seconds(1.0);
     {
-        Shot rewarded(Screenshot("Rewarded"));
+        testsupport::Screenshot rewarded(Screenshot("Rewarded"));
         ASSERT_TRUE(rewarded.ok());
         EXPECT_LT(rewarded.At(0.02f, 0.6f).sum(), 3 * 60) << "dimmed backdrop";
-        EXPECT_TRUE(Near(rewarded.At(0.095f, 0.62f), 0xFFFFFF)) << "the ad card";
+        EXPECT_TRUE(rewarded.At(0.095f, 0.62f).Near(0xFFFFFF, kTolerance)) << "the ad card";
     }
     EXPECT_EQ(UserData::GetAdsCountSkin(adSkin->SkinID), 0) << "nothing before the ad has run";
     ASSERT_TRUE(RunUntil([] { return StandIn()->overlay().completed(); }, 20.0));
@@ -193,9 +140,9 @@ TEST_F(AdsWindow, BannerShopAdSkinRewardedAndAnInterstitial) {
     ASSERT_NE(close, nullptr);
     ASSERT_TRUE(close->activeInHierarchy());
     {
-        Shot done(Screenshot("RewardedDone"));
+        testsupport::Screenshot done(Screenshot("RewardedDone"));
         ASSERT_TRUE(done.ok());
-        EXPECT_TRUE(Near(done.At(0.88f, 0.07f), 0xFFFFFF, 20)) << "the close button, top right";
+        EXPECT_TRUE(done.At(0.88f, 0.07f).Near(0xFFFFFF, 20)) << "the close button, top right";
     }
     close->GetComponent<engine::Button>()->Press();
     Seconds(0.1);
@@ -209,9 +156,9 @@ TEST_F(AdsWindow, BannerShopAdSkinRewardedAndAnInterstitial) {
     ASSERT_TRUE(RunUntil([] { return StandIn()->overlay().isOpen(); }, 1.0));
     Seconds(1.0);
     {
-        Shot inter(Screenshot("Interstitial"));
+        testsupport::Screenshot inter(Screenshot("Interstitial"));
         ASSERT_TRUE(inter.ok());
-        EXPECT_TRUE(Near(inter.At(0.095f, 0.62f), 0xFFFFFF)) << "the ad card";
+        EXPECT_TRUE(inter.At(0.095f, 0.62f).Near(0xFFFFFF, kTolerance)) << "the ad card";
     }
     EXPECT_EQ(engine::Time::timeScale(), 0.0f);
 }
@@ -249,9 +196,9 @@ TEST_F(AdsWindow, SpeedPickupInAGame) {
     ASSERT_TRUE(RunUntil([] { return StandIn()->overlay().isOpen(); }, 2.0)) << "touching it asks for the ad";
     Seconds(1.5);
     {
-        Shot ad(Screenshot("SpeedPickup"));
+        testsupport::Screenshot ad(Screenshot("SpeedPickup"));
         ASSERT_TRUE(ad.ok());
-        EXPECT_TRUE(Near(ad.At(0.095f, 0.62f), 0xFFFFFF)) << "the ad card over the game";
+        EXPECT_TRUE(ad.At(0.095f, 0.62f).Near(0xFFFFFF, kTolerance)) << "the ad card over the game";
     }
     ASSERT_TRUE(RunUntil([] { return StandIn()->overlay().completed(); }, 20.0));
     EXPECT_LT(live()->playerSpeed, PlayerLiveState::kRewardSpeed) << "paid only when the ad closes";
@@ -263,7 +210,7 @@ TEST_F(AdsWindow, SpeedPickupInAGame) {
     EXPECT_NE(std::find(names.begin(), names.end(), "RewardAdsRewardSpeed"), names.end());
     EXPECT_NE(std::find(names.begin(), names.end(), "HideModeRewardPower"), names.end());
     {
-        Shot after(Screenshot("SpeedPickupAfter"));
+        testsupport::Screenshot after(Screenshot("SpeedPickupAfter"));
         ASSERT_TRUE(after.ok());
     }
 }

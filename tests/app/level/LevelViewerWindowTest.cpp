@@ -3,14 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <set>
 
 #include "app/level/LevelTools.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb_image.h>
+#include "support/Screenshot.h"
 
 TEST(LevelViewerWindow, DrawsLevel2AndWritesTheScreenshot) {
     engine::Log::SetStderrLevel(engine::LogLevel::Error);
@@ -24,19 +22,16 @@ TEST(LevelViewerWindow, DrawsLevel2AndWritesTheScreenshot) {
     const int rc = app::level::ViewLevel(o);
     if (rc == 2) GTEST_SKIP() << "no display";
     ASSERT_EQ(rc, 0);
-    int w = 0, h = 0, n = 0;
-    unsigned char* px = stbi_load(shot.c_str(), &w, &h, &n, 3);
-    ASSERT_NE(px, nullptr);
+    const testsupport::Screenshot s(shot);
+    ASSERT_TRUE(s.ok());
     // The seeker's ring is red and the floor, walls and overlay make many colours.
-    std::set<int> colours;
     int red = 0;
-    for (int i = 0; i < w * h; ++i) {
-        const unsigned char* p = px + i * 3;
-        colours.insert((p[0] >> 3) << 10 | (p[1] >> 3) << 5 | (p[2] >> 3));
-        red += p[0] > 180 && p[1] < 90 && p[2] < 90;
-    }
-    stbi_image_free(px);
-    EXPECT_GT(colours.size(), 50u);
+    for (int y = 0; y < s.height(); ++y)
+        for (int x = 0; x < s.width(); ++x) {
+            const testsupport::Pixel p = s.Px(x, y);
+            red += p.r > 180 && p.g < 90 && p.b < 90;
+        }
+    EXPECT_GT(s.Colours(), 50u);
     EXPECT_GT(red, 30);
 }
 

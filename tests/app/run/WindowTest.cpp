@@ -6,20 +6,13 @@
 #include <memory>
 #include <string>
 
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb_image.h>
+#include "support/Screenshot.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Picture {
-    int w = 0, h = 0;
-    std::unique_ptr<unsigned char, void (*)(void*)> px{nullptr, stbi_image_free};
-    const unsigned char* At(int x, int y) const { return px.get() + (static_cast<std::size_t>(y) * w + x) * 4; }
-};
-
-Picture Shoot(int frames) {
+std::unique_ptr<testsupport::Screenshot> Shoot(int frames) {
     const fs::path dir = fs::temp_directory_path() / ("window-test-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     const std::string png = (dir / ("shot" + std::to_string(frames) + ".png")).string();
@@ -29,15 +22,13 @@ Picture Shoot(int frames) {
                             "/src/app/hideandseek --frames " + std::to_string(frames) +
                             " --screenshot " + png + " --data-dir " + (dir / "data").string() + " >" +
                             (dir / "out.txt").string() + " 2>&1";
-    Picture p;
     if (std::system(cmd.c_str()) != 0) {
         ADD_FAILURE() << cmd;
-        return p;
+        return nullptr;
     }
-    int n = 0;
-    p.px.reset(stbi_load(png.c_str(), &p.w, &p.h, &n, 4));
+    auto shot = std::make_unique<testsupport::Screenshot>(png);
     fs::remove_all(dir);
-    return p;
+    return shot->ok() ? std::move(shot) : nullptr;
 }
 
 }  // namespace
@@ -45,24 +36,28 @@ Picture Shoot(int frames) {
 TEST(WindowRun, ScreenshotsAfterFramesShowWhatWasDrawn) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
     // Frame 2: the splash is up from the first frame: sky at the top, grass at the bottom.
-    const Picture first = Shoot(2);
-    ASSERT_TRUE(first.px);
-    EXPECT_GE(first.h, first.w);  // portrait
-    EXPECT_GT(first.w, 100);
+    const auto shot = Shoot(2);
+    ASSERT_TRUE(shot);
+    const testsupport::Screenshot& first = *shot;
+    EXPECT_GE(first.height(), first.width());  // portrait
+    EXPECT_GT(first.width(), 100);
     const struct {
         int x, y;
         int rgb[3];
-    } expected[] = {{0, 0, {0x6E, 0xC6, 0xF5}}, {first.w - 1, first.h - 1, {0x7C, 0xCB, 0x5E}}};
+    } expected[] = {{0, 0, {0x6E, 0xC6, 0xF5}}, {first.width() - 1, first.height() - 1, {0x7C, 0xCB, 0x5E}}};
     for (const auto& e : expected) {
-        const unsigned char* c = first.At(e.x, e.y);
-        for (int i = 0; i < 3; ++i) EXPECT_NEAR(c[i], e.rgb[i], 3) << e.x << "," << e.y;
+        const testsupport::Pixel c = first.Px(e.x, e.y);
+        const int channels[] = {c.r, c.g, c.b};
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(channels[i], e.rgb[i], 3) << e.x << "," << e.y;
     }
     // Frame 30: the home screen is up; the picture is no longer one flat colour.
-    const Picture later = Shoot(30);
-    ASSERT_TRUE(later.px);
+    const auto laterShot = Shoot(30);
+    ASSERT_TRUE(laterShot);
+    const testsupport::Screenshot& later = *laterShot;
+    const testsupport::Pixel corner = later.Px(0, 0);
     int differing = 0;
-    for (int y = 0; y < later.h; y += 8)
-        for (int x = 0; x < later.w; x += 8)
-            differing += later.At(x, y)[0] != later.At(0, 0)[0] || later.At(x, y)[1] != later.At(0, 0)[1];
+    for (int y = 0; y < later.height(); y += 8)
+        for (int x = 0; x < later.width(); x += 8)
+            differing += later.Px(x, y).r != corner.r || later.Px(x, y).g != corner.g;
     EXPECT_GT(differing, 50);
 }

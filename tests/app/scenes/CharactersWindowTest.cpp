@@ -6,32 +6,19 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <iostream>
-#include <memory>
 #include <string>
-#include <vector>
 
 #include "app/level/LevelBuilder.h"
 #include "app/scenes/SceneList.h"
-#include "engine/audio/AudioDevice.h"
-#include "engine/audio/RecordingAudioDevice.h"
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
-#include "engine/core/Log.h"
-#include "engine/core/Paths.h"
-#include "engine/core/PlayerPrefs.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/window/Window.h"
 #include "engine/render/Camera.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/ui/UISystem.h"
 #include "gameplay/core/GameManager.h"
 #include "gameplay/core/GameStartBehaviour.h"
 #include "gameplay/core/MathUtil.h"
@@ -43,96 +30,28 @@
 #include "gameplay/units/UnitView.h"
 #include "meta/UserData.h"
 
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb_image.h>
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
+#include "support/Screenshot.h"
+#include "support/TestWindow.h"
 
 namespace {
-
-struct Image {
-    int w = 0, h = 0;
-    std::vector<unsigned char> rgb;
-    bool Load(const std::string& path) {
-        int n = 0;
-        unsigned char* px = stbi_load(path.c_str(), &w, &h, &n, 3);
-        if (!px) return false;
-        rgb.assign(px, px + static_cast<std::size_t>(w) * h * 3);
-        stbi_image_free(px);
-        return true;
-    }
-    // Luminance (Rec. 601) averaged over a 5x5 patch around a pixel (origin top left).
-    float Luma(int x, int y) const {
-        float sum = 0.0f;
-        int count = 0;
-        for (int dy = -2; dy <= 2; ++dy)
-            for (int dx = -2; dx <= 2; ++dx) {
-                const int px = std::clamp(x + dx, 0, w - 1), py = std::clamp(y + dy, 0, h - 1);
-                const unsigned char* p = &rgb[(static_cast<std::size_t>(py) * w + px) * 3];
-                sum += 0.299f * p[0] + 0.587f * p[1] + 0.114f * p[2];
-                ++count;
-            }
-        return sum / static_cast<float>(count);
-    }
-    // The darkest pixel within 4 pixels (a thin line's colour, wherever it falls exactly).
-    float DarkestLuma(int x, int y) const {
-        float best = 255.0f;
-        for (int dy = -4; dy <= 4; ++dy)
-            for (int dx = -4; dx <= 4; ++dx) {
-                const int px = std::clamp(x + dx, 0, w - 1), py = std::clamp(y + dy, 0, h - 1);
-                const unsigned char* p = &rgb[(static_cast<std::size_t>(py) * w + px) * 3];
-                best = std::min(best, 0.299f * p[0] + 0.587f * p[1] + 0.114f * p[2]);
-            }
-        return best;
-    }
-    bool WriteGrey(const std::string& path) const {
-        std::vector<unsigned char> grey(static_cast<std::size_t>(w) * h);
-        for (std::size_t i = 0; i < grey.size(); ++i) {
-            const unsigned char* p = &rgb[i * 3];
-            grey[i] = static_cast<unsigned char>(0.299f * p[0] + 0.587f * p[1] + 0.114f * p[2] + 0.5f);
-        }
-        return stbi_write_png(path.c_str(), w, h, 1, grey.data(), w) != 0;
-    }
-};
 
 class CharactersWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Log::SetStderrLevel(engine::LogLevel::Error);
-        engine::Paths::SetAssets(HS_SOURCE_DIR "/assets");
-        engine::PlayerPrefs::DeleteAll();
         // The AI plays from fixed seeds, so where its hiders run (and whom they bump) is the same
         // on every run, however busy the machine.
         engine::Random::InitState(17);
         Utilities::MathUtil::Seed(17);
-        engine::AudioDevice::SetDefault(std::make_unique<engine::RecordingAudioDevice>());
-        try {
-            window = std::make_unique<engine::Window>(engine::WindowOptions{"Hide & Seek", 540, 960, false, false});
-        } catch (const engine::WindowError&) {
-            GTEST_SKIP() << "no display";
-        }
-        window->Attach(eng);
-        engine::RenderSystem::Install(eng);
-        engine::UISystem::Install(eng);
+        if (!w.Open()) GTEST_SKIP() << "no display";
         engine::SceneManager::SetBuildList({SceneNames::BuildList.begin(), SceneNames::BuildList.end()});
         app::scenes::RegisterGameScenes();
         app::level::RegisterLevelScenes();
     }
     void TearDown() override {
-        if (window) {
-            engine::UISystem::Uninstall();
-            engine::RenderSystem::Uninstall();
-            window->Detach();
-        }
-        engine::AudioDevice::SetDefault(nullptr);
-        engine::PlayerPrefs::DeleteAll();
+        w.Close();
         app::level::SetLevelRootHook(nullptr);
     }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) eng.Step();
-    }
+    void Frames(int n) { w.Frames(n); }
     // Loads a game and runs it until the player's character is live.
     Game::GameManager* StartGame(const char* mode, int level) {
         UserData::SetCurrentPlayMode(mode);
@@ -146,12 +65,7 @@ protected:
         }
         return manager && manager->Player() ? manager : nullptr;
     }
-    void Shoot(const std::string& path) {
-        std::filesystem::remove(path);
-        window->RequestScreenshot(path);
-        Frames(2);
-        std::cout << "screenshot: " << path << std::endl;
-    }
+    void Shoot(const std::string& path) { w.Shoot(path); }
     engine::GameObject* Find(engine::Transform* root, const std::string& name) {
         if (root->gameObject()->name() == name) return root->gameObject();
         for (engine::Transform* c : root->children())
@@ -159,8 +73,7 @@ protected:
         return nullptr;
     }
 
-    engine::Engine eng{engine::EngineOptions{true, false, 60}};
-    std::unique_ptr<engine::Window> window;
+    testsupport::TestWindow w;
 };
 
 TEST_F(CharactersWindow, SeekersConeReachesThroughADoorwayAndStopsAtTheWall) {
@@ -205,12 +118,10 @@ TEST_F(CharactersWindow, SeekersConeReachesThroughADoorwayAndStopsAtTheWall) {
     EXPECT_GE(through, 3);
 
     // A picture of it, and the same in greyscale.
-    window->RequestScreenshot(shot);
-    Frames(2);
-    Image img;
-    ASSERT_TRUE(img.Load(shot)) << shot;
+    testsupport::Screenshot img(w.Shoot(shot));
+    ASSERT_TRUE(img.ok()) << shot;
     ASSERT_TRUE(img.WriteGrey(grey)) << grey;
-    std::cout << "screenshot: " << shot << "\ngreyscale:  " << grey << std::endl;
+    std::cout << "greyscale:  " << grey << std::endl;
     RecordProperty("screenshot", shot);
     RecordProperty("greyscale", grey);
 
@@ -220,10 +131,11 @@ TEST_F(CharactersWindow, SeekersConeReachesThroughADoorwayAndStopsAtTheWall) {
     ASSERT_NE(cam, nullptr);
     auto luma = [&](glm::vec3 world, bool darkest) {
         const glm::vec3 s = cam->WorldToScreenPoint(world);
-        const float sx = s.x * static_cast<float>(img.w) / static_cast<float>(cam->pixelWidth());
-        const float sy = s.y * static_cast<float>(img.h) / static_cast<float>(cam->pixelHeight());
-        const int x = static_cast<int>(sx), y = img.h - 1 - static_cast<int>(sy);
-        return darkest ? img.DarkestLuma(x, y) : img.Luma(x, y);
+        const float sx = s.x * static_cast<float>(img.width()) / static_cast<float>(cam->pixelWidth());
+        const float sy = s.y * static_cast<float>(img.height()) / static_cast<float>(cam->pixelHeight());
+        const int x = static_cast<int>(sx), y = img.height() - 1 - static_cast<int>(sy);
+        // A 5 x 5 patch's mean; a line's darkest pixel within 4.
+        return darkest ? img.DarkestLuma(x, y, 4) : img.Luma(x, y, 2);
     };
     const float inside = luma({-5.9f, 0.03f, 0.2f}, false);
     const float floor = luma({-5.9f, 0.03f, 2.1f}, false);

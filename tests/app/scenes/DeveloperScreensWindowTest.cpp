@@ -6,24 +6,15 @@
 
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <string>
 
 #include "app/scenes/SceneList.h"
 #include "app/scenes/StartupScene.h"
-#include "engine/audio/AudioDevice.h"
-#include "engine/audio/RecordingAudioDevice.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/Paths.h"
-#include "engine/core/PlayerPrefs.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Settings.h"
-#include "engine/core/Time.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/ui/UISystem.h"
-#include "engine/window/Window.h"
 #include "gameplay/core/SceneNames.h"
 #include "cheat/CheatMenu.h"
 #include "cheat/ConfigPanel.h"
@@ -33,14 +24,13 @@
 #include "services_kit/RateController.h"
 
 #include "support/Screenshot.h"
+#include "support/TestWindow.h"
 
 namespace {
 
 // Renders the home screen, runs `show` on the first frames, and returns the screenshot path
 // (empty when there is no display).
 std::string Shoot(const std::string& name, const std::function<void()>& show, std::uint64_t frames = 40) {
-    engine::Log::SetStderrLevel(engine::LogLevel::Error);
-    engine::Paths::SetAssets(HS_SOURCE_DIR "/assets");
     engine::Settings::Load(HS_SOURCE_DIR "/assets/settings.json");
     // Every host on a closed loopback port: the kit's checks fail fast and quietly.
     engine::Settings::Set("endpoints.developerServer", "http://127.0.0.1:9");
@@ -48,37 +38,19 @@ std::string Shoot(const std::string& name, const std::function<void()>& show, st
     const std::string dir = HS_BINARY_DIR "/tests/app/scenes/developer-" + name;
     std::filesystem::create_directories(dir);
     engine::Application::SetPersistentDataPath(dir);
-    engine::PlayerPrefs::DeleteAll();
-    engine::AudioDevice::SetDefault(std::make_unique<engine::RecordingAudioDevice>());
     const std::string shot = HS_BINARY_DIR "/tests/app/scenes/Developer-" + name + ".png";
-    std::filesystem::remove(shot);
 
-    engine::Engine eng{engine::EngineOptions{true, false, 60}};
-    std::unique_ptr<engine::Window> window;
-    try {
-        window = std::make_unique<engine::Window>(engine::WindowOptions{"Hide & Seek", 540, 960, false, false});
-    } catch (const engine::WindowError&) {
-        return {};
-    }
-    window->Attach(eng);
-    engine::Window* w = window.get();
-    eng.AddHook(engine::Engine::Phase::Input, engine::Engine::HookSlot::FrameRequests, [w, frames, shot] {
-        if (engine::Time::frameCount() == frames) w->RequestScreenshot(shot);
-    });
-    engine::RenderSystem::Install(eng);
-    engine::UISystem::Install(eng);
+    testsupport::TestWindow w;
+    if (!w.Open()) return {};
+    w.ShootAtFrame(frames, shot);
     app::scenes::RegisterGameScenes();
     engine::SceneManager::LoadScene(SceneNames::Home);
-    eng.Step();
+    w.Frames(1);
     app::scenes::CreateAppWideObjects();
-    for (int i = 0; i < 5; ++i) eng.Step();
+    w.Frames(5);
     show();
-    for (std::uint64_t i = 0; i < frames; ++i) eng.Step();
-    engine::UISystem::Uninstall();
-    engine::RenderSystem::Uninstall();
-    window->Detach();
-    engine::AudioDevice::SetDefault(nullptr);
-    engine::PlayerPrefs::DeleteAll();
+    w.Frames(static_cast<int>(frames));
+    w.Close();
     return shot;
 }
 

@@ -13,18 +13,10 @@
 #include "app/level/LevelBuilder.h"
 #include "app/scenes/SceneList.h"
 #include "app/scenes/StartupScene.h"
-#include "engine/audio/AudioDevice.h"
-#include "engine/audio/RecordingAudioDevice.h"
 #include "engine/core/Application.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/core/Paths.h"
-#include "engine/core/PlayerPrefs.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/ui/UISystem.h"
 #include "engine/window/Window.h"
 #include "gameplay/core/Context.h"
 #include "gameplay/core/GameManager.h"
@@ -37,6 +29,7 @@
 #include "gameplay/states/GameStateManager.h"
 #include "meta/UserData.h"
 #include "support/Screenshot.h"
+#include "support/TestWindow.h"
 
 namespace {
 
@@ -49,26 +42,14 @@ public:
     explicit WindowGame(const std::string& mode) : _mode(mode) {}
 
     bool Run(const std::vector<std::pair<double, std::string>>& shots, double endAt, double until) {
-        engine::Log::SetStderrLevel(engine::LogLevel::Error);
-        engine::Paths::SetAssets(HS_SOURCE_DIR "/assets");
         engine::Settings::Load(HS_SOURCE_DIR "/assets/settings.json");
         for (const char* key : {"endpoints.dataWarehouse", "endpoints.configGateway", "endpoints.developerServer"})
             engine::Settings::Set(key, "http://127.0.0.1:9");
         const std::string data = kDir + "game-" + _mode;
         std::filesystem::create_directories(data);
         engine::Application::SetPersistentDataPath(data);
-        engine::PlayerPrefs::DeleteAll();
-        engine::AudioDevice::SetDefault(std::make_unique<engine::RecordingAudioDevice>());
-        engine::Engine eng{engine::EngineOptions{true, false, 60}};
-        std::unique_ptr<engine::Window> window;
-        try {
-            window = std::make_unique<engine::Window>(engine::WindowOptions{"Hide & Seek", 540, 960, false, false});
-        } catch (const engine::WindowError&) {
-            return false;
-        }
-        window->Attach(eng);
-        engine::RenderSystem::Install(eng);
-        engine::UISystem::Install(eng);
+        testsupport::TestWindow w;
+        if (!w.Open()) return false;
         engine::SceneManager::SetBuildList(
             {"Startup", "HomeScene", "GameplayHideFindSeek", "Level1", "Level2", "Level3"});
         app::scenes::RegisterGameScenes();
@@ -81,7 +62,7 @@ public:
         std::size_t next = 0;
         bool ended = false;
         for (int frame = 0; frame < 60 * 30; ++frame) {
-            eng.Step();
+            w.Frames(1);
             auto* boot = Game::GameStartBehaviour::Instance();
             if (!boot || !boot->Context()) continue;
             Injection::Context* ctx = boot->Context();
@@ -99,17 +80,13 @@ public:
                 ended = true;
             }
             if (next < shots.size() && t >= shots[next].first) {
-                window->RequestScreenshot(kDir + "Game-" + shots[next].second + ".png");
+                w.window()->RequestScreenshot(kDir + "Game-" + shots[next].second + ".png");
                 ++next;
             }
             if (t >= until) break;
         }
-        for (int i = 0; i < 3; ++i) eng.Step();
-        engine::UISystem::Uninstall();
-        engine::RenderSystem::Uninstall();
-        window->Detach();
-        engine::AudioDevice::SetDefault(nullptr);
-        engine::PlayerPrefs::DeleteAll();
+        w.Frames(3);
+        w.Close();
         app::level::SetLevelRootHook(nullptr);
         return true;
     }

@@ -8,29 +8,20 @@
 
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <string>
 
 #include "app/scenes/SceneList.h"
-#include "engine/audio/AudioDevice.h"
-#include "engine/audio/RecordingAudioDevice.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
-#include "engine/core/Log.h"
-#include "engine/core/Paths.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Settings.h"
-#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UISystem.h"
-#include "engine/window/Window.h"
 #include "gameplay/core/SceneNames.h"
 #include "meta/TimeUltility.h"
 #include "meta/UserData.h"
@@ -41,16 +32,14 @@
 #include "meta/spin/PickerWheel.h"
 #include "meta/spin/SpinDailyReward.h"
 
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb_image.h>
+#include "support/Screenshot.h"
+#include "support/TestWindow.h"
 
 namespace {
 
 class HomeWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Log::SetStderrLevel(engine::LogLevel::Error);
-        engine::Paths::SetAssets(HS_SOURCE_DIR "/assets");
         engine::Settings::Load(HS_SOURCE_DIR "/assets/settings.json");
         // Every server on a closed loopback port: the kits' calls fail fast and quietly.
         for (const char* key : {"endpoints.developerServer", "endpoints.dataWarehouse", "endpoints.configGateway"})
@@ -60,39 +49,20 @@ protected:
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         engine::Application::SetPersistentDataPath(dir);
-        engine::PlayerPrefs::DeleteAll();
-        engine::AudioDevice::SetDefault(std::make_unique<engine::RecordingAudioDevice>());
-        try {
-            window = std::make_unique<engine::Window>(engine::WindowOptions{"Hide & Seek", 540, 960, false, false});
-        } catch (const engine::WindowError&) {
-            GTEST_SKIP() << "no display";
-        }
-        window->Attach(eng);
-        engine::RenderSystem::Install(eng);
-        engine::UISystem::Install(eng);
+        if (!w.Open()) GTEST_SKIP() << "no display";
         app::scenes::RegisterScenes();
     }
     void TearDown() override {
-        if (!window) return;
+        if (!w.IsOpen()) return;
         engine::SceneManager::LoadScene("Empty");
-        engine::UISystem::Uninstall();
-        engine::RenderSystem::Uninstall();
-        window->Detach();
-        window.reset();
-        engine::AudioDevice::SetDefault(nullptr);
-        engine::PlayerPrefs::DeleteAll();
+        w.Close();
     }
 
-    void Steps(int n) {
-        for (int i = 0; i < n; ++i) eng.Step();
-    }
-    void Seconds(double s) { Steps(static_cast<int>(s * 60.0 + 0.5)); }
+    void Steps(int n) { w.Frames(n); }
+    void Seconds(double s) { w.Seconds(s); }
     // Writes the next frame as Home-<name>.png and returns its path.
     std::string Snap(const std::string& name) {
-        const std::string path = HS_BINARY_DIR "/tests/app/scenes/Home-" + name + ".png";
-        std::filesystem::remove(path);
-        window->RequestScreenshot(path);
-        Steps(2);
+        const std::string path = w.Shoot(HS_BINARY_DIR "/tests/app/scenes/Home-" + name + ".png");
         EXPECT_TRUE(std::filesystem::exists(path)) << path;
         return path;
     }
@@ -139,18 +109,12 @@ protected:
     }
     // The average brightness of a few pixels of a screenshot, at a fraction of its size.
     static int Brightness(const std::string& path, float fx, float fy) {
-        int w = 0, h = 0, n = 0;
-        unsigned char* px = stbi_load(path.c_str(), &w, &h, &n, 3);
-        if (!px) return -1;
-        const int x = static_cast<int>(fx * static_cast<float>(w - 1)), y = static_cast<int>(fy * static_cast<float>(h - 1));
-        const unsigned char* p = px + (y * w + x) * 3;
-        const int b = (p[0] + p[1] + p[2]) / 3;
-        stbi_image_free(px);
-        return b;
+        const testsupport::Screenshot shot(path);
+        return shot.ok() ? shot.At(fx, fy).sum() / 3 : -1;
     }
 
-    engine::Engine eng{engine::EngineOptions{true, false, 60}};
-    std::unique_ptr<engine::Window> window;
+    testsupport::TestWindow w;
+    engine::Engine& eng = w.eng;
     std::string dir;
 };
 
