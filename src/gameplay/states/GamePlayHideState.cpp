@@ -64,8 +64,11 @@ void GamePlayHideState::Initialize() {
     _gameManager->PlayerKill += engine::Delegate<void(UnitView*)>(this, &GamePlayHideState::OnPlayerKill);
     _gameManager->PlayerRescued +=
         engine::Delegate<void(UnitView*)>(this, &GamePlayHideState::OnPlayerRescue);
-    if (engine::Button* help = _gameView->GameHud->BtnCallForHelp)
+    if (engine::Button* help = _gameView->GameHud->BtnCallForHelp) {
+        // Every game starts with the player free: a button left up by the last game's cage goes.
+        help->gameObject()->SetActive(false);
         help->onClick += engine::Delegate<void()>(this, &GamePlayHideState::OnPlayerCallForHelp);
+    }
 
     const auto ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();

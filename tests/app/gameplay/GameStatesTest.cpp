@@ -400,7 +400,7 @@ TEST_F(GameStatesFlow, CallForHelpWorksOnceInEveryHideGame) {
         Game::GameManager* manager = Bootstrap()->GameManager.get();
         Game::UnitView* player = Bootstrap()->Context()->Get<Game::LevelView>()->Units[1];
         engine::Button* help = Bootstrap()->Context()->Get<GameView>()->GameHud->BtnCallForHelp;
-        EXPECT_FALSE(help->gameObject()->activeSelf());
+        EXPECT_FALSE(help->gameObject()->activeSelf()) << "a new game starts without it, however the last one ended";
 
         manager->Kill(player);
         EXPECT_TRUE(help->gameObject()->activeSelf()) << "shown while the player is caught";
@@ -418,6 +418,7 @@ TEST_F(GameStatesFlow, CallForHelpWorksOnceInEveryHideGame) {
         manager->Rescue(player);
         EXPECT_FALSE(help->gameObject()->activeSelf());
         EXPECT_FALSE(player->BubbleController->_mainHolder->activeSelf());
+        manager->Kill(player);  // this game ends with the player in the cage and the button up
         Machine()->SwitchToState(std::make_shared<Game::States::GameUnloadState>());
         EXPECT_EQ(help->onClick.listenerCount(), 1u) << "only the click sound stays when the hide state is left";
     }
