@@ -10,12 +10,14 @@
 
 #include "app/demo/HuntDemo.h"
 #include "app/lab/BalancePicture.h"
+#include "app/lab/GameTracker.h"
 #include "app/lab/Replay.h"
 #include "app/lab/Simulation.h"
 #include "app/demo/UiDemo.h"
 #include "app/level/LevelTools.h"
 #include "app/scenes/SceneList.h"
 #include "engine/core/Application.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/json/JsonReader.h"
 #include "engine/core/Log.h"
@@ -135,10 +137,22 @@ int RunApp(const Options& o) {
     // From here on a quit signal runs the normal quit path below.
     engine::QuitSignals::Install();
     engine::EngineOptions eo;
-    // A replay runs on the virtual clock in a window too: frames of the recorded length.
-    eo.virtualClock = o.fast || !o.replay.empty();
     eo.headless = o.headless;
     eo.targetFrameRate = o.fast ? 0 : 60;
+    eo.virtualClock = o.fast;
+    // A recording reads its frame times off a stepped clock (the real one's, or the test's
+    // --lab-steps), so that its replay reads the very same times back; a --fast recording runs on
+    // the virtual clock. A replay runs on the recording's clock, paced unless --fast.
+    if (!o.replay.empty()) {
+        if (replay.steps.empty()) eo.clock = std::make_shared<engine::VirtualClock>(replay.frameSeconds);
+        else eo.clock = std::make_shared<engine::SteppedClock>(replay.steps, !o.fast);
+    } else if (!o.labSteps.empty()) {
+        std::vector<std::uint32_t> steps;
+        while (steps.size() < (1u << 17)) steps.insert(steps.end(), o.labSteps.begin(), o.labSteps.end());
+        eo.clock = std::make_shared<engine::SteppedClock>(std::move(steps), false);
+    } else if (!o.record.empty() && !o.fast) {
+        eo.clock = std::make_shared<engine::SteppedClock>();
+    }
     engine::Engine engine(eo);
     engine::Application::SetTargetFrameRate(eo.targetFrameRate);
     engine::PlayerPrefs::Open(dataDir + "/prefs.sqlite");
@@ -170,28 +184,40 @@ int RunApp(const Options& o) {
     engine::UISystem::Install(engine);
 
     scenes::RegisterScenes();
+    // The driver (when the command line runs the games) comes first: every frame its Update
+    // (the bot's stick) runs before the tracker's (the recording of it).
+    autoplay::GameDriver* driver = nullptr;
     if (!o.replay.empty()) {
         autoplay::GameDriver::Options d;
         d.games = 1;
         d.mode = replay.mode;
         d.level = replay.level;
         d.waitForKit = false;
-        d.replay = &replay;
-        autoplay::GameDriver::Create(d);
-    } else if (o.autoplay || o.games > 0 || !o.mode.empty() || o.level || !o.record.empty()) {
+        d.replaying = true;
+        driver = autoplay::GameDriver::Create(d);
+    } else if (o.autoplay || o.games > 0 || !o.mode.empty() || o.level) {
         autoplay::GameDriver::Options d;
         d.autoplay = o.autoplay;
         d.games = o.games;
         d.mode = o.mode;
         d.level = o.level;
         d.seed = seed;
-        d.record = o.record;
         d.labLines = o.labWorker;
         d.standStill = o.labStill;
         // A recorded game starts on the same frame as its replay will, and a lab game on the
         // same frame on every run: no waiting in real time.
         if (!o.record.empty() || o.labWorker) d.waitForKit = false;
-        autoplay::GameDriver::Create(d);
+        driver = autoplay::GameDriver::Create(d);
+    }
+    // Every game of the program is followed, however it is started: its seed, its digest, its
+    // recording or replay.
+    if (o.demo.empty()) {
+        lab::GameTracker::Options t;
+        t.seed = seed;
+        t.record = o.record;
+        t.replay = o.replay.empty() ? nullptr : &replay;
+        lab::GameTracker* tracker = lab::GameTracker::Create(t);
+        if (driver) driver->Follow(*tracker);
     }
     if (o.demo == "ui") {
         RegisterUiDemo();

@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <utility>
@@ -28,6 +29,9 @@ const char* Usage() {
            "                   [--mode hide|seek] [--level N] [--games N] [--demo NAME]\n"
            "                   [--view-level NAME] [--check-levels] [--record FILE] [--replay FILE]\n"
            "                   [--help]\n"
+           "       --record FILE  writes the run's first game to FILE (whoever plays it: the player from\n"
+           "                      the home screen, or --autoplay); one game per file, so --games above 1 is\n"
+           "                      refused. --replay FILE plays it again, headless or in a window.\n"
            "       hideandseek --simulate N [--mode hide|seek|both] [--level 1|2|3|all] [--jobs J]\n"
            "                   [--seed S] [--out DIR] [--still] [--settings FILE]\n";
 }
@@ -105,6 +109,16 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
             o.still = true;
         } else if (a == "--lab-still") {
             o.labStill = true;
+        } else if (a == "--lab-steps") {
+            // Frame steps in microseconds, taken in turn instead of the real clock's (tests).
+            const std::string& list = value();
+            for (std::size_t at = 0; at <= list.size();) {
+                const std::size_t comma = std::min(list.find(',', at), list.size());
+                const auto step = Number<std::uint32_t>(a, list.substr(at, comma - at));
+                if (step == 0 || step > 1'000'000) throw UsageError("--lab-steps: a step must be 1 to 1000000 microseconds");
+                o.labSteps.push_back(step);
+                at = comma + 1;
+            }
         } else if (a == "--lab-worker") {
             o.labWorker = true;
         } else if (a == "--check-levels") {
@@ -133,6 +147,9 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
         if (!o.out.empty() && o.labPicture < 0) throw UsageError("--out: needs --simulate");
     }
     if (!o.record.empty() && !o.replay.empty()) throw UsageError("--record: cannot record while replaying");
+    // A later game starts from what the ones before it left in the profile: one game per file.
+    if (!o.record.empty() && o.games > 1) throw UsageError("--record: records one game; drop --games or give --games 1");
+    if (!o.labSteps.empty() && o.record.empty()) throw UsageError("--lab-steps: needs --record");
     if (!o.replay.empty() && (o.autoplay || !o.mode.empty() || o.level || o.games > 0 || o.seed))
         throw UsageError("--replay: the file gives the mode, level and seed; drop --autoplay/--mode/--level/--games/--seed");
     if (!o.screenshot.empty() && o.headless) throw UsageError("--screenshot: needs a window (drop --headless/--fast)");

@@ -32,9 +32,10 @@ struct Options {
     std::string out;               // --out DIR, the report's folder
     bool allLevels = false;        // --level all (with --simulate)
     int labPicture = -1;           // draws this row of --out's balance.json (a worker of --simulate)
-    bool labWorker = false;
+    bool labWorker = false;        // a worker of --simulate: one "lab {json}" line per game
     bool still = false;            // --still (with --simulate): also hide games by a player who never moves
-    bool labStill = false;         // a worker of --simulate --still        // a worker of --simulate: one "lab {json}" line per game
+    bool labStill = false;         // a worker of --simulate --still
+    std::vector<std::uint32_t> labSteps;  // --lab-steps: a recording's frame steps (µs) in turn
     bool help = false;
 };
 

@@ -6,22 +6,13 @@
 #include <thread>
 
 #include "app/lab/BalanceReport.h"
-#include "app/lab/GameDigest.h"
 #include "app/lab/Simulation.h"
 #include "engine/core/Application.h"
-#include "engine/core/Input.h"
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
-#include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Joystick.h"
-#include "gameplay/core/MathUtil.h"
-#include "gameplay/ui/GameHud.h"
-#include "platform/os/OsServices.h"
 #include "gameplay/core/Context.h"
 #include "gameplay/core/GameManager.h"
 #include "gameplay/core/GameStartBehaviour.h"
@@ -30,7 +21,6 @@
 #include "gameplay/level/LevelView.h"
 #include "gameplay/states/BaseGamePlayState.h"
 #include "gameplay/states/GameStateManager.h"
-#include "gameplay/ui/UnitsHolderHud.h"
 #include "meta/UserData.h"
 #include "telemetry/analytics/DWHLog.h"
 #include "telemetry/analytics/ResourceCounter.h"
@@ -51,15 +41,19 @@ engine::Button* FindButton(engine::Scene& scene, const std::string& name) {
     return nullptr;
 }
 
-int LevelNumber() {
-    for (int i = 0; i < engine::SceneManager::sceneCount(); ++i) {
-        const std::string name = engine::SceneManager::GetSceneAt(i)->name();
-        if (name.rfind(SceneNames::LevelPrefix, 0) == 0) return std::atoi(name.c_str() + 5);
-    }
-    return 0;
-}
-
 }  // namespace
+
+GameResult GameResult::Of(const lab::GameEnd& end) {
+    GameResult r;
+    r.mode = end.mode;
+    r.level = end.level;
+    r.win = end.win;
+    r.length = end.length;
+    r.caught = end.caught;
+    r.seed = end.seed;
+    r.stats = end.stats;
+    return r;
+}
 
 std::string GameResult::Line(int index) const {
     char line[160];
@@ -102,7 +96,7 @@ void GameDriver::Update() {
         return;
     }
     // A full-screen ad is closed as soon as it lets the player close it.
-    if (_options.autoplay || _options.replay)
+    if (_options.autoplay || _options.replaying)
         if (engine::GameObject* ad = engine::GameObject::Find("AdOverlay"))
             for (engine::Button* b : ad->GetComponentsInChildren<engine::Button>())
                 if (b->gameObject()->activeInHierarchy() && b->IsInteractable()) b->Press();
@@ -125,14 +119,14 @@ void GameDriver::OnHome() {
     if (_options.waitForKit && WaitReal(_kitSince, OrvaneMain::InitComplete.load())) return;
     const double now = engine::Time::time();
     if (_homeSince < 0.0) _homeSince = now;
-    const bool press = _options.autoplay || _options.replay || (!_options.mode.empty() && !_firstPressDone);
+    // A replay's button is pressed by the tracker, on the recorded frame.
+    const bool press = !_options.replaying && (_options.autoplay || (!_options.mode.empty() && !_firstPressDone));
     if (!press || now - _homeSince < kHomePause) return;
     engine::Scene* scene = engine::SceneManager::GetActiveScene();
     const std::string buttonName = UserData::CurrentPlayMode() == "Seek" ? "BtnSeek" : "BtnHide";
     if (engine::Button* button = FindButton(*scene, buttonName)) {
         _firstPressDone = true;
         _homeSince = std::numeric_limits<double>::max();
-        StartSeeds();
         button->Press();
     }
 }
@@ -142,52 +136,38 @@ void GameDriver::OnGameplay() {
     if (_bootstrap.get() != bootstrap) {
         // A new gameplay scene (or none): what was followed went with the old one.
         _listening = nullptr;
-        _watch.Forget();
         _bootstrap.Reset(bootstrap);
     }
-    if (!bootstrap || !bootstrap->Context()) return;
+    if (!bootstrap || !bootstrap->Context() || !_tracker) return;
     Injection::Context* context = bootstrap->Context();
-    auto* state = dynamic_cast<Game::States::BaseGamePlayState*>(
-        context->Get<Game::States::GameStateManager>()->Current());
     GameView* view = context->Get<GameView>();
 
-    if (state && !state->GameEnded()) {
+    if (_tracker->Playing()) {
         if (!_inGame) {
             _inGame = true;
             _ended = _endPressed = false;
+            _endsSeen = _tracker->GamesEnded();
             _moneyBefore = UserData::TotalMoney();
-            _result = GameResult{};
-            _result.mode = UserData::CurrentPlayMode() == "Seek" ? "seek" : "hide";
-            _result.level = LevelNumber();
-            _result.seed = _gameSeed;
-            _bot.Reset(_gameSeed ^ 0xb07b07b07ULL);
-            _gameFrame = 0;
-            _watch.Begin(*bootstrap->GameManager, *context->Get<Game::LevelView>());
+            _bot.Reset(_tracker->CurrentSeed() ^ 0xb07b07b07ULL);
             _listening = bootstrap->GameManager.get();
             _listening->UNIT_SOUND += engine::Delegate<void(glm::vec3)>(this, &GameDriver::OnSound);
         }
-        const bool hunting = state->StartTime() > 1e30;
-        if (_options.replay) {
-            ReplayFrame(*view);
-        } else {
-            if (_options.autoplay && !_options.standStill)
-                _bot.PlayFrame(*view, *context->Get<Game::LevelView>(), *bootstrap->GameManager,
-                               _result.mode == "hide", hunting);
-            if (!_options.record.empty() && !_recorded) RecordFrame(*view);
+        if (_options.autoplay && !_options.standStill) {
+            auto* state = dynamic_cast<Game::States::BaseGamePlayState*>(
+                context->Get<Game::States::GameStateManager>()->Current());
+            const bool hunting = state && state->StartTime() > 1e30;
+            _bot.PlayFrame(*view, *context->Get<Game::LevelView>(), *bootstrap->GameManager, _tracker->LastGame().mode == "hide",
+                           hunting);
+            if (_bot.CalledForHelp()) _tracker->NoteHelpCall();
         }
-        _watch.Frame(*context->Get<Game::LevelView>(), hunting, engine::Time::time());
-        ++_gameFrame;
         return;
     }
     if (!_inGame) return;
-    if (state && state->GameEnded() && !_ended) {
+    if (!_ended && _tracker->GamesEnded() > _endsSeen) {
         _ended = true;
         Unsubscribe();
-        _result.win = state->PlayerWon();
-        _result.length = state->GameLength();
-        _result.caught = view->UnitsHolderHud ? view->UnitsHolderHud->Count() : 0;
-        EndOfGame(*context->Get<Game::LevelView>());
-        if (_options.replay) {
+        _result = GameResult::Of(_tracker->LastGame());
+        if (_options.replaying) {
             // A replay is over with its digest; what follows the end screen is not recorded.
             Finish(0);
             return;
@@ -201,88 +181,6 @@ void GameDriver::OnGameplay() {
         if (_options.games > 0 && _finished >= _options.games) return;
     }
     if (_options.autoplay && !_endPressed && _bot.EndScreenFrame(*view)) _endPressed = true;
-}
-
-std::uint64_t GameDriver::GameSeed(std::uint64_t seed, int index) {
-    return lab::SeedOf(seed, static_cast<std::uint64_t>(index));
-}
-
-void GameDriver::StartSeeds() {
-    if (_options.replay) _gameSeed = _options.replay->seed;
-    else if (_options.seed) _gameSeed = GameSeed(*_options.seed, _finished);
-    else return;
-    engine::Random::InitState(_gameSeed);
-    Utilities::MathUtil::Seed(_gameSeed ^ 0xa1a1a1a1ULL);
-}
-
-void GameDriver::RecordFrame(GameView& view) {
-    lab::ReplayFrame frame;
-    if (view.GameHud && view.GameHud->Joystick && view.GameHud->Joystick->held()) {
-        engine::Joystick& stick = *view.GameHud->Joystick;
-        frame.held = true;
-        frame.stick = stick.Direction() / stick.speedFactor;
-        // The game goes on with exactly the value the replay will hold.
-        stick.Hold(frame.stick);
-    }
-    frame.help = _bot.CalledForHelp();
-    // Pointer and keys are fed a frame ahead on replay, so the first frame's cannot be.
-    if (_gameFrame > 0) {
-        const engine::Input& input = engine::Input::Current();
-        frame.pointers = input.pointerEvents();
-        for (int k = 1; k < static_cast<int>(engine::Key::Count); ++k) {
-            const auto key = static_cast<engine::Key>(k);
-            if (input.GetKeyDown(key)) frame.keys.emplace_back(key, true);
-            if (input.GetKeyUp(key)) frame.keys.emplace_back(key, false);
-        }
-    }
-    _recording.frames.push_back(std::move(frame));
-}
-
-void GameDriver::ReplayFrame(GameView& view) {
-    const auto& frames = _options.replay->frames;
-    const lab::ReplayFrame* frame = _gameFrame < frames.size() ? &frames[_gameFrame] : nullptr;
-    if (view.GameHud && view.GameHud->Joystick) {
-        engine::Joystick& stick = *view.GameHud->Joystick;
-        if (frame && frame->held) stick.Hold(frame->stick);
-        else if (stick.held()) stick.LetGo();
-    }
-    if (frame && frame->help && view.GameHud && view.GameHud->BtnCallForHelp) view.GameHud->BtnCallForHelp->Press();
-    if (_gameFrame + 1 < frames.size()) {
-        engine::Input& input = engine::Input::Current();
-        for (const engine::PointerEvent& p : frames[_gameFrame + 1].pointers)
-            input.InjectPointer(p.phase, p.position, p.pointerId);
-        for (const auto& [key, down] : frames[_gameFrame + 1].keys) input.InjectKey(key, down);
-    }
-}
-
-void GameDriver::EndOfGame(Game::LevelView& level) {
-    _watch.End(level, engine::Time::time());
-    _result.stats = _watch.Stats();
-    const std::string digest = lab::DigestHex(_result.stats.digest);
-    std::fprintf(_options.out, "digest %s\n", digest.c_str());
-    std::fflush(_options.out);
-    engine::Log::Info("digest " + digest);
-    if (!_options.record.empty() && !_recorded) {
-        _recorded = true;
-        _recording.version = platform::OsServices::Version();
-        _recording.seed = _gameSeed;
-        _recording.mode = _result.mode;
-        _recording.level = _result.level;
-        _recording.digest = digest;
-        try {
-            lab::WriteReplay(_recording, _options.record);
-            engine::Log::Info("replay written to " + _options.record);
-        } catch (const lab::ReplayError& e) {
-            engine::Log::Error(e.what());
-        }
-        _recording.frames.clear();
-    }
-    if (_options.replay) {
-        const bool same = digest == _options.replay->digest;
-        std::fprintf(_options.out, "replay %s the recording (digest %s)\n", same ? "matches" : "differs from",
-                     _options.replay->digest.c_str());
-        std::fflush(_options.out);
-    }
 }
 
 void GameDriver::Finish(int coins) {
@@ -317,10 +215,6 @@ void GameDriver::Unsubscribe() {
     _listening = nullptr;
 }
 
-void GameDriver::OnDestroy() {
-    Unsubscribe();
-    if (_bootstrap.get()) _watch.Stop();
-    _watch.Forget();
-}
+void GameDriver::OnDestroy() { Unsubscribe(); }
 
 }  // namespace app::autoplay

@@ -13,6 +13,7 @@ namespace {
 using nlohmann::json;
 
 constexpr const char* kFormat = "hideandseek replay";
+constexpr std::int64_t kMaxFrames = 100'000'000;
 
 std::string Checksum(const json& body) {
     const std::string text = body.dump();
@@ -54,11 +55,27 @@ std::size_t FrameOf(const json& row, std::size_t frames, std::size_t width, cons
 std::string ReplayToText(const Replay& r) {
     json body = json::object();
     body["format"] = kFormat;
+    body["layout"] = Replay::kFormat;
     body["version"] = r.version;
     body["seed"] = r.seed;
     body["mode"] = r.mode;
     body["level"] = r.level;
-    body["frameSeconds"] = r.frameSeconds;
+    if (r.steps.empty()) {
+        body["clock"] = "virtual";
+        body["frameSeconds"] = r.frameSeconds;
+    } else {
+        // Microseconds: n for one frame, [count, n] for a run of equal frames.
+        body["clock"] = "real";
+        json steps = json::array();
+        for (std::size_t i = 0; i < r.steps.size();) {
+            std::size_t n = 1;
+            while (i + n < r.steps.size() && r.steps[i + n] == r.steps[i]) ++n;
+            steps.push_back(n == 1 ? json(r.steps[i]) : json::array({n, r.steps[i]}));
+            i += n;
+        }
+        body["steps"] = std::move(steps);
+    }
+    body["start"] = r.start;
     body["digest"] = r.digest;
     body["frames"] = r.frames.size();
     // The stick as runs of equal frames: [count] let go, [count, x, y] held.
@@ -102,6 +119,11 @@ Replay ReplayFromText(const std::string& text, const std::string& source, const 
     const json& body = file["replay"];
     const json& sum = Field(file, "checksum", source);
     if (!sum.is_string() || sum.get<std::string>() != Checksum(body)) Damaged(source, "the checksum does not match");
+    // The first layout had no number; it recorded neither the clock nor the game's first frame.
+    const auto layout = body.contains("layout") ? Whole(body["layout"], "'layout'", 1, 1000, source) : 1;
+    if (layout != Replay::kFormat)
+        throw ReplayError(source + ": a replay of format " + std::to_string(layout) + ", this program reads format " +
+                          std::to_string(Replay::kFormat) + " (record the game again)");
     const json& v = Field(body, "version", source);
     if (!v.is_string()) Damaged(source, "'version' is not text");
     if (v.get<std::string>() != version)
@@ -117,15 +139,35 @@ Replay ReplayFromText(const std::string& text, const std::string& source, const 
     if (mode != "hide" && mode != "seek") Damaged(source, "'mode' is not hide or seek");
     r.mode = mode.get<std::string>();
     r.level = static_cast<int>(Whole(Field(body, "level", source), "'level'", 1, 1000, source));
-    const json& dt = Field(body, "frameSeconds", source);
-    if (!engine::JsonIsFiniteNumber(dt) || dt.get<double>() <= 0.0 || dt.get<double>() > 1.0)
-        Damaged(source, "'frameSeconds' is not a frame length");
-    r.frameSeconds = dt.get<double>();
+    r.start = static_cast<std::uint64_t>(Whole(Field(body, "start", source), "'start'", 1, kMaxFrames, source));
+    const auto frames = static_cast<std::size_t>(Whole(Field(body, "frames", source), "'frames'", 1, kMaxFrames, source));
+    r.frames.resize(frames);
+    const json& clock = Field(body, "clock", source);
+    if (clock == "virtual") {
+        const json& dt = Field(body, "frameSeconds", source);
+        if (!engine::JsonIsFiniteNumber(dt) || dt.get<double>() <= 0.0 || dt.get<double>() > 1.0)
+            Damaged(source, "'frameSeconds' is not a frame length");
+        r.frameSeconds = dt.get<double>();
+    } else if (clock == "real") {
+        // One step for every frame of the run up to the game's last.
+        const std::size_t count = r.start + frames - 1;
+        const json& steps = Field(body, "steps", source);
+        if (!steps.is_array()) Damaged(source, "'steps' is not a list");
+        for (const json& step : steps) {
+            const bool run = step.is_array();
+            if (run && step.size() != 2) Damaged(source, "a run of steps has the wrong shape");
+            const auto n = run ? Whole(step[0], "a run of steps' length", 2, kMaxFrames, source) : 1;
+            const auto micros = Whole(run ? step[1] : step, "a step", 0, 10'000'000, source);
+            if (r.steps.size() + static_cast<std::size_t>(n) > count) Damaged(source, "the steps run past the game's end");
+            r.steps.insert(r.steps.end(), static_cast<std::size_t>(n), static_cast<std::uint32_t>(micros));
+        }
+        if (r.steps.size() != count) Damaged(source, "the steps do not cover every frame");
+    } else {
+        Damaged(source, "'clock' is not virtual or real");
+    }
     const json& digest = Field(body, "digest", source);
     if (!digest.is_string() || digest.get<std::string>().size() != 16) Damaged(source, "'digest' is not 16 hex digits");
     r.digest = digest.get<std::string>();
-    const auto frames = static_cast<std::size_t>(Whole(Field(body, "frames", source), "'frames'", 0, 100'000'000, source));
-    r.frames.resize(frames);
 
     const json& stick = Field(body, "stick", source);
     if (!stick.is_array()) Damaged(source, "'stick' is not a list");

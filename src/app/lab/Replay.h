@@ -1,9 +1,10 @@
 #pragma once
 // A recorded game: what the game needs to be played again exactly (program version, seed, the
-// settings that change play, level and mode) and the player's input, frame by frame from the
-// first frame of play: the stick as a program held it, calls for help, pointer events and keys.
-// Stored as compact JSON with a checksum; reading refuses another version's file or a damaged
-// one with a ReplayError naming the reason.
+// settings that change play, level and mode), the run's clock (every frame's step from the start
+// of the program when it ran on the real clock) and the player's input, frame by frame from the
+// frame the game was started on (its mode button pressed): the stick as a program held it, calls
+// for help, pointer events and keys. Stored as compact JSON with a checksum; reading refuses
+// another version's file, an older format or a damaged file with a ReplayError naming the reason.
 
 #include <cstdint>
 #include <stdexcept>
@@ -30,13 +31,19 @@ struct ReplayFrame {
 };
 
 struct Replay {
+    static constexpr int kFormat = 2;  // the layout this program writes and reads
+
     std::string version;
     std::uint64_t seed = 0;
     std::string mode;  // "hide" or "seek"
     int level = 1;
+    // The run's clock: frames of `frameSeconds` (the virtual clock) when `steps` is empty, else
+    // the microseconds of every frame of the run up to the game's last (engine::SteppedClock).
     double frameSeconds = 1.0 / 60.0;
-    std::string digest;  // of the recorded game, 16 hex digits
-    std::vector<ReplayFrame> frames;
+    std::vector<std::uint32_t> steps;
+    std::uint64_t start = 1;  // the run's frame on which the game was started
+    std::string digest;       // of the recorded game, 16 hex digits
+    std::vector<ReplayFrame> frames;  // frames[i] is the run's frame start + i
 };
 
 std::string ReplayToText(const Replay& replay);

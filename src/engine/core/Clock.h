@@ -3,6 +3,9 @@
 // VirtualClock advances exactly one frame per step and never sleeps (tests, fast simulation).
 
 #include <chrono>
+#include <cstdint>
+#include <span>
+#include <vector>
 
 namespace engine {
 
@@ -48,6 +51,38 @@ private:
     double _frame;
     double _now = 0.0;
     bool _started = false;
+};
+
+// Frame times in whole microseconds, read once at the start of every frame: Now() is the frame's
+// start however late in the frame it is asked. The times come from the real clock (a recorded
+// run, paced like RealClock) or from a list of frame steps (the replay of such a run, or a test
+// staging uneven frames). Every frame's step is kept, so that a run can be played back reading
+// exactly the clock values it read.
+class SteppedClock final : public Clock {
+public:
+    static constexpr std::uint32_t kDefaultStep = 16667;  // after a list runs out: 60 frames a second
+
+    // Real time.
+    SteppedClock();
+    // steps[0] is the start of the first frame, steps[k] the length of frame k; `paced`: frames
+    // last at least their target length in real time as well.
+    SteppedClock(std::vector<std::uint32_t> steps, bool paced);
+
+    double Now() const override { return static_cast<double>(_micros) / 1e6; }
+    void BeginFrame() override;
+    void Pace(double frameStart, int targetFrameRate) override;
+    bool isVirtual() const override { return !_real; }
+    // The steps of the frames begun so far.
+    std::span<const std::uint32_t> steps() const { return {_steps.data(), _frames}; }
+
+private:
+    double RealSeconds() const;
+    bool _real;
+    bool _paced;
+    std::chrono::steady_clock::time_point _start;
+    std::vector<std::uint32_t> _steps;
+    std::size_t _frames = 0;
+    std::int64_t _micros = 0;
 };
 
 }  // namespace engine

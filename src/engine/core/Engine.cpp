@@ -16,8 +16,9 @@ Engine* g_current = nullptr;
 
 Engine::Engine(EngineOptions options)
     : _options(options),
-      _clock(options.virtualClock ? std::unique_ptr<Clock>(std::make_unique<VirtualClock>())
-                                  : std::unique_ptr<Clock>(std::make_unique<RealClock>())),
+      _clock(options.clock           ? options.clock
+             : options.virtualClock ? std::shared_ptr<Clock>(std::make_shared<VirtualClock>())
+                                    : std::shared_ptr<Clock>(std::make_shared<RealClock>())),
       _world(_routines),
       _scenes(_world) {
     if (g_current) throw std::logic_error("only one Engine may exist at a time");

@@ -23,6 +23,7 @@ struct EngineOptions {
     bool virtualClock = true;  // tests and fast runs; the game uses the real clock
     bool headless = true;      // no window, render phase skipped
     int targetFrameRate = 60;
+    std::shared_ptr<Clock> clock = nullptr;  // a clock of the caller's instead of either (recorded runs, replays)
 };
 
 class Engine {
@@ -98,7 +99,7 @@ private:
     static void Insert(std::vector<Hook>& list, Hook hook);
 
     EngineOptions _options;
-    std::unique_ptr<Clock> _clock;
+    std::shared_ptr<Clock> _clock;
     RoutineScheduler _routines;
     World _world;
     SceneManager _scenes;
