@@ -84,12 +84,14 @@ void GameTracker::Update() {
         _watch.Forget();
         _bootstrap.Reset(bootstrap);
     }
-    if (bootstrap && bootstrap->Context()) view = bootstrap->Context()->Get<GameView>();
+    Injection::Context* context = bootstrap ? bootstrap->Context() : nullptr;
+    if (context && context->Has<GameView>()) view = context->Get<GameView>();
     // From the press on (the gameplay scene comes a second or so later).
     if (_started && replay) Play(view);
     else if (_started && !_options.record.empty() && !_recorded) Record(view);
     _helpCalled = false;
-    if (bootstrap && bootstrap->Context()) Follow();
+    // The scene's context fills while the scene starts.
+    if (context && context->Has<Game::States::GameStateManager>() && context->Has<Game::LevelView>() && view) Follow();
 }
 
 void GameTracker::WatchHome() {

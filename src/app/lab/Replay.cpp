@@ -1,6 +1,8 @@
 #include "app/lab/Replay.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 
 #include "app/lab/GameDigest.h"
@@ -50,6 +52,15 @@ std::size_t FrameOf(const json& row, std::size_t frames, std::size_t width, cons
     return static_cast<std::size_t>(Whole(row[0], what + " frame", 0, static_cast<std::int64_t>(frames) - 1, source));
 }
 
+// A float as the shortest decimal that reads back as the same float; as a double it would take
+// seventeen digits.
+json Short(float f) {
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, f).ptr;
+    const double shortest = std::strtod(std::string(text, end).c_str(), nullptr);
+    return static_cast<float>(shortest) == f ? json(shortest) : json(static_cast<double>(f));
+}
+
 }  // namespace
 
 std::string ReplayToText(const Replay& r) {
@@ -85,14 +96,14 @@ std::string ReplayToText(const Replay& r) {
         std::size_t n = 1;
         while (i + n < r.frames.size() && r.frames[i + n].held == f.held && (!f.held || r.frames[i + n].stick == f.stick))
             ++n;
-        stick.push_back(f.held ? json::array({n, f.stick.x, f.stick.y}) : json::array({n}));
+        stick.push_back(f.held ? json::array({n, Short(f.stick.x), Short(f.stick.y)}) : json::array({n}));
         i += n;
     }
     for (std::size_t i = 0; i < r.frames.size(); ++i) {
         const ReplayFrame& f = r.frames[i];
         if (f.help) help.push_back(i);
         for (const engine::PointerEvent& p : f.pointers)
-            pointer.push_back({i, static_cast<int>(p.phase), p.position.x, p.position.y, p.pointerId});
+            pointer.push_back({i, static_cast<int>(p.phase), Short(p.position.x), Short(p.position.y), p.pointerId});
         for (const auto& [key, down] : f.keys) keys.push_back({i, static_cast<int>(key), down ? 1 : 0});
     }
     body["stick"] = std::move(stick);

@@ -20,6 +20,9 @@ TEST(CommandLine, ParsesTheGameFlags) {
     EXPECT_EQ(ParseCommandLine({}).games, 0) << "no limit by default";
     EXPECT_DOUBLE_EQ(ParseCommandLine({"--headless", "--seconds", "2.5"}).seconds, 2.5);
     EXPECT_EQ(ParseCommandLine({"--autoplay", "--record", "g.replay"}).record, "g.replay");
+    EXPECT_EQ(ParseCommandLine({"--record", "g.replay", "--games", "1"}).games, 1) << "one game is one file";
+    EXPECT_EQ(ParseCommandLine({"--record", "g", "--lab-steps", "9000,25000"}).labSteps,
+              (std::vector<std::uint32_t>{9000, 25000}));
     EXPECT_EQ(ParseCommandLine({"--fast", "--replay", "g.replay"}).replay, "g.replay");
     const auto lab = ParseCommandLine(
         {"--simulate", "100", "--mode", "both", "--level", "all", "--jobs", "8", "--seed", "9", "--out", "rep"});
@@ -54,6 +57,9 @@ TEST(CommandLine, BadArgumentsNameTheArgument) {
         {{"--replay", ""}, "--replay: the path is empty"},
         {{"--record", "a", "--replay", "b"}, "--record: cannot record while replaying"},
         {{"--replay", "b", "--seed", "3"}, "--replay: the file gives"},
+        {{"--record", "a", "--games", "2"}, "--record: records one game; drop --games or give --games 1"},
+        {{"--lab-steps", "16667,0", "--record", "a"}, "--lab-steps: a step must be 1 to 1000000 microseconds"},
+        {{"--lab-steps", "16667"}, "--lab-steps: needs --record"},
         {{"--replay", "b", "--autoplay"}, "--replay: the file gives"},
         {{"--simulate", "0"}, "--simulate: must be 1 or more games"},
         {{"--simulate", "x"}, "--simulate: 'x'"},

@@ -30,6 +30,9 @@ Replay SmallReplay() {
     r.mode = "seek";
     r.level = 3;
     r.digest = "0123456789abcdef";
+    // A run on the real clock: the game started on the run's fourth frame, so nine steps.
+    r.start = 4;
+    r.steps = {254631, 16667, 16667, 16667, 20000, 16667, 3, 3, 16700};
     r.frames.resize(6);
     r.frames[1].held = r.frames[2].held = true;
     r.frames[1].stick = r.frames[2].stick = {0.6f, -0.8f};
@@ -78,11 +81,21 @@ TEST(ReplayFile, RoundTripKeepsEveryFrame) {
     EXPECT_EQ(back.mode, "seek");
     EXPECT_EQ(back.level, 3);
     EXPECT_EQ(back.digest, r.digest);
-    EXPECT_DOUBLE_EQ(back.frameSeconds, r.frameSeconds);
+    EXPECT_EQ(back.start, 4u);
+    EXPECT_EQ(back.steps, r.steps);
     ASSERT_EQ(back.frames.size(), r.frames.size());
     for (std::size_t i = 0; i < r.frames.size(); ++i) EXPECT_TRUE(Same(back.frames[i], r.frames[i])) << "frame " << i;
-    // Equal neighbouring frames are stored once.
-    EXPECT_EQ(json::parse(app::lab::ReplayToText(r))["replay"]["stick"].size(), 4u);
+    // Equal neighbouring frames and steps are stored once.
+    const json body = json::parse(app::lab::ReplayToText(r))["replay"];
+    EXPECT_EQ(body["stick"].size(), 4u);
+    EXPECT_EQ(body["steps"].dump(), "[254631,[3,16667],20000,16667,[2,3],16700]");
+    // The virtual clock's runs keep their frame length and need no steps.
+    Replay fixed = r;
+    fixed.steps.clear();
+    fixed.frameSeconds = 0.02;
+    const Replay fixedBack = app::lab::ReplayFromText(app::lab::ReplayToText(fixed), "t", "1.0");
+    EXPECT_TRUE(fixedBack.steps.empty());
+    EXPECT_DOUBLE_EQ(fixedBack.frameSeconds, 0.02);
 }
 
 TEST(ReplayFile, RefusesForeignAndDamagedFilesWithTheReason) {
@@ -102,7 +115,13 @@ TEST(ReplayFile, RefusesForeignAndDamagedFilesWithTheReason) {
          "the checksum does not match"},
         {"no checksum", Edited(r, [](json&) {}, false).replace(2, 8, "checksun"), "'checksum' is missing"},
         {"runs too long", Edited(r, [](json& b) { b["stick"][0][0] = 3; }, true), "a stick run's length is out of range"},
-        {"runs too short", Edited(r, [](json& b) { b["frames"] = 9; }, true), "do not cover every frame"},
+        {"runs too short", Edited(r, [](json& b) { b["stick"].erase(3); }, true), "the stick runs do not cover every frame"},
+        {"steps too few", Edited(r, [](json& b) { b["steps"].erase(0); }, true), "the steps do not cover every frame"},
+        {"steps too many", Edited(r, [](json& b) { b["steps"].push_back(5); }, true), "the steps run past the game's end"},
+        {"bad clock", Edited(r, [](json& b) { b["clock"] = "sundial"; }, true), "'clock' is not virtual or real"},
+        {"older format",
+         Edited(r, [](json& b) { b.erase("layout"), b.erase("clock"), b.erase("steps"), b.erase("start"); }, true),
+         "a replay of format 1, this program reads format 2 (record the game again)"},
         {"help after the end", Edited(r, [](json& b) { b["help"][0] = 6; }, true), "a help frame is out of range"},
         {"bad key", Edited(r, [](json& b) { b["keys"][0][1] = 250; }, true), "a key code is out of range"},
         {"bad mode", Edited(r, [](json& b) { b["mode"] = "run"; }, true), "'mode' is not hide or seek"},
@@ -194,8 +213,11 @@ TEST(ReplayProgram, RecordedGameReplaysToItsDigestAndOneChangedFrameChangesIt) {
     // The same game with the stick pushed another way on one early frame.
     const std::string version = json::parse(ReadAll(file))["replay"]["version"].get<std::string>();
     Replay changed = app::lab::ReadReplay(file, version);
-    ASSERT_GT(changed.frames.size(), 200u);
-    ReplayFrame& frame = changed.frames[120];
+    // The first frames are the home screen's transition; the bot takes the stick once the game is on.
+    std::size_t first = 0;
+    while (first < changed.frames.size() && !changed.frames[first].held) ++first;
+    ASSERT_LT(first + 60, changed.frames.size());
+    ReplayFrame& frame = changed.frames[first + 30];
     frame.stick = frame.held ? glm::vec2(-frame.stick.x, -frame.stick.y) : glm::vec2(0.0f, 1.0f);
     frame.held = true;
     const std::string other = (dir / "changed.replay").string();
@@ -214,5 +236,29 @@ TEST(ReplayProgram, RecordedGameReplaysToItsDigestAndOneChangedFrameChangesIt) {
     EXPECT_NE(refused.err.find("hideandseek: --replay: " + cut + ": damaged replay"), std::string::npos)
         << refused.err;
     EXPECT_EQ(refused.out, "");
+    fs::remove_all(dir);
+}
+
+// A game recorded the way a window records it, each frame's step as long as the real clock made
+// it (here uneven on purpose: short and long frames and a hitch), replays to the same digest.
+TEST(ReplayProgram, UnevenFrameStepsReplayToTheSameDigest) {
+    const fs::path dir = fs::temp_directory_path() / ("replay-steps-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string file = (dir / "game.replay").string();
+
+    const ProgramRun recorded = Program(dir, "--autoplay --games 1 --mode hide --level 1 --seed 7 --record " + file +
+                                                 " --lab-steps 9000,25000,16667,40000,3000,16667,250000");
+    ASSERT_EQ(recorded.status, 0) << recorded.err;
+    const std::string digest = DigestLine(recorded.out);
+    ASSERT_EQ(digest.size(), 23u) << recorded.out;
+    const Replay r = app::lab::ReadReplay(file, json::parse(ReadAll(file))["replay"]["version"].get<std::string>());
+    ASSERT_EQ(r.steps.size(), r.start + r.frames.size() - 1) << "a step for every frame up to the game's end";
+    EXPECT_EQ(r.steps[1], 25000u);
+
+    const ProgramRun replayed = Program(dir, "--replay " + file);
+    ASSERT_EQ(replayed.status, 0) << replayed.err;
+    EXPECT_EQ(DigestLine(replayed.out), digest) << replayed.out;
+    EXPECT_NE(replayed.out.find("replay matches the recording"), std::string::npos) << replayed.out;
     fs::remove_all(dir);
 }
