@@ -84,7 +84,12 @@ GameRun PlayOne(const std::string& mode, std::uint64_t seed, const fs::path& dat
     d.seed = seed;
     d.waitForKit = false;
     d.out = sink;
-    app::autoplay::GameDriver::Create(d);
+    app::autoplay::GameDriver* driver = app::autoplay::GameDriver::Create(d);
+    // The games' seeds and digests, as in the program: created after the driver.
+    app::lab::GameTracker::Options t;
+    t.seed = seed;
+    t.out = sink;
+    driver->Follow(*app::lab::GameTracker::Create(t));
     engine::SceneManager::LoadScene(SceneNames::Startup);
 
     int caught = -1;

@@ -29,11 +29,11 @@ const char* Usage() {
            "                   [--mode hide|seek] [--level N] [--games N] [--demo NAME]\n"
            "                   [--view-level NAME] [--check-levels] [--record FILE] [--replay FILE]\n"
            "                   [--help]\n"
-           "       --record FILE  writes the run's first game to FILE (whoever plays it: the player from\n"
-           "                      the home screen, or --autoplay); one game per file, so --games above 1 is\n"
-           "                      refused. --replay FILE plays it again, headless or in a window.\n"
            "       hideandseek --simulate N [--mode hide|seek|both] [--level 1|2|3|all] [--jobs J]\n"
-           "                   [--seed S] [--out DIR] [--still] [--settings FILE]\n";
+           "                   [--seed S] [--out DIR] [--still] [--settings FILE]\n"
+           "--record FILE writes the run's first game to FILE, whoever plays it (you from the home screen,\n"
+           "or the bot with --autoplay); one game per file, so --games above 1 is refused. --replay FILE\n"
+           "plays it again, headless (--fast) or in a window, and prints whether its digest matches.\n";
 }
 
 Options ParseCommandLine(const std::vector<std::string>& args) {
