@@ -2,8 +2,9 @@
 // scene, home, the autoplay bot pressing the mode, the hide phase, the hunt with the real AI,
 // vision and level objects, the end panel and the way back home, headless on the virtual
 // clock with a fixed seed. Reports the CPU time per game (everything after process start-up),
-// game seconds played per CPU second, and heap allocations per hunt frame: over every hunt
-// frame, and over the quiet ones (nobody caught or freed that frame), the steady state.
+// game seconds played per CPU second, and the main thread's heap allocations per hunt frame:
+// over every hunt frame, and over the steady ones (no catch, release or full-screen ad near
+// them). The telemetry kit's own threads are not counted.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -11,11 +12,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/autoplay/GameDriver.h"
 #include "app/scenes/SceneList.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/PlayerPrefs.h"
@@ -92,11 +95,16 @@ GameRun PlayOne(const std::string& mode, std::uint64_t seed, const fs::path& dat
     driver->Follow(*app::lab::GameTracker::Create(t));
     engine::SceneManager::LoadScene(SceneNames::Startup);
 
+    // Per hunt frame: its allocations and whether something happened in it.
+    std::vector<std::uint32_t> allocs;
+    std::vector<bool> eventful;
+    allocs.reserve(8000);
+    eventful.reserve(8000);
     int caught = -1;
     for (std::uint64_t frame = 0; frame < 72000 && !eng.quitting(); ++frame) {
-        const auto before = bench::allocations();
+        const auto before = bench::threadAllocations();
         eng.Step();
-        const auto allocs = bench::allocations() - before;
+        const auto made = bench::threadAllocations() - before;
         Game::States::BaseGamePlayState* play = PlayState();
         if (!play) continue;
         if (play->GameEnded()) {
@@ -106,13 +114,24 @@ GameRun PlayOne(const std::string& mode, std::uint64_t seed, const fs::path& dat
         if (play->StartTime() < 1e30) continue;  // still hiding
         auto* boot = Game::GameStartBehaviour::Instance();
         const int now = Caught(boot->Context()->Get<Game::LevelView>());
-        ++run.huntFrames;
-        run.huntAllocs += allocs;
-        if (now == caught) {
-            ++run.quietFrames;
-            run.quietAllocs += allocs;
-        }
+        // A catch, a release, or a full-screen ad over the game (the bot takes the ad-gated
+        // pickups) makes objects, controllers and journal lines: those are events.
+        eventful.push_back(now != caught || engine::GameObject::Find("AdOverlay") != nullptr);
+        allocs.push_back(static_cast<std::uint32_t>(made));
         caught = now;
+    }
+    // Steady frames: no event within kMargin frames either way (an event's work spreads over
+    // the frames around the one that shows it).
+    constexpr std::size_t kMargin = 3;
+    for (std::size_t i = 0; i < allocs.size(); ++i) {
+        ++run.huntFrames;
+        run.huntAllocs += allocs[i];
+        bool quiet = true;
+        for (std::size_t j = i > kMargin ? i - kMargin : 0; j <= i + kMargin && j < allocs.size(); ++j)
+            quiet = quiet && !eventful[j];
+        if (!quiet) continue;
+        ++run.quietFrames;
+        run.quietAllocs += allocs[i];
     }
     eng.Quit();
     engine::UISystem::Uninstall();

@@ -6,4 +6,6 @@
 
 namespace bench {
 std::uint64_t allocations();
+// Those of the calling thread only (a frame's, without the background threads' of the kits).
+std::uint64_t threadAllocations();
 }

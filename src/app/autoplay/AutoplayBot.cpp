@@ -97,13 +97,12 @@ void AutoplayBot::Steer(engine::Joystick& stick, const glm::vec3& from, const gl
     }
     if (now >= _nextPath || Flat(from, _waypoint) < 0.4f) {
         _nextPath = now + kPathEvery;
-        engine::NavMeshPath path;
         _waypoint = target;
-        if (engine::NavMesh::CalculatePath(from, target, path) && path.corners.size() >= 2) {
-            _waypoint = path.corners[1];
-            for (std::size_t i = 1; i < path.corners.size(); ++i)
-                if (Flat(from, path.corners[i]) > 0.3f) {
-                    _waypoint = path.corners[i];
+        if (engine::NavMesh::CalculatePath(from, target, _path) && _path.corners.size() >= 2) {
+            _waypoint = _path.corners[1];
+            for (std::size_t i = 1; i < _path.corners.size(); ++i)
+                if (Flat(from, _path.corners[i]) > 0.3f) {
+                    _waypoint = _path.corners[i];
                     break;
                 }
         }

@@ -11,6 +11,8 @@
 
 #include <glm/vec3.hpp>
 
+#include "engine/nav/NavMeshData.h"
+
 class GameView;
 
 namespace Game {
@@ -56,6 +58,7 @@ private:
     double _nextChoice = 0.0;
     double _nextPath = 0.0;
     glm::vec3 _waypoint{0.0f};
+    engine::NavMeshPath _path;  // the last path asked for, kept so re-planning does not allocate
     double _lastHelp = -100.0;
     glm::vec3 _noise{0.0f};
     double _noiseTime = -100.0;

@@ -52,7 +52,8 @@ bool NavMesh::SamplePosition(const glm::vec3& source, NavMeshHit& hit, float max
 }
 
 bool NavMesh::CalculatePath(const glm::vec3& from, const glm::vec3& to, NavMeshPath& path) {
-    path = {};
+    path.corners.clear();  // keeps its storage: callers re-planning every few frames reuse it
+    path.status = NavMeshPathStatus::PathInvalid;
     return active() && active()->CalculatePath(from, to, path);
 }
 
