@@ -91,7 +91,17 @@ void Walk(RectTransform* rt, Canvas* canvas, const glm::vec4& rect, const glm::m
 }
 
 void Hook() {
-    UISystem::UpdateLayout();
+    // The node list is for the pointer's hit tests, and the walk is what runs layout groups: a
+    // frame with no pointer event and no layout group (a game driven by code, headless) skips
+    // it and keeps no stale list. Drawing lays out again for itself.
+    if (!Input::Current().pointerEvents().empty() || LayoutGroup::enabledCount() > 0) {
+        UISystem::UpdateLayout();
+    } else {
+        State& s = S();
+        s.nodes.clear();
+        s.canvases.clear();
+        s.ranges.clear();
+    }
     UISystem::ProcessInput();
     if (Engine::HasCurrent() && Input::Current().GetKeyDown(Key::F3)) S().overlay = !S().overlay;
 }

@@ -2,7 +2,9 @@
 // Runs the UI each frame: applies layout groups, walks every canvas top-down (sibling order is
 // drawing order) into a flat node list with screen matrices, inherited alpha, interactivity
 // and clipping; feeds the frame's pointer stream to the event system; fills one draw list per
-// canvas for the renderer. Also owns the F3 debug overlay.
+// canvas for the renderer. Also owns the F3 debug overlay. The walk before the pointer events
+// runs on frames that have pointer events or an enabled layout group; on the others the node
+// list is left empty until drawing (or a caller) lays out.
 
 #include <cstdint>
 #include <vector>
