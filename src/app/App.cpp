@@ -28,6 +28,7 @@
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/UISystem.h"
 #include "platform/http/HttpClient.h"
 #include "platform/os/OsServices.h"
@@ -157,6 +158,8 @@ int RunApp(const Options& o) {
     engine::Application::SetTargetFrameRate(eo.targetFrameRate);
     engine::PlayerPrefs::Open(dataDir + "/prefs.sqlite");
 
+    // Without a window the screen is the recording's, so that its pointer input lands where it did.
+    if (!o.replay.empty() && o.headless) engine::Screen::SetSize(replay.screen.x, replay.screen.y);
     std::unique_ptr<engine::Window> window;
     if (!o.headless) {
         try {

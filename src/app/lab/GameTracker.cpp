@@ -13,6 +13,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Joystick.h"
 #include "gameplay/core/Context.h"
@@ -73,6 +74,11 @@ void GameTracker::Update() {
             _replayPressed = true;
             if (engine::Time::frameCount() > replay->start)
                 engine::Log::Warning("replay: the home screen was ready late; the game will not be the same");
+            if (engine::Screen::width() != replay->screen.x || engine::Screen::height() != replay->screen.y)
+                engine::Log::Warning("replay: recorded on a " + std::to_string(replay->screen.x) + "x" +
+                                     std::to_string(replay->screen.y) + " screen, this one is " +
+                                     std::to_string(engine::Screen::width()) + "x" +
+                                     std::to_string(engine::Screen::height()) + ": pointer input lands elsewhere");
             button->Press();
         }
     }
@@ -137,6 +143,7 @@ void GameTracker::OnModePressed() {
     if (!_options.record.empty() && !_recorded) {
         _recording = Replay{};
         _recording.start = _startFrame;
+        _recording.screen = {engine::Screen::width(), engine::Screen::height()};
         _recording.frames.reserve(1 << 14);
     }
 }

@@ -87,6 +87,7 @@ std::string ReplayToText(const Replay& r) {
         body["steps"] = std::move(steps);
     }
     body["start"] = r.start;
+    body["screen"] = {r.screen.x, r.screen.y};
     body["digest"] = r.digest;
     body["frames"] = r.frames.size();
     // The stick as runs of equal frames: [count] let go, [count, x, y] held.
@@ -153,6 +154,10 @@ Replay ReplayFromText(const std::string& text, const std::string& source, const 
     r.start = static_cast<std::uint64_t>(Whole(Field(body, "start", source), "'start'", 1, kMaxFrames, source));
     const auto frames = static_cast<std::size_t>(Whole(Field(body, "frames", source), "'frames'", 1, kMaxFrames, source));
     r.frames.resize(frames);
+    const json& screen = Field(body, "screen", source);
+    if (!screen.is_array() || screen.size() != 2) Damaged(source, "'screen' is not a width and a height");
+    r.screen = {static_cast<int>(Whole(screen[0], "the screen's width", 1, 100'000, source)),
+                static_cast<int>(Whole(screen[1], "the screen's height", 1, 100'000, source))};
     const json& clock = Field(body, "clock", source);
     if (clock == "virtual") {
         const json& dt = Field(body, "frameSeconds", source);

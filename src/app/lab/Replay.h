@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <glm/vec2.hpp>
+#include <glm/ext/vector_int2.hpp>
 
 #include "engine/core/Input.h"
 
@@ -42,6 +43,7 @@ struct Replay {
     double frameSeconds = 1.0 / 60.0;
     std::vector<std::uint32_t> steps;
     std::uint64_t start = 1;  // the run's frame on which the game was started
+    glm::ivec2 screen{540, 960};  // the screen's pixels, which the pointer positions are in
     std::string digest;       // of the recorded game, 16 hex digits
     std::vector<ReplayFrame> frames;  // frames[i] is the run's frame start + i
 };

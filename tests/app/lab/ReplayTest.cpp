@@ -33,6 +33,7 @@ Replay SmallReplay() {
     // A run on the real clock: the game started on the run's fourth frame, so nine steps.
     r.start = 4;
     r.steps = {254631, 16667, 16667, 16667, 20000, 16667, 3, 3, 16700};
+    r.screen = {1080, 1920};
     r.frames.resize(6);
     r.frames[1].held = r.frames[2].held = true;
     r.frames[1].stick = r.frames[2].stick = {0.6f, -0.8f};
@@ -83,6 +84,7 @@ TEST(ReplayFile, RoundTripKeepsEveryFrame) {
     EXPECT_EQ(back.digest, r.digest);
     EXPECT_EQ(back.start, 4u);
     EXPECT_EQ(back.steps, r.steps);
+    EXPECT_EQ(back.screen, r.screen);
     ASSERT_EQ(back.frames.size(), r.frames.size());
     for (std::size_t i = 0; i < r.frames.size(); ++i) EXPECT_TRUE(Same(back.frames[i], r.frames[i])) << "frame " << i;
     // Equal neighbouring frames and steps are stored once.
@@ -118,9 +120,10 @@ TEST(ReplayFile, RefusesForeignAndDamagedFilesWithTheReason) {
         {"runs too short", Edited(r, [](json& b) { b["stick"].erase(3); }, true), "the stick runs do not cover every frame"},
         {"steps too few", Edited(r, [](json& b) { b["steps"].erase(0); }, true), "the steps do not cover every frame"},
         {"steps too many", Edited(r, [](json& b) { b["steps"].push_back(5); }, true), "the steps run past the game's end"},
+        {"no screen", Edited(r, [](json& b) { b["screen"] = {1080}; }, true), "'screen' is not a width and a height"},
         {"bad clock", Edited(r, [](json& b) { b["clock"] = "sundial"; }, true), "'clock' is not virtual or real"},
         {"older format",
-         Edited(r, [](json& b) { b.erase("layout"), b.erase("clock"), b.erase("steps"), b.erase("start"); }, true),
+         Edited(r, [](json& b) { b.erase("layout"), b.erase("clock"), b.erase("steps"), b.erase("start"), b.erase("screen"); }, true),
          "a replay of format 1, this program reads format 2 (record the game again)"},
         {"help after the end", Edited(r, [](json& b) { b["help"][0] = 6; }, true), "a help frame is out of range"},
         {"bad key", Edited(r, [](json& b) { b["keys"][0][1] = 250; }, true), "a key code is out of range"},
