@@ -25,9 +25,8 @@
 #include "gameplay/core/GameConfig.h"
 #include "gameplay/core/GameManager.h"
 #include "gameplay/core/GameModel.h"
+#include "gameplay/core/GameSetUp.h"
 #include "gameplay/core/GameView.h"
-#include "gameplay/core/Injector.h"
-#include "gameplay/core/Mediator.h"
 #include "gameplay/core/SceneNames.h"
 #include "gameplay/core/Timer.h"
 #include "gameplay/level/CagesManager.h"
@@ -67,6 +66,11 @@ glm::vec4 FloorBounds() {
 
 HuntDemo* FindHuntDemo() { return Current(); }
 
+HuntDemo::HuntDemo() = default;
+HuntDemo::~HuntDemo() = default;
+
+Game::GameManager* HuntDemo::Manager() const { return _game ? _game->manager.get() : nullptr; }
+
 void HuntDemo::Start() {
     Current() = this;
     if (!level || !gameView) {
@@ -78,28 +82,17 @@ void HuntDemo::Start() {
     _hiderTree = BehaviourTreeAI::BehaviourTreeLoader::Load("HiderTree");
     _seekerTree = BehaviourTreeAI::BehaviourTreeLoader::Load("SeekerTree");
 
-    _manager = std::make_shared<Game::GameManager>();
-    _injector = std::make_shared<Injection::Injector>(&_context);
-    _timer = std::make_shared<Game::Core::Timer>();
-    _config = std::make_shared<Game::Config::GameConfig>();
-    _model = std::make_shared<Game::GameModel>();
-    _model->LevelBounds = FloorBounds();
-    _context.Install({_manager, _injector, _timer, _config, _model, std::make_shared<SkinData>(), gameView, level});
-    _context.ApplyInstall();
+    _game = std::make_unique<Game::GameSetUp>();
+    _game->model->LevelBounds = FloorBounds();
+    _game->Install({gameView, level});
+    _game->Bind(std::make_shared<Game::CagesManager>(), gameView);
+    _game->Bind(std::make_shared<Game::RescueUnitsManager>(), level);
+    _game->Bind(std::make_shared<Game::CoinsManager>(), level);
+    _game->Bind(std::make_shared<Game::HearStepsManager>(true), level);
 
-    auto bind = [this](auto mediator, auto* view) {
-        _injector->Inject(mediator.get());
-        mediator->Mediate(view);
-        _mediators.push_back(mediator);
-    };
-    bind(std::make_shared<Game::CagesManager>(), gameView);
-    bind(std::make_shared<Game::RescueUnitsManager>(), level);
-    bind(std::make_shared<Game::CoinsManager>(), level);
-    bind(std::make_shared<Game::HearStepsManager>(true), level);
-
-    _manager->UNIT_KILLED += [this](Game::UnitView* u) { catches.push_back({_frame, u->gameObject()->name()}); };
-    _manager->UNIT_RESCUED += [this](Game::UnitView* u) { rescues.push_back({_frame, u->gameObject()->name()}); };
-    _manager->UNIT_SOUND += [this](glm::vec3) { ++noisesHeard; };
+    _game->manager->UNIT_KILLED += [this](Game::UnitView* u) { catches.push_back({_frame, u->gameObject()->name()}); };
+    _game->manager->UNIT_RESCUED += [this](Game::UnitView* u) { rescues.push_back({_frame, u->gameObject()->name()}); };
+    _game->manager->UNIT_SOUND += [this](glm::vec3) { ++noisesHeard; };
 
     const std::vector<std::string> names = NameUltility::Get6RandomNames();
     std::vector<Game::UnitView*>& units = level->Units;
@@ -110,20 +103,20 @@ void HuntDemo::Start() {
         }
     }
     for (std::size_t k = 1; k < units.size(); ++k) {
-        _manager->CreateEnemy(units[k], true, true);
+        _game->manager->CreateEnemy(units[k], true, true);
         MakeAgent(units[k], true);
     }
     const double now = engine::Time::time();
-    _huntAt = now + _config->GetValue(Game::Config::GameParam::GameStartDelayDuration);
+    _huntAt = now + _game->config->GetValue(Game::Config::GameParam::GameStartDelayDuration);
     _endAt = _huntAt + level->Duration;
     _ready = true;
 }
 
 std::shared_ptr<AgentBaseAI> HuntDemo::MakeAgent(Game::UnitView* unit, bool isVictim) {
     std::shared_ptr<Game::Enemy::EnemyController> controller =
-        isVictim ? _manager->Enemies().back() : _manager->Seeker;
-    auto agent = AgentBaseAI::SetUpUnit(controller, isVictim ? *_hiderTree : *_seekerTree, level, _config.get(),
-                                        _model.get(), _manager.get());
+        isVictim ? _game->manager->Enemies().back() : _game->manager->Seeker;
+    auto agent = AgentBaseAI::SetUpUnit(controller, isVictim ? *_hiderTree : *_seekerTree, level, _game->config.get(),
+                                        _game->model.get(), _game->manager.get());
     _agents.push_back(agent);
     (void)unit;
     return agent;
@@ -131,14 +124,14 @@ std::shared_ptr<AgentBaseAI> HuntDemo::MakeAgent(Game::UnitView* unit, bool isVi
 
 void HuntDemo::StartHunt() {
     huntStarted = true;
-    _manager->CreateEnemy(level->Units[0], false, true);
+    _game->manager->CreateEnemy(level->Units[0], false, true);
     MakeAgent(level->Units[0], false);
 }
 
 void HuntDemo::End() {
     ended = true;
-    _manager->isGameEnd = true;
-    _manager->DisposeEntity();
+    _game->manager->isGameEnd = true;
+    _game->manager->DisposeEntity();
     int free = 0;
     for (std::size_t k = 1; k < level->Units.size(); ++k) {
         if (level->Units[k]->IsDied()) continue;
@@ -154,7 +147,7 @@ void HuntDemo::End() {
 void HuntDemo::Update() {
     if (!_ready) return;
     ++_frame;
-    _timer->FrameStep();
+    _game->timer->FrameStep();
     if (ended) return;
     const double now = engine::Time::time();
     if (!huntStarted && now > _huntAt) StartHunt();
@@ -165,7 +158,7 @@ void HuntDemo::Update() {
 
 void HuntDemo::LateUpdate() {
     if (!_ready) return;
-    _timer->LateStep();
+    _game->timer->LateStep();
     if (!huntStarted) return;
     if (auto* runner = level->Units[0]->gameObject()->GetComponent<BehaviourTreeAI::BehaviourTreeRunner>()) {
         if (BehaviourTreeAI::BehaviourTree* tree = runner->GetTree()) {
@@ -183,7 +176,7 @@ void HuntDemo::LateUpdate() {
 // are being destroyed.
 void HuntDemo::OnDestroy() {
     if (Current() == this) Current() = nullptr;
-    _mediators.clear();
+    if (_game) _game->DropBindings();
     _agents.clear();
 }
 

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "gameplay/core/Context.h"
 
 class AgentBaseAI;
 class GameView;
@@ -20,23 +19,10 @@ class BehaviourTree;
 }
 namespace Game {
 class GameManager;
-class GameModel;
+class GameSetUp;
 class LevelView;
 class UnitView;
 }  // namespace Game
-namespace Game::Core {
-class Timer;
-}
-namespace Game::Config {
-class GameConfig;
-}
-namespace Injection {
-class Injector;
-}
-namespace Game::Core::UI {
-template <class T>
-class Mediator;
-}
 
 namespace app {
 
@@ -46,6 +32,9 @@ public:
         std::uint64_t frame;  // frames since the hunt's set-up
         std::string unit;
     };
+
+    HuntDemo();
+    ~HuntDemo() override;
 
     // Set before the first frame.
     Game::LevelView* level = nullptr;
@@ -61,7 +50,7 @@ public:
     bool huntStarted = false;
     bool ended = false;
 
-    Game::GameManager* Manager() const { return _manager.get(); }
+    Game::GameManager* Manager() const;
     std::uint64_t Frame() const { return _frame; }
 
     void Start() override;
@@ -74,15 +63,9 @@ private:
     void End();
     std::shared_ptr<AgentBaseAI> MakeAgent(Game::UnitView* unit, bool isVictim);
 
-    Injection::Context _context;
-    std::shared_ptr<Injection::Injector> _injector;
-    std::shared_ptr<Game::GameManager> _manager;
-    std::shared_ptr<Game::Core::Timer> _timer;
-    std::shared_ptr<Game::Config::GameConfig> _config;
-    std::shared_ptr<Game::GameModel> _model;
+    std::unique_ptr<Game::GameSetUp> _game;  // made at Start
     std::shared_ptr<BehaviourTreeAI::BehaviourTree> _hiderTree;
     std::shared_ptr<BehaviourTreeAI::BehaviourTree> _seekerTree;
-    std::vector<std::shared_ptr<Game::Core::UI::Mediator<void>>> _mediators;
     std::vector<std::shared_ptr<AgentBaseAI>> _agents;
     double _huntAt = 0.0;
     double _endAt = 0.0;

@@ -21,7 +21,6 @@
 #include "engine/ui/Text.h"
 #include "gameplay/ai/BehaviourTreeRunner.h"
 #include "gameplay/core/ComponentPoolFactory.h"
-#include "gameplay/core/GameConfig.h"
 #include "gameplay/core/GameManager.h"
 #include "gameplay/core/GameModel.h"
 #include "gameplay/core/GameView.h"
@@ -34,7 +33,6 @@
 #include "gameplay/level/StepView.h"
 #include "gameplay/ui/BonusGoldFX.h"
 #include "gameplay/units/UnitView.h"
-#include "meta/SkinData.h"
 
 namespace {
 
@@ -100,14 +98,8 @@ void LivingWorld::SetUp() {
         return rt->gameObject();
     }, effects->transform());
 
-    manager = std::make_shared<Game::GameManager>();
-    injector = std::make_shared<Injection::Injector>(&context);
-    timer = std::make_shared<Game::Core::Timer>();
-    config = std::make_shared<Game::Config::GameConfig>();
-    model = std::make_shared<Game::GameModel>();
-    model->LevelBounds = {-floorHalf, -floorHalf, floorHalf, floorHalf};
-    context.Install({manager, injector, timer, config, model, std::make_shared<SkinData>(), view});
-    context.ApplyInstall();
+    game.model->LevelBounds = {-floorHalf, -floorHalf, floorHalf, floorHalf};
+    game.Install({view});
     GameObject::Create("Ticker")->AddComponent<TimerDriver>()->timer = timer.get();
 }
 
@@ -117,11 +109,6 @@ void LivingWorld::TearDown() {
     engine::Tween::KillAll();
     engine::NavMesh::Clear();
     engine::AudioDevice::SetDefault(nullptr);
-}
-
-void LivingWorld::TearDownBindings() {
-    for (auto it = _unbind.rbegin(); it != _unbind.rend(); ++it) (*it)();
-    _unbind.clear();
 }
 
 Game::UnitView* LivingWorld::AddUnit(const std::string& name, glm::vec3 position) {
@@ -152,8 +139,7 @@ Game::LevelView* LivingWorld::MakeLevel() {
     GameObject* root = GameObject::Create("Level");
     level = root->AddComponent<Game::LevelView>();
     level->Units = units;
-    context.Install({level});
-    context.ApplyInstall();
+    game.Install({level});
     return level;
 }
 
