@@ -290,12 +290,13 @@ TEST(BackendServer, DroppedConnectionsGetNoAnswer) {
 
 TEST(BackendServer, DelayHoldsTheAnswerBack) {
     BackendProcess b;
-    b.SetFaults(json{{"delayMs", 400}});
+    // Long enough that an undelayed answer on a busy machine still comes well before it.
+    b.SetFaults(json{{"delayMs", 1500}});
     const auto start = std::chrono::steady_clock::now();
     auto res = Post(b, "/level-log", EnvelopeFor(b, "/level-log", "{}"));
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 200);
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(400));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500));
 
     // A client that gives up first sees a time-out, and the control endpoint is never delayed.
     httplib::Client impatient("127.0.0.1", b.Port());
@@ -303,12 +304,13 @@ TEST(BackendServer, DelayHoldsTheAnswerBack) {
     EXPECT_FALSE(impatient.Post("/level-log", EnvelopeFor(b, "/level-log", "{}"), "application/json"));
     const auto controlStart = std::chrono::steady_clock::now();
     b.Control();
-    EXPECT_LT(std::chrono::steady_clock::now() - controlStart, std::chrono::milliseconds(400));
+    EXPECT_LT(std::chrono::steady_clock::now() - controlStart, std::chrono::milliseconds(1500));
 }
 
 TEST(BackendServer, ListingAndControlAnswerWhileManyRequestsAreStalled) {
     BackendProcess b({"--quiet"});
-    b.SetFaults(json{{"delayMs", 1500}});
+    // The stalled requests are held far longer than the listing and control take on a busy machine.
+    b.SetFaults(json{{"delayMs", 4000}});
     std::atomic<int> finished{0};
     std::vector<std::thread> senders;
     for (int i = 0; i < 20; ++i) {  // more than the library's default number of workers
