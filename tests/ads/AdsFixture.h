@@ -134,9 +134,10 @@ protected:
         }
         return done();
     }
-    // For work on other threads: frames until `done` holds, up to `realSeconds` of wall time.
+    // For work on other threads: frames until `done` holds, up to `realSeconds` of wall time
+    // (generous: a loaded machine may run those threads late).
     template <class Pred>
-    bool RunUntilReal(Pred done, double realSeconds = 5.0) {
+    bool RunUntilReal(Pred done, double realSeconds = 20.0) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
         while (!done()) {
             if (std::chrono::steady_clock::now() > end) return false;

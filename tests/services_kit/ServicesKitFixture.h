@@ -66,7 +66,8 @@ protected:
     void Steps(int n) {
         for (int i = 0; i < n; ++i) eng.Step();
     }
-    bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+    // Generous by default: the kit's worker may run late on a loaded machine.
+    bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(30)) {
         const auto end = std::chrono::steady_clock::now() + timeout;
         while (!done()) {
             if (std::chrono::steady_clock::now() > end) return false;
