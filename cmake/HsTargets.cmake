@@ -72,6 +72,11 @@ function(hs_test name)
   target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE HS_SOURCE_DIR="${CMAKE_SOURCE_DIR}" HS_BINARY_DIR="${CMAKE_BINARY_DIR}")
   set(_props TIMEOUT 300)
+  # Window tests draw every frame with the software renderer: on a loaded 2-core machine the
+  # heaviest take about 250 s, so they get more room before ctest takes them for hung.
+  if("window" IN_LIST A_LABELS)
+    set(_props TIMEOUT 600)
+  endif()
   if(A_LABELS)
     list(APPEND _props LABELS "${A_LABELS}")
   endif()
