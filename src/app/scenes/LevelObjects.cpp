@@ -54,6 +54,7 @@ engine::RectTransform* WorldCanvas(const char* name, Transform* parent, glm::vec
     canvas->renderMode = engine::RenderMode::WorldSpace;
     canvas->worldScale = 0.01f;
     canvas->faceCamera = true;
+    canvas->maxScreenShare = 0.08f;  // bubbles keep their size in a close-up
     return rt;
 }
 
@@ -142,6 +143,7 @@ GameObject* MakeCoinLabel(Transform* parent) {
     canvas->renderMode = engine::RenderMode::WorldSpace;
     canvas->worldScale = 0.012f;
     canvas->faceCamera = true;
+    canvas->maxScreenShare = 0.08f;  // bubbles keep their size in a close-up
     auto* fx = rt->gameObject()->AddComponent<Game::UI::BonusGoldFX>();
     fx->canvasGroup = rt->gameObject()->AddComponent<engine::CanvasGroup>();
     fx->valueText = engine::UIFactory::Label("Value", rt, "+0", 84.0f);

@@ -32,6 +32,10 @@ public:
     // World canvases: world units per canvas unit, and whether the canvas faces the camera.
     float worldScale = 0.01f;
     bool faceCamera = false;
+    // Canvases facing the camera: the largest share of the screen's height they may fill. A
+    // closer or zoomed-in view shrinks them to it, so a name label stays a label in a close-up
+    // (0: they grow with the view like any object).
+    float maxScreenShare = 0.0f;
 
     float scaleFactor() const;
     // Pixels per canvas unit used to rasterise text crisply.

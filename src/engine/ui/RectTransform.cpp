@@ -1,5 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
+#include <cmath>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/GameObject.h"
@@ -35,7 +37,14 @@ void RootSpace(const RectTransform* rt, glm::vec4& rect, glm::mat4& m) {
     glm::mat4 world = t->localToWorldMatrix();
     if (c->faceCamera) {
         if (const Camera* cam = c->eventCamera()) {
-            const glm::vec3 ls = t->lossyScale();
+            glm::vec3 ls = t->lossyScale();
+            if (c->maxScreenShare > 0.0f) {
+                // Height on screen as a share of the view: world height over the view's height at that depth.
+                const float depth = glm::dot(t->position() - cam->transform()->position(), cam->transform()->forward());
+                const float viewHeight = 2.0f * depth * std::tan(glm::radians(cam->fieldOfView()) * 0.5f);
+                const float share = size.y * c->worldScale * std::abs(ls.y) / viewHeight;
+                if (depth > cam->nearClipPlane && share > c->maxScreenShare) ls *= c->maxScreenShare / share;
+            }
             world = glm::translate(glm::mat4(1.0f), t->position()) * glm::mat4_cast(cam->transform()->rotation()) *
                     glm::scale(glm::mat4(1.0f), ls);
         }

@@ -39,6 +39,38 @@ TEST_F(UiTest, WorldCanvasFollowsItsObjectAndFacesTheCamera) {
     EXPECT_FALSE(label->ContainsScreenPoint({s.x + 300, s.y}, cam));
 }
 
+TEST_F(UiTest, AWorldCanvasWithAScreenShareStopsGrowingInACloseUp) {
+    GameObject* camGo = GameObject::Create("Main Camera");
+    camGo->SetTag("MainCamera");
+    auto* cam = camGo->AddComponent<Camera>();
+    camGo->transform()->SetPosition({0, 10, -8});
+    camGo->transform()->LookAt({0, 2, 0});
+    RectTransform* label = CreateUIObject("Label", nullptr);
+    label->transform()->SetPosition({0, 2, 0});
+    auto* c = label->gameObject()->AddComponent<Canvas>();
+    c->renderMode = RenderMode::WorldSpace;
+    c->faceCamera = true;
+    c->maxScreenShare = 0.05f;
+    label->SetSizeDelta({200, 50});
+    const auto shownShare = [&] {
+        glm::vec3 corners[4];
+        label->GetWorldCorners(corners);
+        const float top = cam->WorldToScreenPoint(corners[1]).y, bottom = cam->WorldToScreenPoint(corners[0]).y;
+        return std::abs(top - bottom) / static_cast<float>(cam->pixelHeight());
+    };
+    // 0.5 units tall at about 11.3 units with a 60-degree view: about 3.8 % of the screen, under the cap.
+    const float far = shownShare();
+    EXPECT_NEAR(far, 0.5f / (2.0f * glm::length(glm::vec3(0, 8, -8)) * std::tan(glm::radians(30.0f))), 1e-3f);
+    cam->SetFieldOfView(15.0f);  // zoomed in: it would fill about 14 %
+    EXPECT_NEAR(shownShare(), 0.05f, 1e-3f);
+    cam->SetFieldOfView(60.0f);
+    camGo->transform()->SetPosition({0, 4, -1});  // close up
+    camGo->transform()->LookAt({0, 2, 0});
+    EXPECT_NEAR(shownShare(), 0.05f, 1e-3f);
+    c->maxScreenShare = 0.0f;  // without a cap it grows with the view
+    EXPECT_GT(shownShare(), 0.1f);
+}
+
 TEST_F(UiTest, MasksClipDrawingAndHitsAndGroupsFadeTheirSubtree) {
     NullRenderer renderer;  // so the UI hands its draw lists over
     UISystem::Install(eng);
