@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <optional>
+#include <vector>
 
 namespace engine {
 
@@ -28,12 +30,43 @@ private:
     std::uint32_t _state;
 };
 
+// A sine of fixed frequency stepped one sample at a time: a rotating phasor instead of a sine
+// call per sample. In double, so over a whole clip it stays far closer to the exact sine than
+// a float sine of a float time is.
+class Oscillator {
+public:
+    // sin(kTau * freq * t + phase) from time t0 on.
+    Oscillator(float freq, float t0, float phase = 0.0f) {
+        const double w = static_cast<double>(kTau) * freq / kRate;
+        const double a = static_cast<double>(kTau) * freq * t0 + phase;
+        _s = std::sin(a);
+        _c = std::cos(a);
+        _ds = std::sin(w);
+        _dc = std::cos(w);
+    }
+    float value() const { return static_cast<float>(_s); }
+    void Step() {
+        const double s = _s * _dc + _c * _ds;
+        _c = _c * _dc - _s * _ds;
+        _s = s;
+    }
+
+private:
+    double _s, _c, _ds, _dc;
+};
+
+// 2 sin(x) for 0 <= x <= 0.63 (a band-pass coefficient): the series to x^9 is exact to a float.
+float TwiceSmallSin(float x) {
+    const float x2 = x * x;
+    return 2.0f * x * (1.0f + x2 * (-1.0f / 6 + x2 * (1.0f / 120 + x2 * (-1.0f / 5040 + x2 * (1.0f / 362880)))));
+}
+
 // Two-pole resonant band-pass (state variable filter).
 class BandPass {
 public:
     BandPass(float centre, float q) { Set(centre, q); }
     void Set(float centre, float q) {
-        _f = 2.0f * std::sin(std::numbers::pi_v<float> * std::min(centre, kRate * 0.2f) / kRate);
+        _f = TwiceSmallSin(std::numbers::pi_v<float> * std::min(centre, kRate * 0.2f) / kRate);
         _q = 1.0f / std::max(q, 0.5f);
     }
     float operator()(float x) {
@@ -86,11 +119,32 @@ float Note(float t, float length, float attack, float release) {
 // A bell-like tone of a few partials, each with its own decay (higher ones die faster).
 void AddTone(Buffer& b, float start, float freq, float gain, float decay, const float* ratios,
              const float* amps, int partials, float attack = 0.002f) {
-    for (std::size_t i = b.At(start); i < b.size(); ++i) {
+    constexpr int kMaxPartials = 4;
+    partials = std::min(partials, kMaxPartials);
+    const std::size_t first = b.At(start);
+    const float t0 = Buffer::T(first) - start;
+    std::optional<Oscillator> osc[kMaxPartials];
+    double env[kMaxPartials], fall[kMaxPartials];
+    for (int p = 0; p < partials; ++p) {
+        osc[p].emplace(freq * ratios[p], t0);
+        const double d = decay / (1.0f + 0.6f * p);
+        fall[p] = std::exp(-1.0 / (kRate * d));
+        env[p] = -1.0;  // set on the first sample past the attack
+    }
+    for (std::size_t i = first; i < b.size(); ++i) {
         const float t = Buffer::T(i) - start;
         float v = 0.0f;
-        for (int p = 0; p < partials; ++p)
-            v += amps[p] * std::sin(kTau * freq * ratios[p] * t) * Perc(t, attack, decay / (1.0f + 0.6f * p));
+        for (int p = 0; p < partials; ++p) {
+            float e;
+            if (t < attack) {
+                e = t < 0.0f ? 0.0f : t / attack;
+            } else {
+                env[p] = env[p] < 0.0 ? std::exp(-(t - attack) / (decay / (1.0f + 0.6f * p))) : env[p] * fall[p];
+                e = static_cast<float>(env[p]);
+            }
+            v += amps[p] * osc[p]->value() * e;
+            osc[p]->Step();
+        }
         b.s[i] += gain * v;
         if (t > decay * 8.0f) break;
     }
@@ -108,18 +162,26 @@ void AddBell(Buffer& b, float start, float freq, float gain, float decay) {
     AddTone(b, start, freq, gain, decay, ratios, amps, 4, 0.001f);
 }
 
-// A soft square-ish voice (odd harmonics rolled off), good for jingles.
-float SoftSquare(float phase) {
-    return std::sin(phase) + std::sin(3.0f * phase) / 5.0f + std::sin(5.0f * phase) / 14.0f;
-}
-
 void AddJingleNote(Buffer& b, float start, float length, float freq, float gain) {
     float phase = 0.0f;
-    for (std::size_t i = b.At(start); i < b.At(start + length + 0.12f); ++i) {
+    const std::size_t first = b.At(start);
+    Oscillator vibrato(5.5f, Buffer::T(first) - start);
+    const double fall = std::exp(-1.0 / (kRate * 0.08));
+    double swell = -1.0;
+    for (std::size_t i = first; i < b.At(start + length + 0.12f); ++i) {
         const float t = Buffer::T(i) - start;
-        phase += kTau * freq * (1.0f + 0.003f * std::sin(kTau * 5.5f * t)) / kRate;
-        const float env = Note(t, length, 0.006f, 0.12f) * (0.75f + 0.25f * std::exp(-t / 0.08f));
-        b.s[i] += gain * env * (0.7f * SoftSquare(phase) + 0.3f * std::sin(2.0f * phase));
+        phase += kTau * freq * (1.0f + 0.003f * vibrato.value()) / kRate;
+        vibrato.Step();
+        swell = swell < 0.0 ? std::exp(-t / 0.08) : swell * fall;
+        const float env = Note(t, length, 0.006f, 0.12f) * (0.75f + 0.25f * static_cast<float>(swell));
+        // A soft square-ish voice (odd harmonics rolled off, good for jingles) and the octave,
+        // all from one sine and cosine.
+        const float s1 = std::sin(phase), c1 = std::cos(phase);
+        const float q = s1 * s1;
+        const float s3 = s1 * (3.0f - 4.0f * q);
+        const float s5 = s1 * (5.0f + q * (-20.0f + 16.0f * q));
+        const float square = s1 + s3 / 5.0f + s5 / 14.0f;
+        b.s[i] += gain * env * (0.7f * square + 0.3f * (2.0f * s1 * c1));
     }
 }
 
@@ -192,8 +254,8 @@ AudioClip MakeKaChing() {
     AddBell(b, 0.075f, 2637.0f, 0.45f, 0.2f);
     AddChime(b, 0.08f, 3136.0f, 0.25f, 0.15f);
     // A light tremolo makes the ring shimmer like coins.
-    for (std::size_t i = b.At(0.07f); i < b.size(); ++i)
-        b.s[i] *= 1.0f + 0.15f * std::sin(kTau * 14.0f * Buffer::T(i));
+    Oscillator tremolo(14.0f, Buffer::T(b.At(0.07f)));
+    for (std::size_t i = b.At(0.07f); i < b.size(); ++i, tremolo.Step()) b.s[i] *= 1.0f + 0.15f * tremolo.value();
     return Finish(std::move(b), 0.8f);
 }
 
@@ -228,19 +290,36 @@ AudioClip MakeCheering() {
     const float len = 2.0f;
     Buffer b(len);
     Noise rnd(41);
-    for (int v = 0; v < 10; ++v) {
-        Noise n(100 + v);
+    // The voices run side by side, sample by sample (their filters are long chains of
+    // dependent steps), adding into each sample in voice order.
+    struct Voice {
+        Noise n;
+        float centre;
+        BandPass bp;
+        float gain;
+        Oscillator wobble, drift;
+    };
+    constexpr int kVoices = 10;
+    std::vector<Voice> voices;
+    voices.reserve(kVoices);
+    for (int v = 0; v < kVoices; ++v) {
         const float centre = rnd.Uniform(450.0f, 1400.0f);
-        BandPass bp(centre, 6.0f);
         const float rate = rnd.Uniform(3.0f, 7.0f);
         const float off = rnd.Uniform(0.0f, 6.0f);
         const float gain = rnd.Uniform(0.5f, 1.0f);
-        for (std::size_t i = 0; i < b.size(); ++i) {
-            const float t = Buffer::T(i);
-            const float wob = 0.6f + 0.4f * std::sin(kTau * rate * t + off);
-            bp.Set(centre * (1.0f + 0.08f * std::sin(kTau * 0.7f * t + off)), 6.0f);
-            b.s[i] += gain * wob * bp(n.Next());
+        voices.push_back({Noise(static_cast<std::uint32_t>(100 + v)), centre, BandPass(centre, 6.0f), gain,
+                          Oscillator(rate, 0.0f, off), Oscillator(0.7f, 0.0f, off)});
+    }
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        float sum = b.s[i];
+        for (Voice& v : voices) {
+            const float wob = 0.6f + 0.4f * v.wobble.value();
+            v.bp.Set(v.centre * (1.0f + 0.08f * v.drift.value()), 6.0f);
+            v.wobble.Step();
+            v.drift.Step();
+            sum += v.gain * wob * v.bp(v.n.Next());
         }
+        b.s[i] = sum;
     }
     for (int w = 0; w < 4; ++w) {
         const float start = rnd.Uniform(0.05f, 0.9f);
