@@ -6,12 +6,9 @@
 // allocations are counted per frame in steady state.
 #include <benchmark/benchmark.h>
 
-#include <random>
 #include <vector>
 
 #include "app/demo/HuntDemo.h"
-#include "app/level/LevelBuilder.h"
-#include "app/level/LevelFile.h"
 #include "app/scenes/SceneList.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -29,6 +26,7 @@
 #include "gameplay/level/LevelView.h"
 #include "gameplay/units/UnitView.h"
 #include "support/AllocationCounter.h"
+#include "support/LevelCrowd.h"
 
 namespace {
 
@@ -124,23 +122,13 @@ void BM_Level2CrowdOnlyFrame(benchmark::State& state) {
     engine::Log::SetStderrLevel(engine::LogLevel::Error);
     engine::Paths::SetAssets(HS_BENCH_ASSETS);
     engine::Engine eng{engine::EngineOptions{}};
-    engine::GameObject* root = app::level::BuildLevel(app::level::CheckLevelFile(app::level::LevelPath("Level2")));
-    if (!root) {
+    bench::LevelCrowd crowd("Level2");
+    if (!crowd.root) {
         state.SkipWithError("Level2 did not load");
         return;
     }
-    std::vector<engine::NavMeshAgent*> agents = root->GetComponentsInChildren<engine::NavMeshAgent>();
-    for (auto* a : agents) {
-        a->SetSpeed(5.5f);
-        a->SetAcceleration(10000.0f);
-        a->SetAngularSpeed(300.0f);
-    }
-    std::mt19937 rng(7);
-    std::uniform_real_distribution<float> rx(-19.0f, 19.0f), rz(-17.0f, 17.0f);
     auto step = [&] {
-        for (auto* a : agents)
-            if (!a->hasDestination() || (a->remainingDistance() <= 0.2f && !a->pathPending()))
-                a->SetDestination({rx(rng), 0.0f, rz(rng)});
+        crowd.Retarget();
         eng.Step();
     };
     for (int i = 0; i < 240; ++i) step();

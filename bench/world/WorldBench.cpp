@@ -10,10 +10,8 @@
 
 #include <atomic>
 #include <cstdlib>
-#include <random>
 #include <vector>
 
-#include "app/level/LevelBuilder.h"
 #include "app/level/LevelFile.h"
 #include "app/level/LevelValidator.h"
 #include "engine/core/Engine.h"
@@ -28,6 +26,7 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
 #include "support/AllocationCounter.h"
+#include "support/LevelCrowd.h"
 
 namespace {
 
@@ -58,24 +57,13 @@ void BM_Level2WorldFrame(benchmark::State& state) {
     engine::Log::SetStderrLevel(engine::LogLevel::Error);
     engine::Paths::SetAssets(HS_BENCH_ASSETS);
     engine::Engine eng{engine::EngineOptions{}};
-    engine::GameObject* root = app::level::BuildLevel(app::level::CheckLevelFile(app::level::LevelPath("Level2")));
-    if (!root) {
+    bench::LevelCrowd crowd("Level2");
+    if (!crowd.root) {
         state.SkipWithError("Level2 did not load");
         return;
     }
-    std::vector<engine::NavMeshAgent*> agents = root->GetComponentsInChildren<engine::NavMeshAgent>();
-    for (auto* a : agents) {
-        a->SetSpeed(5.5f);
-        a->SetAcceleration(10000.0f);
-        a->SetAngularSpeed(300.0f);
-    }
-    std::mt19937 rng(7);
-    std::uniform_real_distribution<float> rx(-19.0f, 19.0f), rz(-17.0f, 17.0f);
-    auto retarget = [&] {
-        for (auto* a : agents)
-            if (!a->hasDestination() || (a->remainingDistance() <= 0.2f && !a->pathPending()))
-                a->SetDestination({rx(rng), 0.0f, rz(rng)});
-    };
+    const std::vector<engine::NavMeshAgent*>& agents = crowd.agents;
+    auto retarget = [&] { crowd.Retarget(); };
     const int sight = ~engine::LayerMask::GetMask("Victim", "Step", "Puddle");
     std::vector<engine::Collider*> found;
     found.reserve(64);
