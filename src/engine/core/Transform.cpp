@@ -50,12 +50,21 @@ glm::vec3 Transform::ToEuler(const glm::quat& q) {
 }
 
 void Transform::MarkDirty() {
+    // Still dirty and unseen since it last moved (no matrix computed here or below, no version
+    // read here or below): everything below is dirty and unseen as well, and nobody can tell a
+    // second move from the first. A rig's bones, set parent first, each stop here at once.
+    if (_dirty && !_seen) return;
     _dirty = true;
+    _seen = false;
     _version = NextVersion();
     for (Transform* child : _children) child->MarkDirty();
 }
 
-std::uint64_t Transform::version() const { return _version; }
+std::uint64_t Transform::version() const {
+    // Seen here means seen by every ancestor too: a walk stops at the first that already was.
+    for (const Transform* t = this; t && !t->_seen; t = t->_parent) t->_seen = true;
+    return _version;
+}
 
 std::uint64_t Transform::LatestVersion() { return g_versionCounter; }
 

@@ -92,6 +92,9 @@ private:
     glm::vec3 _localScale{1.0f};
     mutable glm::mat4 _world{1.0f};
     mutable bool _dirty = true;
+    // Whether this version, or one below it, was read since the last move; with _dirty it
+    // lets a move of a transform nobody has looked at since its last one stop short.
+    mutable bool _seen = true;
     std::uint64_t _version = 0;
 };
 
