@@ -142,7 +142,10 @@ void GameDriver::OnGameplay() {
     Injection::Context* context = bootstrap->Context();
     GameView* view = context->Get<GameView>();
 
-    if (_tracker->Playing()) {
+    // The bot takes the game on its first frame of play (the tracker, whose Update comes after
+    // this one, starts following it on the same frame).
+    auto* state = dynamic_cast<Game::States::BaseGamePlayState*>(context->Get<Game::States::GameStateManager>()->Current());
+    if (_tracker->Started() && state && !state->GameEnded()) {
         if (!_inGame) {
             _inGame = true;
             _ended = _endPressed = false;
@@ -153,11 +156,9 @@ void GameDriver::OnGameplay() {
             _listening->UNIT_SOUND += engine::Delegate<void(glm::vec3)>(this, &GameDriver::OnSound);
         }
         if (_options.autoplay && !_options.standStill) {
-            auto* state = dynamic_cast<Game::States::BaseGamePlayState*>(
-                context->Get<Game::States::GameStateManager>()->Current());
-            const bool hunting = state && state->StartTime() > 1e30;
-            _bot.PlayFrame(*view, *context->Get<Game::LevelView>(), *bootstrap->GameManager, _tracker->LastGame().mode == "hide",
-                           hunting);
+            const bool hunting = state->StartTime() > 1e30;
+            _bot.PlayFrame(*view, *context->Get<Game::LevelView>(), *bootstrap->GameManager,
+                           UserData::CurrentPlayMode() != "Seek", hunting);
             if (_bot.CalledForHelp()) _tracker->NoteHelpCall();
         }
         return;

@@ -62,7 +62,9 @@ public:
     void OnApplicationQuit() override;
     void OnDestroy() override;
 
-    // Between a game's first frame of play and its end.
+    // From a game's mode button to its end.
+    bool Started() const { return _started; }
+    // From its first frame of play to its end.
     bool Playing() const { return _playing; }
     std::uint64_t CurrentSeed() const { return _gameSeed; }
     int GamesEnded() const { return _ended; }
