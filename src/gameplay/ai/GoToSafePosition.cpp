@@ -1,13 +1,37 @@
 #include "gameplay/ai/GoToSafePosition.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include <glm/geometric.hpp>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/Physics.h"
 #include "gameplay/level/LevelView.h"
 #include "gameplay/units/UnitView.h"
+
+namespace {
+
+float Flat(const glm::vec3& a, const glm::vec3& b) {
+    const float dx = a.x - b.x, dz = a.z - b.z;
+    return std::sqrt(dx * dx + dz * dz);
+}
+
+// Ground distance from `p` to the segment a-b.
+float FlatToSegment(const glm::vec3& p, const glm::vec3& a, const glm::vec3& b) {
+    const glm::vec2 ab{b.x - a.x, b.z - a.z}, ap{p.x - a.x, p.z - a.z};
+    const float len2 = glm::dot(ab, ab);
+    const float t = len2 > 1e-6f ? std::clamp(glm::dot(ap, ab) / len2, 0.0f, 1.0f) : 0.0f;
+    return glm::length(ap - t * ab);
+}
+
+}  // namespace
 
 std::unique_ptr<BehaviourTreeAI::Node> GoToSafePosition::Clone() const { return std::make_unique<GoToSafePosition>(*this); }
 
@@ -50,6 +74,48 @@ BehaviourTreeAI::Node::NodeState GoToSafePosition::OnUpdate() {
 }
 
 void GoToSafePosition::DrawSpot() {
-    _agent->safePos = _agent->RandomPointInLevel(_agent->safePos.y);
+    _agent->safePos = PickSpot(_agent->safePos.y);
     _agent->GoToDestination(_agent->safePos);
+}
+
+glm::vec3 GoToSafePosition::PickSpot(float y) {
+    glm::vec3 best = _agent->RandomPointInLevel(y);
+    if (!_seeker || !_agent->View()) return best;
+    float bestScore = -std::numeric_limits<float>::max();
+    for (int k = 0; k < kCandidates; ++k) {
+        glm::vec3 spot = k == 0 ? best : _agent->RandomPointInLevel(y);
+        engine::NavMeshHit hit;
+        if (!engine::NavMesh::SamplePosition(spot, hit, kOnMesh)) continue;
+        spot = {hit.position.x, y, hit.position.z};
+        const float score = Score(spot);
+        if (score > bestScore) bestScore = score, best = spot;
+    }
+    return best;
+}
+
+float GoToSafePosition::Score(const glm::vec3& spot) {
+    const glm::vec3 me = _agent->View()->transform()->position();
+    const glm::vec3 seeker = _seeker->transform()->position();
+    const float fromSeeker = Flat(spot, seeker);
+    float score = std::min(fromSeeker, kFarEnough);
+    if (fromSeeker <= kSeekerTooClose) score -= kTooCloseCost;
+    // Out of the seeker's sight: walls, doors and furniture between the spot and the seeker.
+    const glm::vec3 eye{0.0f, kEyeHeight, 0.0f};
+    if (!engine::Physics::Linecast(seeker + eye, spot + eye, engine::LayerMask::GetMask({"Default"})))
+        score -= kInSightCost;
+    // The way there: long walks cost, and so does a way that runs past the seeker.
+    engine::NavMeshPath path;
+    float length = 0.0f, passes = std::numeric_limits<float>::max();
+    if (engine::NavMesh::CalculatePath(me, spot, path) && path.corners.size() >= 2) {
+        for (std::size_t i = 1; i < path.corners.size(); ++i) {
+            length += Flat(path.corners[i - 1], path.corners[i]);
+            passes = std::min(passes, FlatToSegment(seeker, path.corners[i - 1], path.corners[i]));
+        }
+    } else {
+        length = Flat(me, spot);
+        passes = FlatToSegment(seeker, me, spot);
+    }
+    score -= kWalkCost * length;
+    if (passes < kPassBy) score -= kPassByCost * (kPassBy - passes);
+    return score;
 }

@@ -1,7 +1,8 @@
 #pragma once
-// Flees and hides: walks to a spot drawn in the level's bounds, draws a new one within
-// 0.1 s whenever the seeker comes within 10 units of it, and once there hides for 2 s (while
-// the seeker keeps away) before it succeeds.
+// Flees and hides: walks to a hiding spot, draws a new one within 0.1 s whenever the seeker
+// comes within 10 units of it, and once there hides for 2 s (while the seeker keeps away)
+// before it succeeds. A spot is the best of a few places drawn on the floor: far from the
+// seeker, out of its sight, a short walk away and not past the seeker.
 
 #include "gameplay/ai/ActionNode.h"
 #include "gameplay/ai/AgentBaseAI.h"
@@ -25,6 +26,16 @@ public:
     static constexpr float kArrived = 0.2f;
     static constexpr float kSeekerTooClose = 10.0f;
     static constexpr float kHideDuration = 2.0f;
+    // Choosing a spot: places drawn, how far off the mesh one may be, and the weights.
+    static constexpr int kCandidates = 5;
+    static constexpr float kOnMesh = 1.5f;
+    static constexpr float kFarEnough = 18.0f;    // farther from the seeker is no better
+    static constexpr float kTooCloseCost = 100.0f;
+    static constexpr float kEyeHeight = 0.4f;     // sight is cut by furniture at this height
+    static constexpr float kInSightCost = 6.0f;
+    static constexpr float kWalkCost = 0.25f;     // per unit of the way
+    static constexpr float kPassBy = 5.0f;        // a way nearer the seeker than this costs
+    static constexpr float kPassByCost = 3.0f;    // per unit nearer
 
     AgentBaseAI* _agent = nullptr;
     engine::NavMeshAgent* _navAgent = nullptr;
@@ -40,4 +51,6 @@ protected:
 
 private:
     void DrawSpot();
+    glm::vec3 PickSpot(float y);
+    float Score(const glm::vec3& spot);
 };
