@@ -27,7 +27,7 @@ public:
     static constexpr float kSeekerTooClose = 10.0f;
     static constexpr float kHideDuration = 2.0f;
     // Choosing a spot: places drawn, how far off the mesh one may be, and the weights.
-    static constexpr int kCandidates = 5;
+    static constexpr int kCandidates = 3;
     static constexpr float kOnMesh = 1.5f;
     static constexpr float kFarEnough = 18.0f;    // farther from the seeker is no better
     static constexpr float kTooCloseCost = 100.0f;

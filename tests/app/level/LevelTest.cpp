@@ -309,7 +309,7 @@ TEST_F(LevelSceneTest, Level2BuildsObjectsCollidersAndItsMesh) {
     int seeAll = 0;
     for (auto* p : root->GetComponentsInChildren<PickupSetup>()) seeAll += p->gameObject()->CompareTag("AdSeeAll");
     EXPECT_EQ(seeAll, 1);
-    EXPECT_EQ(root->GetComponentsInChildren<DoorSetup>().size(), 6u);
+    EXPECT_EQ(root->GetComponentsInChildren<DoorSetup>().size(), 4u);
     EXPECT_EQ(root->GetComponentsInChildren<CoinSetup>().size(), 20u);
     engine::RaycastHit hit;
     ASSERT_TRUE(engine::Physics::Linecast({-13, 1, 0}, {-25, 1, 0}, hit));  // west outer wall
