@@ -23,7 +23,6 @@
 #include "gameplay/core/GameStartBehaviour.h"
 #include "gameplay/core/MathUtil.h"
 #include "gameplay/core/SceneNames.h"
-#include "gameplay/level/DoorView.h"
 #include "gameplay/level/RadarView.h"
 #include "gameplay/units/EnemyController.h"
 #include "gameplay/units/PlayerController.h"
@@ -66,12 +65,6 @@ protected:
         return manager && manager->Player() ? manager : nullptr;
     }
     void Shoot(const std::string& path) { w.Shoot(path); }
-    engine::GameObject* Find(engine::Transform* root, const std::string& name) {
-        if (root->gameObject()->name() == name) return root->gameObject();
-        for (engine::Transform* c : root->children())
-            if (engine::GameObject* go = Find(c, name)) return go;
-        return nullptr;
-    }
 
     testsupport::TestWindow w;
 };
@@ -89,14 +82,8 @@ TEST_F(CharactersWindow, SeekersConeReachesThroughADoorwayAndStopsAtTheWall) {
     ASSERT_NE(seeker->_radar, nullptr);
     ASSERT_TRUE(seeker->_radar->gameObject()->activeInHierarchy());
 
-    // Door 2 of the central hall (hinge (-7, -1.2), 2.4 wide in the west wall) swung wide
-    // open, the seeker three units in front of it, looking west through it.
-    engine::GameObject* levelRoot = engine::SceneManager::GetSceneAt(1)->GetRootGameObjects().front();
-    engine::GameObject* door = Find(levelRoot->transform(), "Door 2");
-    ASSERT_NE(door, nullptr);
-    // Held open: nobody pushes it, so its swing would bring it back to rest.
-    if (auto* swing = door->GetComponent<Game::DoorView>()) swing->SetEnabled(false);
-    door->transform()->SetLocalEulerAngles({0.0f, 180.0f, 0.0f});
+    // The open doorway in the central hall's west wall (2.4 wide, z from -1.2 to 1.2, no door),
+    // the seeker three units in front of it, looking west through it.
     seeker->SetPosition({-4.0f, 0.0f});
     seeker->SetRotation(-90.0f);
     Frames(90);  // the camera settles, the cone refreshes
