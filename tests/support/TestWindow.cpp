@@ -1,5 +1,7 @@
 #include "support/TestWindow.h"
 
+#include <SDL.h>
+
 #include <filesystem>
 #include <iostream>
 
@@ -42,6 +44,13 @@ bool TestWindow::Open() {
         engine::AudioDevice::SetDefault(nullptr);
         return false;
     }
+    // Only what the test injects reaches the game. The display may be shared: other windows
+    // (parallel tests, other programs) opening over this one move its focus and send it the real
+    // pointer's motion, at moments that depend on the machine's load. A drag could then jump to
+    // where the real pointer is, or a focus loss pause the game half-way through a test.
+    for (Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL, SDL_FINGERDOWN,
+                        SDL_FINGERUP, SDL_FINGERMOTION, SDL_KEYDOWN, SDL_KEYUP, SDL_TEXTINPUT, SDL_WINDOWEVENT})
+        SDL_EventState(type, SDL_IGNORE);
     _window->Attach(eng);
     engine::RenderSystem::Install(eng);
     engine::UISystem::Install(eng);

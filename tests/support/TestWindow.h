@@ -11,6 +11,8 @@
 //   testsupport::Screenshot s(w.Shoot(HS_BINARY_DIR "/tests/x/Home.png"));
 //   w.ShootAtFrame(200, path);                       // the picture of frame 200, whoever steps
 //
+// The window takes no input of its own (no real pointer, keys or focus changes): only what the
+// test injects reaches the game, however many other windows share the display.
 // Close (or the destructor) uninstalls what Open installed, restores the default audio device and
 // wipes the preferences again. The engine is `w.eng` (input, hooks, stepping by hand).
 
