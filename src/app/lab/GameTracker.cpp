@@ -4,6 +4,7 @@
 
 #include "app/lab/GameDigest.h"
 #include "app/lab/Simulation.h"
+#include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -80,6 +81,13 @@ void GameTracker::Update() {
                                      std::to_string(engine::Screen::width()) + "x" +
                                      std::to_string(engine::Screen::height()) + ": pointer input lands elsewhere");
             button->Press();
+            if (!_started) {
+                // The home screen turned the press down (no network, a transition on its way).
+                engine::Log::Error("replay: the recorded game did not start on its frame; nothing to compare");
+                std::fprintf(_options.out, "replay differs from the recording (the game did not start)\n");
+                std::fflush(_options.out);
+                engine::Application::Quit();
+            }
         }
     }
 
