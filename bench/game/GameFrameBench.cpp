@@ -1,7 +1,8 @@
 // One frame of the real gameplay scene on Level2 in the middle of a hide game's hunt, headless
 // with the null renderer: six characters, the AI seeker and hiders with their trees, vision,
 // the HUD and its mediators and the level's objects; the player's hider runs in circles on the
-// joystick. Heap allocations per frame are counted. The clock never runs out (the level's
+// joystick. Heap allocations per frame are counted, the whole program's and the main
+// thread's. The clock never runs out (the level's
 // duration is raised), so every measured frame is a hunt frame.
 #include <benchmark/benchmark.h>
 
@@ -98,6 +99,7 @@ void BM_GameFrameLevel2Hunt(benchmark::State& state) {
     };
     for (int i = 0; i < 240; ++i) steer(), eng.Step();
     const auto before = bench::allocations();
+    const auto threadBefore = bench::threadAllocations();
     std::uint64_t frames = 0;
     for (auto _ : state) {
         steer();
@@ -106,6 +108,9 @@ void BM_GameFrameLevel2Hunt(benchmark::State& state) {
     }
     state.counters["allocs_per_frame"] =
         benchmark::Counter(static_cast<double>(bench::allocations() - before) / static_cast<double>(frames));
+    // The frame's own, without what the telemetry kit's threads allocate meanwhile.
+    state.counters["main_thread_allocs_per_frame"] =
+        benchmark::Counter(static_cast<double>(bench::threadAllocations() - threadBefore) / static_cast<double>(frames));
     engine::UISystem::Uninstall();
     engine::RenderSystem::Uninstall();
     if (window) window->Detach();
