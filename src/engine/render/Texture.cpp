@@ -18,7 +18,7 @@ Texture::Texture(int width, int height, std::string name)
       _id(g_nextTextureId++),
       _width(std::max(width, 1)),
       _height(std::max(height, 1)),
-      _pixels(static_cast<std::size_t>(_width) * static_cast<std::size_t>(_height) * 4, 0),
+      _pixels(static_cast<std::size_t>(_width) * static_cast<std::size_t>(_height) * 4),
       _dirtyX0(0),
       _dirtyY0(0),
       _dirtyX1(_width),

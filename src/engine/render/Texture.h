@@ -3,7 +3,10 @@
 // render target the renderer draws into (portraits of 3D models for icons).
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <new>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -12,6 +15,31 @@
 #include "engine/render/Color.h"
 
 namespace engine {
+
+// Pixel storage taken zeroed from calloc, which for a large image maps zero pages on demand;
+// the vector is told not to clear it again, so a big atlas costs only the pages drawn into.
+template <class T>
+struct ZeroedAllocator {
+    using value_type = T;
+    ZeroedAllocator() = default;
+    template <class U>
+    ZeroedAllocator(const ZeroedAllocator<U>&) {}
+    T* allocate(std::size_t n) {
+        if (void* p = std::calloc(n ? n : 1, sizeof(T))) return static_cast<T*>(p);
+        throw std::bad_alloc();
+    }
+    void deallocate(T* p, std::size_t) noexcept { std::free(p); }
+    template <class U>
+    void construct(U*) noexcept {}  // value-initialised: already zero
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+    template <class U>
+    bool operator==(const ZeroedAllocator<U>&) const {
+        return true;
+    }
+};
 
 class Texture {
 public:
@@ -56,7 +84,7 @@ private:
     std::uint64_t _id;
     int _width, _height;
     bool _renderTarget = false;
-    std::vector<std::uint8_t> _pixels;
+    std::vector<std::uint8_t, ZeroedAllocator<std::uint8_t>> _pixels;
     std::uint64_t _version = 1;
     int _dirtyX0, _dirtyY0, _dirtyX1, _dirtyY1;  // empty when x0 >= x1
 };
