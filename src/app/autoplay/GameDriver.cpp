@@ -150,6 +150,7 @@ void GameDriver::OnGameplay() {
             _inGame = true;
             _ended = _endPressed = false;
             _endsSeen = _tracker->GamesEnded();
+            _hideMode = UserData::CurrentPlayMode() != "Seek";  // read once: a stored preference
             _moneyBefore = UserData::TotalMoney();
             _bot.Reset(_tracker->CurrentSeed() ^ 0xb07b07b07ULL);
             _listening = bootstrap->GameManager.get();
@@ -158,7 +159,7 @@ void GameDriver::OnGameplay() {
         if (_options.autoplay && !_options.standStill) {
             const bool hunting = state->StartTime() > 1e30;
             _bot.PlayFrame(*view, *context->Get<Game::LevelView>(), *bootstrap->GameManager,
-                           UserData::CurrentPlayMode() != "Seek", hunting);
+                           _hideMode, hunting);
             if (_bot.CalledForHelp()) _tracker->NoteHelpCall();
         }
         return;

@@ -86,6 +86,7 @@ private:
     bool _endPressed = false;
     int _moneyBefore = 0;
     int _endsSeen = 0;  // the tracker's count of ended games when this one began
+    bool _hideMode = true;  // the profile's mode when this game began
     GameResult _result;
     int _finished = 0;
     engine::Ref<Game::GameStartBehaviour> _bootstrap;
