@@ -134,6 +134,18 @@ std::string GameProgram::ReadFile(const fs::path& file) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+std::string GameProgram::ThreadStates() const {
+    if (!Running()) return "(not running)";
+    std::string out;
+    std::error_code ec;
+    for (const auto& task : fs::directory_iterator(fs::path("/proc") / std::to_string(_pid) / "task", ec)) {
+        std::string name = ReadFile(task.path() / "comm");
+        if (!name.empty() && name.back() == '\n') name.pop_back();
+        out += task.path().filename().string() + " " + name + ": " + ReadFile(task.path() / "wchan") + "\n";
+    }
+    return out;
+}
+
 std::string GameProgram::Output() const { return ReadFile(_dir / "out.txt"); }
 std::string GameProgram::Errors() const { return ReadFile(_dir / "err.txt"); }
 std::string GameProgram::Log() const { return ReadFile(DataDir() / "log.txt"); }

@@ -57,6 +57,10 @@ public:
     int ExitCode() const { return _exitCode; }
     bool EndedBySignal() const { return _bySignal; }
 
+    // While it runs: each of its threads' name and what it waits on in the kernel, one a line
+    // (for a failure message when a run does not end).
+    std::string ThreadStates() const;
+
     std::string Output() const;  // what it wrote to stdout
     std::string Errors() const;  // what it wrote to stderr
     std::string Log() const;     // the data folder's log.txt

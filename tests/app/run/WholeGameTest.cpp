@@ -37,8 +37,12 @@ TEST_P(WholeGame, TwoAutoplayedGamesAreLoggedAndPaid) {
     const std::string mode = GetParam();
     testsupport::BackendProcess backend;
     testsupport::GameProgram game("whole-game-" + mode, backend.Url());
-    ASSERT_EQ(game.Run({"--fast", "--autoplay", "--games", "2", "--seed", "7", "--mode", mode, "--level", "1"}), 0)
-        << game.Errors();
+    game.Start({"--fast", "--autoplay", "--games", "2", "--seed", "7", "--mode", mode, "--level", "1"});
+    // Two games take well under a minute even on a loaded machine; a run that does not end is
+    // reported with where its threads wait, before ctest's time-out would say nothing.
+    ASSERT_TRUE(game.WaitForExit(std::chrono::seconds(240)))
+        << "still running after 240 s; its threads:\n" << game.ThreadStates() << "its log:\n" << game.Log();
+    ASSERT_EQ(game.ExitCode(), 0) << game.Errors();
     const std::string out = game.Output();
     const std::vector<Game> games = ParseGames(out);
     ASSERT_EQ(games.size(), 2u) << out;
