@@ -100,6 +100,7 @@ void GameTracker::Update() {
     }
     Injection::Context* context = bootstrap ? bootstrap->Context() : nullptr;
     if (context && context->Has<GameView>()) view = context->Get<GameView>();
+    WatchRestart(view);
     // From the press on (the gameplay scene comes a second or so later).
     if (_started && replay) Play(view);
     else if (_started && !_options.record.empty() && !_recorded) Record(view);
@@ -138,6 +139,24 @@ void GameTracker::ForgetHome() {
 void GameTracker::OnModePressed() {
     // A press that starts no game (no network, already on its way) is not a game.
     if (_started || !_home || !_home->isTransitioning()) return;
+    StartGame();
+}
+
+void GameTracker::OnRestartPressed() {
+    // The lose panel's button plays the next level in the same gameplay scene: a new game
+    // that never passes the home screen.
+    if (!_started && !_playing) StartGame();
+}
+
+void GameTracker::WatchRestart(GameView* view) {
+    engine::Button* restart = view ? view->restartButton : nullptr;
+    if (restart == _restart.get()) return;
+    if (engine::Button* old = _restart.get()) old->onClick -= engine::Delegate<void()>(this, &GameTracker::OnRestartPressed);
+    _restart.Reset(restart);
+    if (restart) restart->onClick += engine::Delegate<void()>(this, &GameTracker::OnRestartPressed);
+}
+
+void GameTracker::StartGame() {
     _started = true;
     _startFrame = engine::Time::frameCount();
     const int index = _gamesStarted++;
@@ -277,6 +296,7 @@ void GameTracker::OnApplicationQuit() {
 
 void GameTracker::OnDestroy() {
     ForgetHome();
+    WatchRestart(nullptr);
     if (_bootstrap.get()) _watch.Stop();
     _watch.Forget();
 }

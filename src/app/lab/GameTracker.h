@@ -62,7 +62,7 @@ public:
     void OnApplicationQuit() override;
     void OnDestroy() override;
 
-    // From a game's mode button to its end.
+    // From a game's start (a mode button at home, or the lose panel's restart) to its end.
     bool Started() const { return _started; }
     // From its first frame of play to its end.
     bool Playing() const { return _playing; }
@@ -78,6 +78,9 @@ public:
 private:
     void WatchHome();
     void OnModePressed();
+    void OnRestartPressed();
+    void WatchRestart(GameView* view);
+    void StartGame();  // a game's first frame: its seed, and its recording if it is the one to record
     void Follow();
     // One frame of the game from its press on; `view` is null until the gameplay scene is there.
     void Record(GameView* view);
@@ -89,6 +92,7 @@ private:
     Options _options;
     engine::Ref<HomeController> _home;
     engine::Ref<engine::Button> _buttons[2];
+    engine::Ref<engine::Button> _restart;  // the gameplay scene's lose-panel button
     std::uint64_t _startFrame = 0;  // the run's frame the current game's button was pressed on
     bool _started = false;          // pressed, not ended yet
     bool _playing = false;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <regex>
 #include <string>
 #include <vector>
@@ -94,6 +95,25 @@ TEST_P(WholeGame, TwoAutoplayedGamesAreLoggedAndPaid) {
     }
     EXPECT_EQ(game.StoredInt("Current_level"), 2) << "one level per game, won or lost";
     EXPECT_EQ(std::max(game.StoredInt("Total_money"), 0LL), coins) << "no key until money is first paid";
+}
+
+// After a lost game the lose panel's restart plays the next level in the same gameplay scene,
+// without the home screen: that game too is a game of the run (seeded, played, ended, counted).
+TEST(WholeGameAfterALoss, TheRestartedGameIsPlayedToItsEndAndTheRunQuits) {
+    testsupport::BackendProcess backend;
+    testsupport::GameProgram game("whole-game-restart", backend.Url());
+    // A player who never moves loses the first game, so the second one begins with a restart.
+    game.Start({"--fast", "--autoplay", "--lab-still", "--games", "2", "--seed", "5", "--mode", "hide", "--level", "1"});
+    ASSERT_TRUE(game.WaitForExit(std::chrono::seconds(200))) << "still running after two games:\n" << game.Output();
+    ASSERT_EQ(game.ExitCode(), 0) << game.Errors();
+    const std::vector<Game> games = ParseGames(game.Output());
+    ASSERT_EQ(games.size(), 2u) << game.Output();
+    EXPECT_EQ(games[0].result, "loss") << "the fixture needs a lost first game";
+    EXPECT_EQ(games[1].level, 2);
+    const std::string out = game.Output();
+    std::size_t digests = 0;
+    for (std::size_t at = out.find("digest "); at != std::string::npos; at = out.find("digest ", at + 1)) ++digests;
+    EXPECT_EQ(digests, 2u) << out;
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, WholeGame, ::testing::Values("hide", "seek"),
