@@ -22,6 +22,7 @@
 #include "gameplay/states/BaseGamePlayState.h"
 #include "gameplay/states/GameStateManager.h"
 #include "meta/UserData.h"
+#include "platform/sdk/ads/AdOverlay.h"
 #include "telemetry/analytics/DWHLog.h"
 #include "telemetry/analytics/ResourceCounter.h"
 #include "telemetry/core/OrvaneMain.h"
@@ -96,7 +97,8 @@ void GameDriver::Update() {
         return;
     }
     // A full-screen ad is closed as soon as it lets the player close it.
-    if (_options.autoplay || _options.replaying)
+    // (Looked up by name only while one is open: a search of every object each frame is not free.)
+    if ((_options.autoplay || _options.replaying) && platform::AdOverlay::openCount() > 0)
         if (engine::GameObject* ad = engine::GameObject::Find("AdOverlay"))
             for (engine::Button* b : ad->GetComponentsInChildren<engine::Button>())
                 if (b->gameObject()->activeInHierarchy() && b->IsInteractable()) b->Press();

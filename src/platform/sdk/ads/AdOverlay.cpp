@@ -17,7 +17,15 @@ using engine::Text;
 using ad_ui::Label;
 using ad_ui::Panel;
 
-AdOverlay::~AdOverlay() { ad_ui::DestroyLater(_root); }
+AdOverlay::~AdOverlay() {
+    SetOpen(false);
+    ad_ui::DestroyLater(_root);
+}
+
+void AdOverlay::SetOpen(bool open) {
+    if (open != _open) s_openCount += open ? 1 : -1;
+    _open = open;
+}
 
 void AdOverlay::Build() {
     RectTransform* canvas = ad_ui::Canvas("AdOverlay", AdOverlay::SortingOrder);
@@ -100,7 +108,7 @@ void AdOverlay::Open(const Content& content, double now) {
     _close->SetActive(false);
     _openedAt = now;
     _shownSeconds = -1;
-    _open = true;
+    SetOpen(true);
     _closeAllowed = false;
     _completed = false;
     Tick(now);
@@ -146,7 +154,7 @@ bool AdOverlay::PressClose() {
 }
 
 void AdOverlay::Hide() {
-    _open = false;
+    SetOpen(false);
     if (_root) _root->SetActive(false);
 }
 

@@ -44,6 +44,9 @@ public:
     void Hide();
 
     bool isOpen() const { return _open; }
+    // Overlays open right now, in the whole program (their backdrops are the only objects
+    // named "AdOverlay" that are active).
+    static int openCount() { return s_openCount; }
     bool closeAllowed() const { return _closeAllowed; }
     bool completed() const { return _completed; }
     // The player's tap on the close button; false (and nothing happens) while it is hidden.
@@ -58,6 +61,8 @@ public:
 
 private:
     void Build();
+    void SetOpen(bool open);
+    static inline int s_openCount = 0;
     void ShowCountdown(int secondsLeft);
 
     engine::Ref<engine::GameObject> _root;
