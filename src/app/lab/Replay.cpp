@@ -14,7 +14,25 @@ namespace {
 
 using nlohmann::json;
 
-constexpr const char* kFormat = "hideandseek replay";
+// The format tag: "hideandseek replay N"; the first format's tag had no number.
+constexpr const char* kTag = "hideandseek replay";
+
+std::string FormatTag(int format) { return std::string(kTag) + " " + std::to_string(format); }
+
+// The format a tag names, 0 when it is not a replay's.
+int FormatOf(const json& tag) {
+    if (!tag.is_string()) return 0;
+    const std::string text = tag.get<std::string>();
+    if (text == kTag) return 1;
+    const std::string prefix = std::string(kTag) + " ";
+    if (text.rfind(prefix, 0) != 0 || text.size() == prefix.size() || text.size() > prefix.size() + 4) return 0;
+    int n = 0;
+    for (std::size_t i = prefix.size(); i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9') return 0;
+        n = n * 10 + (text[i] - '0');
+    }
+    return n;
+}
 constexpr std::int64_t kMaxFrames = 100'000'000;
 
 std::string Checksum(const json& body) {
@@ -65,8 +83,7 @@ json Short(float f) {
 
 std::string ReplayToText(const Replay& r) {
     json body = json::object();
-    body["format"] = kFormat;
-    body["layout"] = Replay::kFormat;
+    body["format"] = FormatTag(Replay::kFormat);
     body["version"] = r.version;
     body["seed"] = r.seed;
     body["mode"] = r.mode;
@@ -125,16 +142,16 @@ Replay ReplayFromText(const std::string& text, const std::string& source, const 
                                         : "";
         Damaged(source, e.reason() + at);
     }
-    if (!file.is_object() || !file.contains("replay") || !file["replay"].is_object() ||
-        Field(file["replay"], "format", source) != kFormat)
-        throw ReplayError(source + ": not a replay file");
+    const int format = file.is_object() && file.contains("replay") && file["replay"].is_object()
+                           ? FormatOf(Field(file["replay"], "format", source))
+                           : 0;
+    if (format == 0) throw ReplayError(source + ": not a replay file");
     const json& body = file["replay"];
     const json& sum = Field(file, "checksum", source);
     if (!sum.is_string() || sum.get<std::string>() != Checksum(body)) Damaged(source, "the checksum does not match");
-    // The first layout had no number; it recorded neither the clock nor the game's first frame.
-    const auto layout = body.contains("layout") ? Whole(body["layout"], "'layout'", 1, 1000, source) : 1;
-    if (layout != Replay::kFormat)
-        throw ReplayError(source + ": a replay of format " + std::to_string(layout) + ", this program reads format " +
+    // Format 1 recorded neither the clock nor the frame the game was started on.
+    if (format != Replay::kFormat)
+        throw ReplayError(source + ": a replay of format " + std::to_string(format) + ", this program reads format " +
                           std::to_string(Replay::kFormat) + " (record the game again)");
     const json& v = Field(body, "version", source);
     if (!v.is_string()) Damaged(source, "'version' is not text");

@@ -32,7 +32,7 @@ struct ReplayFrame {
 };
 
 struct Replay {
-    static constexpr int kFormat = 2;  // the layout this program writes and reads
+    static constexpr int kFormat = 2;  // the format this program writes and reads ("hideandseek replay 2")
 
     std::string version;
     std::uint64_t seed = 0;

@@ -121,9 +121,15 @@ TEST(ReplayFile, RefusesForeignAndDamagedFilesWithTheReason) {
         {"steps too few", Edited(r, [](json& b) { b["steps"].erase(0); }, true), "the steps do not cover every frame"},
         {"steps too many", Edited(r, [](json& b) { b["steps"].push_back(5); }, true), "the steps run past the game's end"},
         {"no screen", Edited(r, [](json& b) { b["screen"] = {1080}; }, true), "'screen' is not a width and a height"},
+        {"a later format", Edited(r, [](json& b) { b["format"] = "hideandseek replay 3"; }, true),
+         "a replay of format 3, this program reads format 2"},
+        {"another tag", Edited(r, [](json& b) { b["format"] = "hideandseek replay 2b"; }, true), "not a replay file"},
         {"bad clock", Edited(r, [](json& b) { b["clock"] = "sundial"; }, true), "'clock' is not virtual or real"},
         {"older format",
-         Edited(r, [](json& b) { b.erase("layout"), b.erase("clock"), b.erase("steps"), b.erase("start"), b.erase("screen"); }, true),
+         Edited(r, [](json& b) {
+             b["format"] = "hideandseek replay";
+             b.erase("clock"), b.erase("steps"), b.erase("start"), b.erase("screen");
+         }, true),
          "a replay of format 1, this program reads format 2 (record the game again)"},
         {"help after the end", Edited(r, [](json& b) { b["help"][0] = 6; }, true), "a help frame is out of range"},
         {"bad key", Edited(r, [](json& b) { b["keys"][0][1] = 250; }, true), "a key code is out of range"},
