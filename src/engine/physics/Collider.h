@@ -16,6 +16,10 @@ enum class ColliderShape { Box, Sphere, Capsule };
 enum class QueryTriggerInteraction { Ignore, Collide };
 
 struct PhysicsBody;
+class Collider;
+
+// A test a query applies to each collider it would otherwise compare shapes with.
+using ColliderFilter = bool (*)(const Collider&);
 
 class Collider : public Component {
 public:

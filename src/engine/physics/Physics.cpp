@@ -37,6 +37,11 @@ int Physics::OverlapSphere(const glm::vec3& center, float radius, std::vector<Co
     return PhysicsWorld::Default().OverlapSphere(center, radius, results, layerMask, triggers);
 }
 
+int Physics::OverlapSphere(const glm::vec3& center, float radius, std::vector<Collider*>& results,
+                           ColliderFilter only, int layerMask, QueryTriggerInteraction triggers) {
+    return PhysicsWorld::Default().OverlapSphere(center, radius, results, layerMask, triggers, only);
+}
+
 std::vector<Collider*> Physics::OverlapBox(const glm::vec3& center, const glm::vec3& halfExtents,
                                            const glm::quat& orientation, int layerMask,
                                            QueryTriggerInteraction triggers) {

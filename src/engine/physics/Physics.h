@@ -31,6 +31,10 @@ public:
     static int OverlapSphere(const glm::vec3& center, float radius, std::vector<Collider*>& results,
                              int layerMask = AllLayers,
                              QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
+    // Only the colliders `only` accepts; the others cost no shape test.
+    static int OverlapSphere(const glm::vec3& center, float radius, std::vector<Collider*>& results,
+                             ColliderFilter only, int layerMask = AllLayers,
+                             QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
     static std::vector<Collider*> OverlapBox(const glm::vec3& center, const glm::vec3& halfExtents,
                                              const glm::quat& orientation = glm::quat(1, 0, 0, 0),
                                              int layerMask = AllLayers,

@@ -102,13 +102,14 @@ struct OverlapCollect : btCollisionWorld::ContactResultCallback {
     std::vector<PhysicsBody*>* found = nullptr;  // null: stop at the first
     bool any = false;
     const PhysicsBody* skip = nullptr;
+    ColliderFilter only = nullptr;
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         if (any && !found) return false;
         auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
         if (obj == query) return false;
         PhysicsBody* b = BodyOf(obj);
-        return b != skip && Passes(b, mask, triggers);
+        return b != skip && Passes(b, mask, triggers) && (!only || only(*b->collider));
     }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                              const btCollisionObjectWrapper* w1, int, int) override {
@@ -238,7 +239,7 @@ struct PhysicsWorld::Impl {
 
     void Collect(btCollisionShape* shape, const glm::vec3& center, const glm::quat& rotation, int mask,
                  QueryTriggerInteraction triggers, std::vector<PhysicsBody*>* found, bool& any,
-                 const PhysicsBody* skip = nullptr) {
+                 const PhysicsBody* skip = nullptr, ColliderFilter only = nullptr) {
         queryObject.setCollisionShape(shape);
         btTransform xf;
         xf.setOrigin(ToBt(center));
@@ -250,6 +251,7 @@ struct PhysicsWorld::Impl {
         cb.triggers = triggers;
         cb.found = found;
         cb.skip = skip;
+        cb.only = only;
         world.contactTest(&queryObject, cb);
         any = cb.any;
     }
@@ -460,13 +462,13 @@ bool PhysicsWorld::Linecast(const glm::vec3& from, const glm::vec3& to, RaycastH
 }
 
 int PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, std::vector<Collider*>& out, int layerMask,
-                                QueryTriggerInteraction triggers) {
+                                QueryTriggerInteraction triggers, ColliderFilter only) {
     Impl& im = *_impl;
     im.SyncAll();
     im.scratch.clear();
     im.querySphere.setUnscaledRadius(std::max(radius, 1e-4f));
     bool any = false;
-    im.Collect(&im.querySphere, center, glm::quat(1, 0, 0, 0), layerMask, triggers, &im.scratch, any);
+    im.Collect(&im.querySphere, center, glm::quat(1, 0, 0, 0), layerMask, triggers, &im.scratch, any, nullptr, only);
     return im.Finish(out);
 }
 

@@ -38,9 +38,10 @@ public:
 
     bool Linecast(const glm::vec3& from, const glm::vec3& to, RaycastHit* hit, int layerMask,
                   QueryTriggerInteraction triggers);
-    // Fill `out` (cleared first, its storage reused) and return the count.
+    // Fill `out` (cleared first, its storage reused) and return the count. With `only`, colliders
+    // it turns down are left out before their shapes are even compared (the costly part).
     int OverlapSphere(const glm::vec3& center, float radius, std::vector<Collider*>& out, int layerMask,
-                      QueryTriggerInteraction triggers);
+                      QueryTriggerInteraction triggers, ColliderFilter only = nullptr);
     int OverlapBox(const glm::vec3& center, const glm::vec3& halfExtents, const glm::quat& rotation,
                    std::vector<Collider*>& out, int layerMask, QueryTriggerInteraction triggers);
     bool CheckSphere(const glm::vec3& center, float radius, int layerMask, QueryTriggerInteraction triggers);

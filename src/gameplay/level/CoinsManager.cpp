@@ -28,12 +28,17 @@ void CoinsManager::Hide() {
     _timer->POST_TICK -= engine::Delegate<void()>(this, &CoinsManager::OnPostTick);
 }
 
+namespace {
+bool IsCharacter(const engine::Collider& collider) { return collider.gameObject()->GetComponent<UnitView>(); }
+}  // namespace
+
 void CoinsManager::OnPostTick() {
     const float radius = _config->GetValue(Game::Config::GameParam::CoinRadius);
     for (CoinView* coin : _view->Coins) {
         if (!coin || !coin->enabled()) continue;
         const glm::vec3 at = coin->transform()->position();
-        engine::Physics::OverlapSphere(at, radius, _found);
+        // Only characters take coins: the walls and furniture around a coin need no shape test.
+        engine::Physics::OverlapSphere(at, radius, _found, &IsCharacter);
         bool collected = false;
         for (engine::Collider* collider : _found) {
             UnitView* unit = collider->gameObject()->GetComponent<UnitView>();
