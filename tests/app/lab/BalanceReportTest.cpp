@@ -108,7 +108,11 @@ TEST(BalanceLab, TwoRunsWithTheSameSeedWriteTheSameReport) {
     std::string json[2];
     for (int run = 0; run < 2; ++run) {
         const fs::path out = dir / ("run" + std::to_string(run));
-        const std::string cmd = std::string(HS_BINARY_DIR) +
+        // The lab's workers and picture children run without leak checks here: the pictures draw
+        // through the software GL driver, and LeakSanitizer's own tracer has crashed at such a
+        // child's exit on a loaded machine ("Tracer caught signal 11"), which says nothing about
+        // the report. The program tests check the game's leaks with the program run alone.
+        const std::string cmd = std::string("ASAN_OPTIONS=\"${ASAN_OPTIONS}:detect_leaks=0\" ") + HS_BINARY_DIR +
                                 "/src/app/hideandseek --simulate 4 --level 1 --mode hide --seed 9 --jobs 2 --out " +
                                 out.string() + " >" + (dir / "table.txt").string() + " 2>" + (dir / "err.txt").string();
         fs::create_directories(dir);
