@@ -104,12 +104,12 @@ float GoToSafePosition::Score(const glm::vec3& spot) {
     if (!engine::Physics::Linecast(seeker + eye, spot + eye, engine::LayerMask::GetMask({"Default"})))
         score -= kInSightCost;
     // The way there: long walks cost, and so does a way that runs past the seeker.
-    engine::NavMeshPath path;
     float length = 0.0f, passes = std::numeric_limits<float>::max();
-    if (engine::NavMesh::CalculatePath(me, spot, path) && path.corners.size() >= 2) {
-        for (std::size_t i = 1; i < path.corners.size(); ++i) {
-            length += Flat(path.corners[i - 1], path.corners[i]);
-            passes = std::min(passes, FlatToSegment(seeker, path.corners[i - 1], path.corners[i]));
+    if (engine::NavMesh::CalculatePath(me, spot, _way) && _way.corners.size() >= 2) {
+        const auto& corners = _way.corners;
+        for (std::size_t i = 1; i < corners.size(); ++i) {
+            length += Flat(corners[i - 1], corners[i]);
+            passes = std::min(passes, FlatToSegment(seeker, corners[i - 1], corners[i]));
         }
     } else {
         length = Flat(me, spot);

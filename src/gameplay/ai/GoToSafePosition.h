@@ -4,6 +4,7 @@
 // before it succeeds. A spot is the best of a few places drawn on the floor: far from the
 // seeker, out of its sight, a short walk away and not past the seeker.
 
+#include "engine/nav/NavMeshData.h"
 #include "gameplay/ai/ActionNode.h"
 #include "gameplay/ai/AgentBaseAI.h"
 #include "gameplay/ai/IBrainInteractor.h"
@@ -53,4 +54,6 @@ private:
     void DrawSpot();
     glm::vec3 PickSpot(float y);
     float Score(const glm::vec3& spot);
+
+    engine::NavMeshPath _way;  // the way to a candidate spot, kept so that scoring allocates nothing
 };
