@@ -101,19 +101,27 @@ TEST_P(WholeGame, TwoAutoplayedGamesAreLoggedAndPaid) {
 // without the home screen: that game too is a game of the run (seeded, played, ended, counted).
 TEST(WholeGameAfterALoss, TheRestartedGameIsPlayedToItsEndAndTheRunQuits) {
     testsupport::BackendProcess backend;
-    testsupport::GameProgram game("whole-game-restart", backend.Url());
-    // A player who never moves loses the first game, so the second one begins with a restart.
-    game.Start({"--fast", "--autoplay", "--lab-still", "--games", "2", "--seed", "5", "--mode", "hide", "--level", "1"});
-    ASSERT_TRUE(game.WaitForExit(std::chrono::seconds(200))) << "still running after two games:\n" << game.Output();
-    ASSERT_EQ(game.ExitCode(), 0) << game.Errors();
-    const std::vector<Game> games = ParseGames(game.Output());
-    ASSERT_EQ(games.size(), 2u) << game.Output();
-    EXPECT_EQ(games[0].result, "loss") << "the fixture needs a lost first game";
-    EXPECT_EQ(games[1].level, 2);
-    const std::string out = game.Output();
-    std::size_t digests = 0;
-    for (std::size_t at = out.find("digest "); at != std::string::npos; at = out.find("digest ", at + 1)) ++digests;
-    EXPECT_EQ(digests, 2u) << out;
+    // A player who never moves nearly always loses the first game, so the second one begins with a
+    // restart. Next to the real backend a seeded run is not bit-for-bit the same every time (the kit
+    // and the ads answer in real time), so now and then a first game is won even so: then the next
+    // seed gives the run that shows the restart.
+    bool restarted = false;
+    for (const char* seed : {"5", "8", "3"}) {
+        SCOPED_TRACE(std::string("seed ") + seed);
+        testsupport::GameProgram game(std::string("whole-game-restart-") + seed, backend.Url());
+        game.Start({"--fast", "--autoplay", "--lab-still", "--games", "2", "--seed", seed, "--mode", "hide", "--level", "1"});
+        ASSERT_TRUE(game.WaitForExit(std::chrono::seconds(200))) << "still running after two games:\n" << game.Output();
+        ASSERT_EQ(game.ExitCode(), 0) << game.Errors();
+        const std::string out = game.Output();
+        const std::vector<Game> games = ParseGames(out);
+        ASSERT_EQ(games.size(), 2u) << out;
+        EXPECT_EQ(games[1].level, 2);
+        std::size_t digests = 0;
+        for (std::size_t at = out.find("digest "); at != std::string::npos; at = out.find("digest ", at + 1)) ++digests;
+        EXPECT_EQ(digests, 2u) << out;
+        if ((restarted = games[0].result == "loss")) break;
+    }
+    EXPECT_TRUE(restarted) << "three first games won by a player who never moves";
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, WholeGame, ::testing::Values("hide", "seek"),
