@@ -13,6 +13,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 
 #include "app/lab/BalanceReport.h"
@@ -47,6 +48,23 @@ struct Worker {
     fs::path data;
 };
 
+// Starts the program again as a child with `args` (the settings file added), its output set up by
+// `redirect`; -1 when it could not be started.
+pid_t SpawnChild(const SimulationOptions& o, std::vector<std::string> args,
+                 const std::function<void(posix_spawn_file_actions_t&)>& redirect) {
+    if (!o.settingsFile.empty()) args.insert(args.end(), {"--settings", o.settingsFile});
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    redirect(actions);
+    pid_t pid = -1;
+    const int rc = posix_spawn(&pid, o.program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return rc == 0 ? pid : -1;
+}
+
 bool Spawn(const SimulationOptions& o, const fs::path& tmp, Worker& w) {
     int pipeFds[2];
     if (::pipe(pipeFds) != 0) return false;
@@ -56,20 +74,14 @@ bool Spawn(const SimulationOptions& o, const fs::path& tmp, Worker& w) {
                                      "--level", std::to_string(w.task.level), "--seed", std::to_string(w.task.seed),
                                      "--data-dir", w.data.string(), "--frames", kFrameLimit, "--lab-worker"};
     if (still) args.push_back("--lab-still");
-    if (!o.settingsFile.empty()) args.insert(args.end(), {"--settings", o.settingsFile});
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-    posix_spawn_file_actions_addclose(&actions, pipeFds[1]);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    const int rc = posix_spawn(&w.pid, o.program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    w.pid = SpawnChild(o, std::move(args), [&](posix_spawn_file_actions_t& actions) {
+        posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+        posix_spawn_file_actions_addclose(&actions, pipeFds[1]);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    });
     ::close(pipeFds[1]);
-    if (rc != 0) {
+    if (w.pid < 0) {
         ::close(pipeFds[0]);
         return false;
     }
@@ -239,17 +251,12 @@ int RunSimulation(const SimulationOptions& o) {
             }
         };
         for (std::size_t r = 0; r < rows.size(); ++r) {
-            std::vector<std::string> args = {o.program, "--lab-picture", std::to_string(r), "--out", o.out};
-            if (!o.settingsFile.empty()) args.insert(args.end(), {"--settings", o.settingsFile});
-            std::vector<char*> argv;
-            for (std::string& a : args) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            posix_spawn_file_actions_t actions;
-            posix_spawn_file_actions_init(&actions);
-            posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-            pid_t pid = -1;
-            if (posix_spawn(&pid, o.program.c_str(), &actions, nullptr, argv.data(), environ) == 0) drawing.push_back(pid);
-            posix_spawn_file_actions_destroy(&actions);
+            const pid_t pid = SpawnChild(o, {o.program, "--lab-picture", std::to_string(r), "--out", o.out},
+                                         [](posix_spawn_file_actions_t& actions) {
+                                             posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null",
+                                                                              O_WRONLY, 0);
+                                         });
+            if (pid > 0) drawing.push_back(pid);
             if (static_cast<int>(drawing.size()) >= o.jobs) {
                 reap(drawing.front());
                 drawing.erase(drawing.begin());
