@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "gameplay/ai/ActionNode.h"
-#include "gameplay/ai/AgentAI.h"
-#include "gameplay/ai/BehaviourTreeLoader.h"
-#include "gameplay/ai/IBrainInteractor.h"
+#include "gameplay/ai/bt/ActionNode.h"
+#include "gameplay/ai/bt/AgentAI.h"
+#include "gameplay/ai/bt/BehaviourTreeLoader.h"
+#include "gameplay/ai/bt/IBrainInteractor.h"
 #include "support/AllocationCounter.h"
 
 

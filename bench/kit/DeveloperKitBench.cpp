@@ -17,7 +17,7 @@
 #include "engine/core/Settings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UISystem.h"
-#include "gameplay/core/SceneNames.h"
+#include "gameplay/core/framework/SceneNames.h"
 #include "platform/logconsole/LogConsole.h"
 #include "services_kit/QuorrixClient.h"
 #include "support/AllocationCounter.h"

@@ -6,7 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/core/Engine.h"
-#include "gameplay/core/Timer.h"
+#include "gameplay/core/framework/Timer.h"
 #include "support/AllocationCounter.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/core/Delegate.h"
-#include "gameplay/core/Singleton.h"
+#include "gameplay/core/framework/Singleton.h"
 
 class AdsManager : public Singleton<AdsManager> {
 public:

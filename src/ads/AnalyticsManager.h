@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "gameplay/core/Singleton.h"
+#include "gameplay/core/framework/Singleton.h"
 #include "platform/sdk/EventJournal.h"
 #include "platform/sdk/appopen/IAppOpenAds.h"
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "gameplay/core/Singleton.h"
+#include "gameplay/core/framework/Singleton.h"
 #include "platform/sdk/appopen/IAppOpenAds.h"
 
 class AppOpenAdManager : public Singleton<AppOpenAdManager> {

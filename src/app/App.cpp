@@ -9,17 +9,16 @@
 #include <thread>
 
 #include "app/demo/HuntDemo.h"
+#include "app/demo/UiDemo.h"
 #include "app/lab/BalancePicture.h"
 #include "app/lab/GameTracker.h"
 #include "app/lab/Replay.h"
 #include "app/lab/Simulation.h"
-#include "app/demo/UiDemo.h"
 #include "app/level/LevelTools.h"
 #include "app/scenes/SceneList.h"
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
-#include "engine/json/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/PlayerPrefs.h"
@@ -27,13 +26,14 @@
 #include "engine/core/Random.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
+#include "engine/json/JsonReader.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/UISystem.h"
+#include "engine/window/Window.h"
+#include "gameplay/core/framework/SceneNames.h"
 #include "platform/http/HttpClient.h"
 #include "platform/os/OsServices.h"
-#include "engine/window/Window.h"
-#include "gameplay/core/SceneNames.h"
 
 namespace app {
 namespace {

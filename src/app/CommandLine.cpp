@@ -5,7 +5,7 @@
 #include <cmath>
 #include <utility>
 
-#include "gameplay/core/SceneNames.h"
+#include "gameplay/core/framework/SceneNames.h"
 
 namespace app {
 namespace {

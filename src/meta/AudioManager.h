@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "gameplay/core/Singleton.h"
+#include "gameplay/core/framework/Singleton.h"
 #include "meta/FxSoundClip.h"
 
 namespace engine {

@@ -7,7 +7,7 @@
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
-#include "gameplay/core/SceneNames.h"
+#include "gameplay/core/framework/SceneNames.h"
 #include "meta/MetaAds.h"
 #include "meta/SplashCanvasController.h"
 #include "telemetry/core/OrvaneMain.h"

@@ -6,7 +6,7 @@
 // tells it when a game is on screen.
 
 #include "engine/core/Routine.h"
-#include "gameplay/core/Singleton.h"
+#include "gameplay/core/framework/Singleton.h"
 
 class GameHandler : public Singleton<GameHandler> {
 public:

@@ -3,7 +3,7 @@
 // waits there; it is full only once the home scene has loaded.
 
 #include "engine/core/Routine.h"
-#include "gameplay/core/Singleton.h"
+#include "gameplay/core/framework/Singleton.h"
 
 namespace engine {
 class Image;

@@ -3,7 +3,7 @@
 // starts it runs the kit's start (QuorrixClient::Initialize); every frame it takes up the
 // network answers; it opens the kit's prompts for the game.
 
-#include "gameplay/core/Singleton.h"
+#include "gameplay/core/framework/Singleton.h"
 
 class QuorrixManager : public Singleton<QuorrixManager> {
 public:

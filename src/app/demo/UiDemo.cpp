@@ -10,7 +10,6 @@
 #include "engine/anim/SkinnedMeshRenderer.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
-#include "gameplay/core/SceneNames.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -27,6 +26,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "gameplay/core/framework/SceneNames.h"
 
 namespace app {
 

@@ -16,7 +16,7 @@
 #include "app/level/LevelData.h"
 #include "app/level/LevelFile.h"
 #include "engine/core/Component.h"
-#include "gameplay/core/SceneNames.h"
+#include "gameplay/core/framework/SceneNames.h"
 
 namespace engine {
 class GameObject;

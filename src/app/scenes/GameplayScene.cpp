@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "app/scenes/LevelObjects.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -15,11 +16,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIFactory.h"
-#include "app/scenes/LevelObjects.h"
 #include "gameplay/ai/AITasks.h"
-#include "gameplay/ai/BehaviourTree.h"
-#include "gameplay/ai/BehaviourTreeLoader.h"
-#include "gameplay/ai/NodeRegistry.h"
+#include "gameplay/ai/bt/BehaviourTree.h"
+#include "gameplay/ai/bt/BehaviourTreeLoader.h"
+#include "gameplay/ai/bt/NodeRegistry.h"
 #include "gameplay/core/GameStartBehaviour.h"
 #include "gameplay/core/GameView.h"
 #include "gameplay/level/CameraFollower.h"

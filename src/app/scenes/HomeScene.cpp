@@ -7,14 +7,14 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UIFactory.h"
 #include "meta/MetaStyle.h"
-#include "meta/home/HomeController.h"
-#include "meta/home/HomeUIController.h"
-#include "meta/home/PlayerHomeController.h"
-#include "meta/popups/UIPolicyPopup.h"
-#include "meta/popups/UISettingPopupController.h"
-#include "meta/popups/UsernamePopupController.h"
-#include "meta/shop/ShopController.h"
-#include "meta/spin/SpinDailyReward.h"
+#include "meta/screens/home/HomeController.h"
+#include "meta/screens/home/HomeUIController.h"
+#include "meta/screens/home/PlayerHomeController.h"
+#include "meta/screens/popups/UIPolicyPopup.h"
+#include "meta/screens/popups/UISettingPopupController.h"
+#include "meta/screens/popups/UsernamePopupController.h"
+#include "meta/screens/shop/ShopController.h"
+#include "meta/screens/spin/SpinDailyReward.h"
 
 namespace app::scenes {
 namespace {

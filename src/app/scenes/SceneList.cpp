@@ -9,7 +9,7 @@
 #include "app/scenes/LevelHook.h"
 #include "app/scenes/StartupScene.h"
 #include "engine/core/SceneManager.h"
-#include "gameplay/core/SceneNames.h"
+#include "gameplay/core/framework/SceneNames.h"
 #include "meta/SkinModels.h"
 
 namespace app::scenes {

@@ -8,7 +8,7 @@
 #include "gameplay/ai/GoToRandomPosition.h"
 #include "gameplay/ai/GoToSafePosition.h"
 #include "gameplay/ai/GoToSavePlayer.h"
-#include "gameplay/ai/NodeRegistry.h"
+#include "gameplay/ai/bt/NodeRegistry.h"
 
 void AITasks::Register(BehaviourTreeAI::NodeRegistry& registry) {
     registry.Register<CheckAlive>("CheckAlive");

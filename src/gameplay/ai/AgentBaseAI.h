@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "engine/core/Object.h"
-#include "gameplay/ai/AgentAI.h"
+#include "gameplay/ai/bt/AgentAI.h"
 #include "gameplay/units/IRescueAgent.h"
 
 namespace engine {

@@ -3,9 +3,9 @@
 // call bubble pops up and free AI hiders nearby are asked whether they will come (one at most
 // agrees, and walks over with GoToSavePlayer). Fails while the unit is free.
 
-#include "gameplay/ai/ActionNode.h"
 #include "gameplay/ai/AgentBaseAI.h"
-#include "gameplay/ai/IBrainInteractor.h"
+#include "gameplay/ai/bt/ActionNode.h"
+#include "gameplay/ai/bt/IBrainInteractor.h"
 
 namespace Game {
 class UnitView;

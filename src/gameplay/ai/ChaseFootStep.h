@@ -5,10 +5,10 @@
 
 #include <vector>
 
-#include "gameplay/level/StepView.h"
-#include "gameplay/ai/ActionNode.h"
 #include "gameplay/ai/AgentBaseAI.h"
-#include "gameplay/ai/IBrainInteractor.h"
+#include "gameplay/ai/bt/ActionNode.h"
+#include "gameplay/ai/bt/IBrainInteractor.h"
+#include "gameplay/level/StepView.h"
 
 namespace engine {
 class Collider;

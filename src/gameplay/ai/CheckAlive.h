@@ -2,9 +2,9 @@
 // Succeeds while the unit is free. A caught unit is stopped in its caught pose (once: later
 // frames leave the pose alone), forgets its hiding spot, and the task fails.
 
-#include "gameplay/ai/ActionNode.h"
 #include "gameplay/ai/AgentBaseAI.h"
-#include "gameplay/ai/IBrainInteractor.h"
+#include "gameplay/ai/bt/ActionNode.h"
+#include "gameplay/ai/bt/IBrainInteractor.h"
 
 namespace Game {
 class UnitView;

@@ -2,9 +2,9 @@
 // Fails while the game goes on; once it has ended, stops the unit where it stands and
 // succeeds (every frame from then on).
 
-#include "gameplay/ai/ActionNode.h"
 #include "gameplay/ai/AgentBaseAI.h"
-#include "gameplay/ai/IBrainInteractor.h"
+#include "gameplay/ai/bt/ActionNode.h"
+#include "gameplay/ai/bt/IBrainInteractor.h"
 
 namespace Game {
 class GameManager;

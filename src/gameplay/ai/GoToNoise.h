@@ -2,9 +2,9 @@
 // The seeker walks to the nearest noise it has heard and forgets it there; fails when it
 // has heard nothing.
 
-#include "gameplay/ai/ActionNode.h"
 #include "gameplay/ai/AgentBaseAI.h"
-#include "gameplay/ai/IBrainInteractor.h"
+#include "gameplay/ai/bt/ActionNode.h"
+#include "gameplay/ai/bt/IBrainInteractor.h"
 
 namespace engine {
 class NavMeshAgent;

@@ -3,9 +3,9 @@
 // survives an interruption, so the walk resumes where it was heading.
 
 #include <glm/vec3.hpp>
-#include "gameplay/ai/ActionNode.h"
 #include "gameplay/ai/AgentBaseAI.h"
-#include "gameplay/ai/IBrainInteractor.h"
+#include "gameplay/ai/bt/ActionNode.h"
+#include "gameplay/ai/bt/IBrainInteractor.h"
 
 namespace engine {
 class NavMeshAgent;

@@ -5,9 +5,9 @@
 // seeker, out of its sight, a short walk away and not past the seeker.
 
 #include "engine/nav/NavMeshData.h"
-#include "gameplay/ai/ActionNode.h"
 #include "gameplay/ai/AgentBaseAI.h"
-#include "gameplay/ai/IBrainInteractor.h"
+#include "gameplay/ai/bt/ActionNode.h"
+#include "gameplay/ai/bt/IBrainInteractor.h"
 
 namespace engine {
 class NavMeshAgent;

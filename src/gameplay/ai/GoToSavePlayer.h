@@ -3,9 +3,9 @@
 // when there is none or once it is free (whoever freed it). The release itself happens when
 // the hider touches the cage.
 
-#include "gameplay/ai/ActionNode.h"
 #include "gameplay/ai/AgentBaseAI.h"
-#include "gameplay/ai/IBrainInteractor.h"
+#include "gameplay/ai/bt/ActionNode.h"
+#include "gameplay/ai/bt/IBrainInteractor.h"
 
 class GoToSavePlayer : public BehaviourTreeAI::ActionNode, public BehaviourTreeAI::IBrainInteractor {
 public:

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
-#include "gameplay/core/StringUtil.h"
 #include "engine/json/JsonReader.h"
+#include "gameplay/core/framework/StringUtil.h"
 
 namespace Game::Config {
 

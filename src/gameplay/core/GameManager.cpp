@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
-#include "gameplay/core/Context.h"
-#include "gameplay/core/Injector.h"
+#include "gameplay/core/framework/Context.h"
+#include "gameplay/core/framework/Injector.h"
 #include "gameplay/level/BubbleController.h"
 #include "gameplay/units/EnemyController.h"
 #include "gameplay/units/PlayerController.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/Delegate.h"
-#include "gameplay/core/Inject.h"
+#include "gameplay/core/framework/Inject.h"
 
 namespace Injection {
 class Context;

@@ -4,8 +4,8 @@
 #include <stdexcept>
 
 #include "engine/core/PlayerPrefs.h"
-#include "gameplay/core/Log.h"
 #include "engine/json/JsonReader.h"
+#include "gameplay/core/framework/Log.h"
 
 namespace Game {
 

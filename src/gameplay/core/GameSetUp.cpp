@@ -3,7 +3,7 @@
 #include "gameplay/core/GameConfig.h"
 #include "gameplay/core/GameManager.h"
 #include "gameplay/core/GameModel.h"
-#include "gameplay/core/Timer.h"
+#include "gameplay/core/framework/Timer.h"
 #include "meta/SkinData.h"
 
 namespace Game {

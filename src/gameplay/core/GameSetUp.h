@@ -15,8 +15,8 @@
 #include <memory>
 #include <vector>
 
-#include "gameplay/core/Context.h"
-#include "gameplay/core/Injector.h"
+#include "gameplay/core/framework/Context.h"
+#include "gameplay/core/framework/Injector.h"
 
 namespace Game {
 class GameManager;

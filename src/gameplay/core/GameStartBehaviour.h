@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "engine/core/Routine.h"
-#include "gameplay/core/SceneNames.h"
-#include "gameplay/core/Singleton.h"
+#include "gameplay/core/framework/SceneNames.h"
+#include "gameplay/core/framework/Singleton.h"
 
 namespace BehaviourTreeAI {
 class BehaviourTree;

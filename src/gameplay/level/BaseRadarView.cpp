@@ -15,7 +15,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
-#include "gameplay/core/LayerUtils.h"
+#include "gameplay/core/framework/LayerUtils.h"
 
 namespace Game {
 

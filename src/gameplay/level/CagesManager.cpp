@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "gameplay/core/ComponentPoolFactory.h"
+#include "gameplay/core/framework/ComponentPoolFactory.h"
 #include "gameplay/level/CageView.h"
 #include "gameplay/ui/BonusGoldFX.h"
 #include "gameplay/units/UnitView.h"

@@ -7,8 +7,8 @@
 #include "engine/core/Object.h"
 #include "gameplay/core/GameManager.h"
 #include "gameplay/core/GameView.h"
-#include "gameplay/core/Inject.h"
-#include "gameplay/core/Mediator.h"
+#include "gameplay/core/framework/Inject.h"
+#include "gameplay/core/framework/Mediator.h"
 
 namespace Game {
 

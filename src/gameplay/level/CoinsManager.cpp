@@ -5,7 +5,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/ParticleSystem.h"
-#include "gameplay/core/ComponentPoolFactory.h"
+#include "gameplay/core/framework/ComponentPoolFactory.h"
 #include "gameplay/level/CoinView.h"
 #include "gameplay/units/UnitView.h"
 

@@ -10,7 +10,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
-#include "gameplay/core/LayerUtils.h"
+#include "gameplay/core/framework/LayerUtils.h"
 
 namespace Game {
 

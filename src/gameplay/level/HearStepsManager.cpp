@@ -4,7 +4,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/LayerMask.h"
-#include "gameplay/core/ComponentPoolFactory.h"
+#include "gameplay/core/framework/ComponentPoolFactory.h"
 #include "gameplay/level/DoorView.h"
 #include "gameplay/level/FootstepView.h"
 #include "gameplay/units/UnitView.h"

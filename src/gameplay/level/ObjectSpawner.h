@@ -7,7 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Prefabs.h"
-#include "gameplay/core/Singleton.h"
+#include "gameplay/core/framework/Singleton.h"
 
 class ObjectSpawner : public Singleton<ObjectSpawner> {
 public:

@@ -5,7 +5,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Physics.h"
-#include "gameplay/core/LayerUtils.h"
+#include "gameplay/core/framework/LayerUtils.h"
 #include "gameplay/units/UnitView.h"
 #include "meta/UserData.h"
 

@@ -7,9 +7,9 @@
 
 #include "gameplay/core/GameConfig.h"
 #include "gameplay/core/GameManager.h"
-#include "gameplay/core/Inject.h"
-#include "gameplay/core/Mediator.h"
-#include "gameplay/core/Timer.h"
+#include "gameplay/core/framework/Inject.h"
+#include "gameplay/core/framework/Mediator.h"
+#include "gameplay/core/framework/Timer.h"
 #include "gameplay/level/LevelView.h"
 
 namespace engine {

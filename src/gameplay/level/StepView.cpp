@@ -8,7 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/SpriteRenderer.h"
-#include "gameplay/core/ComponentPoolFactory.h"
+#include "gameplay/core/framework/ComponentPoolFactory.h"
 #include "gameplay/level/FootstepView.h"
 
 namespace Game {

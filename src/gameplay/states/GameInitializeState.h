@@ -1,8 +1,8 @@
 #pragma once
 // First state of the gameplay scene: registers the parameter table and moves on to loading.
 
-#include "gameplay/core/Context.h"
 #include "gameplay/core/GameConfig.h"
+#include "gameplay/core/framework/Context.h"
 #include "gameplay/states/GameState.h"
 #include "gameplay/states/GameStateManager.h"
 

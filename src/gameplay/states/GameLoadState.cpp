@@ -12,9 +12,9 @@
 #include "engine/ui/Notice.h"
 #include "gameplay/core/GameModel.h"
 #include "gameplay/core/GameStartBehaviour.h"
+#include "gameplay/core/framework/SceneNames.h"
 #include "gameplay/level/LevelView.h"
 #include "gameplay/states/GameMenuState.h"
-#include "gameplay/core/SceneNames.h"
 #include "meta/UserData.h"
 
 namespace Game::States {

@@ -7,8 +7,8 @@
 #include "engine/core/Delegate.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneManager.h"
-#include "gameplay/core/Context.h"
 #include "gameplay/core/GameConfig.h"
+#include "gameplay/core/framework/Context.h"
 #include "gameplay/states/GameState.h"
 #include "gameplay/states/GameStateManager.h"
 

@@ -8,7 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "gameplay/core/Log.h"
+#include "gameplay/core/framework/Log.h"
 #include "gameplay/level/BubbleController.h"
 #include "gameplay/level/CameraFollower.h"
 #include "gameplay/level/HearStepsManager.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The gameplay scene's state machine.
 
-#include "gameplay/core/StateManager.h"
+#include "gameplay/core/framework/StateManager.h"
 #include "gameplay/states/GameState.h"
 
 namespace Game::States {

@@ -6,10 +6,10 @@
 #include "engine/core/Transform.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/TransformTweens.h"
-#include "engine/tween/UiTweens.h"
+#include "engine/tween/ui/UiTweens.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
-#include "gameplay/core/ComponentPoolFactory.h"
+#include "gameplay/core/framework/ComponentPoolFactory.h"
 
 namespace Game::UI {
 

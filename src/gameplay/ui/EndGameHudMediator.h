@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "gameplay/core/Inject.h"
-#include "gameplay/core/Mediator.h"
+#include "gameplay/core/framework/Inject.h"
+#include "gameplay/core/framework/Mediator.h"
 #include "gameplay/ui/EndGameHud.h"
 
 class GameView;

@@ -21,7 +21,7 @@
 #include "engine/core/Transform.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tween.h"
-#include "engine/tween/UiTweens.h"
+#include "engine/tween/ui/UiTweens.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"

@@ -6,7 +6,7 @@
 #include "gameplay/core/GameManager.h"
 #include "gameplay/core/GameModel.h"
 #include "gameplay/core/GameStartBehaviour.h"
-#include "gameplay/core/Timer.h"
+#include "gameplay/core/framework/Timer.h"
 #include "gameplay/level/LevelView.h"
 #include "gameplay/units/PlayerController.h"
 

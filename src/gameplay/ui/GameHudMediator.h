@@ -3,8 +3,8 @@
 // every frame of the play phase (setting the model's time-out when it runs out, and the last
 // five seconds' beeps), and the coins the player's character collects.
 
-#include "gameplay/core/Inject.h"
-#include "gameplay/core/Mediator.h"
+#include "gameplay/core/framework/Inject.h"
+#include "gameplay/core/framework/Mediator.h"
 #include "gameplay/ui/GameHud.h"
 
 namespace Game {

@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
-#include "engine/tween/UiTweens.h"
+#include "engine/tween/ui/UiTweens.h"
 #include "engine/ui/RectTransform.h"
 
 namespace Game::UI {

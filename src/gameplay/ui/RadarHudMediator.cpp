@@ -7,8 +7,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/RectTransform.h"
-#include "gameplay/core/LineIntersection.h"
-#include "gameplay/core/Timer.h"
+#include "gameplay/core/framework/LineIntersection.h"
+#include "gameplay/core/framework/Timer.h"
 #include "gameplay/level/LevelView.h"
 #include "gameplay/units/UnitView.h"
 

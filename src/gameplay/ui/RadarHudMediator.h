@@ -2,8 +2,8 @@
 // In a hide game, an arrow at the screen edge points at the seeker while the seeker is off
 // screen; it is hidden while the seeker is in view.
 
-#include "gameplay/core/Inject.h"
-#include "gameplay/core/Mediator.h"
+#include "gameplay/core/framework/Inject.h"
+#include "gameplay/core/framework/Mediator.h"
 #include "gameplay/ui/GameHud.h"
 
 namespace engine {

@@ -1,8 +1,8 @@
 #pragma once
 // Keeps the caged-hider slots in step with catches and rescues.
 
-#include "gameplay/core/Inject.h"
-#include "gameplay/core/Mediator.h"
+#include "gameplay/core/framework/Inject.h"
+#include "gameplay/core/framework/Mediator.h"
 #include "gameplay/ui/UnitsHolderHud.h"
 
 namespace Game {

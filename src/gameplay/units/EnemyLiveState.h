@@ -6,9 +6,9 @@
 #include <glm/vec3.hpp>
 
 #include "gameplay/core/GameManager.h"
-#include "gameplay/core/Inject.h"
-#include "gameplay/core/Injector.h"
-#include "gameplay/core/Timer.h"
+#include "gameplay/core/framework/Inject.h"
+#include "gameplay/core/framework/Injector.h"
+#include "gameplay/core/framework/Timer.h"
 #include "gameplay/units/EnemyState.h"
 
 namespace Game::Enemy {

@@ -1,8 +1,8 @@
 #pragma once
 // Base of the AI units' states.
 
-#include "gameplay/core/Inject.h"
-#include "gameplay/core/State.h"
+#include "gameplay/core/framework/Inject.h"
+#include "gameplay/core/framework/State.h"
 
 namespace Game::Enemy::States {
 

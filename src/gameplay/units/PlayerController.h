@@ -5,11 +5,11 @@
 
 #include <glm/vec2.hpp>
 
-#include "gameplay/core/Context.h"
 #include "gameplay/core/GameConfig.h"
-#include "gameplay/core/Inject.h"
-#include "gameplay/core/Injector.h"
-#include "gameplay/core/StateManager.h"
+#include "gameplay/core/framework/Context.h"
+#include "gameplay/core/framework/Inject.h"
+#include "gameplay/core/framework/Injector.h"
+#include "gameplay/core/framework/StateManager.h"
 #include "gameplay/units/PlayerState.h"
 #include "meta/SkinData.h"
 

@@ -7,8 +7,8 @@
 #include "gameplay/core/GameConfig.h"
 #include "gameplay/core/GameManager.h"
 #include "gameplay/core/GameView.h"
-#include "gameplay/core/Inject.h"
-#include "gameplay/core/Timer.h"
+#include "gameplay/core/framework/Inject.h"
+#include "gameplay/core/framework/Timer.h"
 #include "gameplay/units/PlayerState.h"
 
 namespace engine {

@@ -1,8 +1,8 @@
 #pragma once
 // Base of the player unit's states.
 
-#include "gameplay/core/Inject.h"
-#include "gameplay/core/State.h"
+#include "gameplay/core/framework/Inject.h"
+#include "gameplay/core/framework/State.h"
 
 namespace Game::Player::States {
 

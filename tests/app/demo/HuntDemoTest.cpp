@@ -21,8 +21,8 @@
 #include "engine/core/SceneManager.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/tween/Tween.h"
-#include "gameplay/core/MathUtil.h"
-#include "gameplay/core/SceneNames.h"
+#include "gameplay/core/framework/MathUtil.h"
+#include "gameplay/core/framework/SceneNames.h"
 #include "gameplay/level/LevelView.h"
 
 namespace {

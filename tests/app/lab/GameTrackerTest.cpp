@@ -22,7 +22,7 @@
 #include "engine/core/Settings.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
-#include "gameplay/core/SceneNames.h"
+#include "gameplay/core/framework/SceneNames.h"
 #include "support/LogCapture.h"
 
 namespace {

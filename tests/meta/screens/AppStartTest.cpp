@@ -5,7 +5,7 @@
 
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Image.h"
-#include "gameplay/core/SceneNames.h"
+#include "gameplay/core/framework/SceneNames.h"
 #include "meta/GameHandler.h"
 #include "meta/SplashCanvasController.h"
 #include "meta/screens/MetaFixture.h"

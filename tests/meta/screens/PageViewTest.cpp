@@ -5,10 +5,10 @@
 
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
-#include "meta/pageview/Page.h"
-#include "meta/pageview/PageIndicatorUI.h"
-#include "meta/pageview/PageViewController.h"
 #include "meta/screens/MetaFixture.h"
+#include "meta/screens/pageview/Page.h"
+#include "meta/screens/pageview/PageIndicatorUI.h"
+#include "meta/screens/pageview/PageViewController.h"
 
 namespace {
 

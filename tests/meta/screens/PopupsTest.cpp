@@ -5,11 +5,11 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "meta/UserData.h"
-#include "meta/popups/LinkToURL.h"
-#include "meta/popups/UIPolicyPopup.h"
-#include "meta/popups/UISettingPopupController.h"
-#include "meta/popups/UsernamePopupController.h"
 #include "meta/screens/MetaFixture.h"
+#include "meta/screens/popups/LinkToURL.h"
+#include "meta/screens/popups/UIPolicyPopup.h"
+#include "meta/screens/popups/UISettingPopupController.h"
+#include "meta/screens/popups/UsernamePopupController.h"
 #include "platform/os/OsServices.h"
 
 namespace {

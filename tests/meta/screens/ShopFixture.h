@@ -11,13 +11,13 @@
 #include "engine/ui/Text.h"
 #include "meta/SkinData.h"
 #include "meta/UserData.h"
-#include "meta/pageview/PageViewController.h"
 #include "meta/screens/MetaFixture.h"
-#include "meta/shop/ShopController.h"
-#include "meta/shop/SkinPageController.h"
-#include "meta/shop/SkinViewItem.h"
-#include "meta/spin/PickerWheel.h"
-#include "meta/spin/SpinDailyReward.h"
+#include "meta/screens/pageview/PageViewController.h"
+#include "meta/screens/shop/ShopController.h"
+#include "meta/screens/shop/SkinPageController.h"
+#include "meta/screens/shop/SkinViewItem.h"
+#include "meta/screens/spin/PickerWheel.h"
+#include "meta/screens/spin/SpinDailyReward.h"
 
 // Five hider and three seeker skins: free defaults, coin skins and ad skins.
 inline const char* kTestCatalogue = R"({"SkinItems": [

@@ -1,8 +1,8 @@
 // The skin shop: tiles on pages, wearing, buying with coins, unlocking with ads, the wheel's
 // skin offers, and taps told apart from swipes.
 
-#include "meta/pageview/Page.h"
 #include "meta/screens/ShopFixture.h"
+#include "meta/screens/pageview/Page.h"
 
 namespace {
 
