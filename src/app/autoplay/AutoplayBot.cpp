@@ -41,6 +41,7 @@ constexpr float kWobble = 0.35f;      // radians the stick may be off its aim
 constexpr float kWobbleRate = 0.7f;   // radians per second the wobble drifts at most
 constexpr float kWasteChance = 0.2f;  // share of choices thrown away on a place picked at random
 constexpr double kRemember = 3.0;     // seconds a character gone off screen is kept in mind
+constexpr float kArrowFar = 20.0f;    // the arrow says which way, not how far: taken as far off
 
 float Flat(const glm::vec3& a, const glm::vec3& b) {
     const float dx = a.x - b.x, dz = a.z - b.z;
@@ -70,6 +71,7 @@ void AutoplayBot::Reset(std::uint64_t seed) {
     _nextLag = _nextWobble = 0.0;
     _wobble = _wobbleAim = 0.0f;
     _noiseInView = false;
+    _seekerWasNear = false;
 }
 
 void AutoplayBot::Heard(const glm::vec3& position, double time) {
@@ -101,7 +103,12 @@ bool AutoplayBot::GuessSeeker(double now, glm::vec3& where, bool& inView) const 
         return true;
     }
     if (_sight.ArrowShown()) {
+        // Run the other way from somewhere well down the arrow's line.
+        glm::vec3 away = _sight.ArrowGuess() - _sight.Unit(1).position;
+        away.y = 0.0f;
+        const float length = std::sqrt(away.x * away.x + away.z * away.z);
         where = _sight.ArrowGuess();
+        if (length > 1e-3f) where += away / length * kArrowFar;
         return true;
     }
     if (now - _sight.LastSeen(0) < kRemember) {
@@ -241,7 +248,10 @@ void AutoplayBot::PlayHider(GameView& view, Game::LevelView& level, bool hunting
 
     // Choose a hiding place: far from the seeker, out of its sight, not too far to reach.
     const bool fleeing = hunting && danger < kDanger;
-    if (!_hasTarget || now >= _nextChoice || (fleeing && Flat(_target, hunter) < kDanger)) {
+    // The novice gets a fright when it takes in the seeker close by and thinks again.
+    const bool fright = novice && fleeing && !_seekerWasNear;
+    _seekerWasNear = fleeing;
+    if (!_hasTarget || now >= _nextChoice || fright || (fleeing && Flat(_target, hunter) < kDanger)) {
         _nextChoice = now + kChoiceEvery;
         float best = -std::numeric_limits<float>::max();
         for (const glm::vec3& p : _points) {

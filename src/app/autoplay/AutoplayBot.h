@@ -95,6 +95,7 @@ private:
     float _wobbleAim = 0.0f;
     double _nextWobble = 0.0;
     bool _noiseInView = false;  // whether the last noise was made on the screen
+    bool _seekerWasNear = false;  // the novice saw the seeker close by last frame
 };
 
 }  // namespace app::autoplay
