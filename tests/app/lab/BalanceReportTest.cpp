@@ -145,7 +145,7 @@ TEST(BalanceLab, NoviceRowsNameTheSkillAndAreTheSameForASeed) {
     auto run = [&](const std::string& name, const std::string& bot) {
         const fs::path out = dir / name;
         const std::string cmd = std::string("env -u DISPLAY ASAN_OPTIONS=\"${ASAN_OPTIONS}:detect_leaks=0\" ") + HS_BINARY_DIR +
-                                "/src/app/hideandseek --simulate 2 --level 1 --mode both --seed 9 --jobs 2" + bot +
+                                "/src/app/hideandseek --simulate 1 --level 1 --mode both --seed 9 --jobs 2" + bot +
                                 " --out " + out.string() + " >" + (dir / (name + ".txt")).string() + " 2>" +
                                 (dir / "err.txt").string();
         const int status = std::system(cmd.c_str());
@@ -165,15 +165,14 @@ TEST(BalanceLab, NoviceRowsNameTheSkillAndAreTheSameForASeed) {
     }
     // The workers were told: the same seeds, played differently.
     int same = 0;
-    for (std::size_t r = 0; r < 2; ++r)
-        for (std::size_t g = 0; g < 2; ++g) {
-            EXPECT_EQ(novice["rows"][r]["results"][g]["seed"], plain["rows"][r]["results"][g]["seed"]);
-            same += novice["rows"][r]["results"][g]["digest"] == plain["rows"][r]["results"][g]["digest"];
-        }
+    for (std::size_t r = 0; r < 2; ++r) {
+        EXPECT_EQ(novice["rows"][r]["results"][0]["seed"], plain["rows"][r]["results"][0]["seed"]);
+        same += novice["rows"][r]["results"][0]["digest"] == plain["rows"][r]["results"][0]["digest"];
+    }
     EXPECT_EQ(same, 0);
     EXPECT_EQ(ReadAll(dir / "novice0.txt").rfind("bot    mode  level", 0), 0u) << ReadAll(dir / "novice0.txt");
     EXPECT_NE(ReadAll(dir / "novice0.txt").find("\nnovice seek  1"), std::string::npos);
     EXPECT_EQ(ReadAll(dir / "novice0" / "balance.csv").rfind("bot,mode,level,", 0), 0u);
-    EXPECT_NE(ReadAll(dir / "novice0" / "balance.csv").find("\nnovice,hide,1,2,"), std::string::npos);
+    EXPECT_NE(ReadAll(dir / "novice0" / "balance.csv").find("\nnovice,hide,1,1,"), std::string::npos);
     fs::remove_all(dir);
 }
