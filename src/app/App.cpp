@@ -105,6 +105,7 @@ int RunApp(const Options& o) {
             return 1;
         }
         so.settingsFile = o.settingsFile;
+        so.bot = o.bot;
         return lab::RunSimulation(so);
     }
     // The level tools run on their own: no data folder, no game scenes.
@@ -207,6 +208,7 @@ int RunApp(const Options& o) {
         d.seed = seed;
         d.labLines = o.labWorker;
         d.standStill = o.labStill;
+        if (o.bot == "novice") d.skill = autoplay::AutoplayBot::Skill::Novice;
         // A recorded game starts on the same frame as its replay will, and a lab game on the
         // same frame on every run: no waiting in real time.
         if (!o.record.empty() || o.labWorker) d.waitForKit = false;

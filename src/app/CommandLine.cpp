@@ -26,11 +26,13 @@ T Number(const std::string& flag, const std::string& text) {
 const char* Usage() {
     return "usage: hideandseek [--headless | --fast] [--frames N] [--seconds S] [--data-dir DIR]\n"
            "                   [--settings FILE] [--seed N] [--screenshot FILE.png] [--autoplay]\n"
-           "                   [--mode hide|seek] [--level N] [--games N] [--demo NAME]\n"
-           "                   [--view-level NAME] [--check-levels] [--record FILE] [--replay FILE]\n"
-           "                   [--help]\n"
+           "                   [--bot novice|expert] [--mode hide|seek] [--level N] [--games N]\n"
+           "                   [--demo NAME] [--view-level NAME] [--check-levels] [--record FILE]\n"
+           "                   [--replay FILE] [--help]\n"
            "       hideandseek --simulate N [--mode hide|seek|both] [--level 1|2|3|all] [--jobs J]\n"
-           "                   [--seed S] [--out DIR] [--still] [--settings FILE]\n"
+           "                   [--seed S] [--out DIR] [--still] [--bot novice|expert] [--settings FILE]\n"
+           "--bot sets the autoplay bot's skill: expert (the default) knows the whole level; novice plays\n"
+           "like a person at the screen (only what the screen shows, a reaction time late, a wobbly stick).\n"
            "--record FILE writes the run's first game to FILE, whoever plays it (you from the home screen,\n"
            "or the bot with --autoplay); one game per file, so --games above 1 is refused. --replay FILE\n"
            "plays it again, headless (--fast) or in a window, and prints whether its digest matches.\n";
@@ -66,6 +68,9 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
             o.screenshot = value();
         } else if (a == "--autoplay") {
             o.autoplay = true;
+        } else if (a == "--bot") {
+            o.bot = value();
+            if (o.bot != "novice" && o.bot != "expert") throw UsageError("--bot: '" + o.bot + "' is not novice or expert");
         } else if (a == "--mode") {
             o.mode = value();
             if (o.mode != "hide" && o.mode != "seek" && o.mode != "both")
@@ -142,6 +147,7 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
     } else {
         if (o.mode == "both") throw UsageError("--mode: 'both' needs --simulate");
         if (o.still) throw UsageError("--still: needs --simulate");
+        if (!o.bot.empty() && !o.autoplay) throw UsageError("--bot: needs --autoplay or --simulate");
         if (o.allLevels) throw UsageError("--level: 'all' needs --simulate");
         if (o.jobs > 0) throw UsageError("--jobs: needs --simulate");
         if (!o.out.empty() && o.labPicture < 0) throw UsageError("--out: needs --simulate");

@@ -19,6 +19,7 @@ struct Options {
     std::optional<std::uint64_t> seed;
     std::string screenshot;
     bool autoplay = false;
+    std::string bot;               // --bot novice|expert: the autoplay bot's skill (empty: expert, not named)
     std::string mode;              // "hide" or "seek" ("both" with --simulate)
     std::optional<int> level;
     int games = 0;                 // --games N: quit after N games (0 = no limit)

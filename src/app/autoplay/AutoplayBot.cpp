@@ -11,6 +11,7 @@
 #include "engine/nav/NavMeshData.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Joystick.h"
 #include "gameplay/core/GameManager.h"
@@ -34,6 +35,13 @@ constexpr double kPathEvery = 0.25;     // seconds between path plans
 constexpr double kHelpEvery = 4.0;      // seconds between calls for help
 constexpr double kNoiseFresh = 6.0;     // seconds a noise is worth following
 constexpr std::size_t kMaxPoints = 160;
+// The novice.
+constexpr float kLagLow = 0.3f, kLagHigh = 0.5f;  // seconds from what the screen shows to a reaction
+constexpr float kWobble = 0.35f;      // radians the stick may be off its aim
+constexpr float kWobbleRate = 0.7f;   // radians per second the wobble drifts at most
+constexpr float kWasteChance = 0.2f;  // share of choices thrown away on a place picked at random
+constexpr double kRemember = 3.0;     // seconds a character gone off screen is kept in mind
+constexpr float kArrowFar = 20.0f;    // the arrow says which way, not how far: taken as far off
 
 float Flat(const glm::vec3& a, const glm::vec3& b) {
     const float dx = a.x - b.x, dz = a.z - b.z;
@@ -58,12 +66,59 @@ void AutoplayBot::Reset(std::uint64_t seed) {
     _lastHelp = -100.0;
     _noiseTime = -100.0;
     _frames = 0;
+    _sight.Reset();
+    _lag = 0.4;
+    _nextLag = _nextWobble = 0.0;
+    _wobble = _wobbleAim = 0.0f;
+    _noiseInView = false;
+    _seekerWasNear = false;
 }
 
 void AutoplayBot::Heard(const glm::vec3& position, double time) {
     _noise = position;
     _noiseTime = time;
+    if (_skill == Skill::Novice) {
+        const engine::Camera* camera = engine::Camera::main();
+        _noiseInView = camera && ScreenSight::OnScreen(*camera, position);
+    }
 }
+
+void AutoplayBot::NoviceFrame(double now) {
+    if (now >= _nextLag) {
+        _lag = Uniform(kLagLow, kLagHigh);
+        _nextLag = now + Uniform(0.8f, 1.6f);
+    }
+    if (now >= _nextWobble) {
+        _wobbleAim = Uniform(-kWobble, kWobble);
+        _nextWobble = now + Uniform(0.5f, 1.0f);
+    }
+    const float step = kWobbleRate * engine::Time::deltaTime();
+    _wobble += std::clamp(_wobbleAim - _wobble, -step, step);
+}
+
+bool AutoplayBot::GuessSeeker(double now, glm::vec3& where, bool& inView) const {
+    inView = _sight.Sees(0);
+    if (inView) {
+        where = _sight.Unit(0).position;
+        return true;
+    }
+    if (_sight.ArrowShown()) {
+        // Run the other way from somewhere well down the arrow's line.
+        glm::vec3 away = _sight.ArrowGuess() - _sight.Unit(1).position;
+        away.y = 0.0f;
+        const float length = std::sqrt(away.x * away.x + away.z * away.z);
+        where = _sight.ArrowGuess();
+        if (length > 1e-3f) where += away / length * kArrowFar;
+        return true;
+    }
+    if (now - _sight.LastSeen(0) < kRemember) {
+        where = _sight.LastGlimpse(0).position;
+        return true;
+    }
+    return false;
+}
+
+bool AutoplayBot::Wasted() { return Uniform(0.0f, 1.0f) < kWasteChance; }
 
 void AutoplayBot::LearnLevel() {
     const engine::NavMeshTriangulation mesh = engine::NavMesh::CalculateTriangulation();
@@ -115,6 +170,12 @@ void AutoplayBot::Steer(engine::Joystick& stick, const glm::vec3& from, const gl
         return;
     }
     // The stick's right is the world's +x and its up the world's +z (the camera looks along +z).
+    if (_skill == Skill::Novice) {
+        const float c = std::cos(_wobble), s = std::sin(_wobble);
+        const glm::vec2 aim{d.x / len, d.z / len};
+        stick.Hold({c * aim.x - s * aim.y, s * aim.x + c * aim.y});
+        return;
+    }
     stick.Hold({d.x / len, d.z / len});
 }
 
@@ -125,6 +186,12 @@ void AutoplayBot::PlayFrame(GameView& view, Game::LevelView& level, Game::GameMa
     _calledForHelp = false;
     if (_points.empty()) LearnLevel();
     if (level.Units.size() < 2 || !view.GameHud || !view.GameHud->Joystick) return;
+    if (_skill == Skill::Novice) {
+        const double now = engine::Time::time();
+        NoviceFrame(now);
+        _sight.Look(level, engine::Camera::main(), hideMode ? view.GameHud->TrRadarIcon : nullptr, hideMode ? 1 : 0,
+                    now, _lag);
+    }
     if (hideMode)
         PlayHider(view, level, hunting);
     else
@@ -146,21 +213,34 @@ void AutoplayBot::PlayHider(GameView& view, Game::LevelView& level, bool hunting
         }
         return;
     }
+    const bool novice = _skill == Skill::Novice;
     const glm::vec3 me = Position(self);
-    const glm::vec3 hunter = Position(seeker);
-    const float danger = Flat(me, hunter);
+    // The expert knows where the seeker is; the novice only what the screen told it.
+    glm::vec3 hunter = novice ? glm::vec3(0.0f) : Position(seeker);
+    bool hunterKnown = true, hunterInView = true;
+    if (novice) hunterKnown = GuessSeeker(now, hunter, hunterInView);
+    const float danger = hunterInView ? Flat(me, hunter) : std::numeric_limits<float>::max();
 
     // Free a caged hider when the seeker is far enough from it.
-    Game::UnitView* caged = nullptr;
+    bool caged = false;
+    glm::vec3 cage{0.0f};
     float cagedDistance = std::numeric_limits<float>::max();
     for (std::size_t k = 2; k < level.Units.size(); ++k) {
-        Game::UnitView* u = level.Units[k];
-        if (!u->IsCaught() || Flat(Position(u), hunter) < kSafeRescue) continue;
-        const float d = Flat(me, Position(u));
-        if (d < cagedDistance) cagedDistance = d, caged = u;
+        bool isCaught = false;
+        glm::vec3 at{0.0f};
+        if (!novice) {
+            isCaught = level.Units[k]->IsCaught();
+            at = Position(level.Units[k]);
+        } else if (k < ScreenSight::kMaxUnits) {
+            isCaught = _sight.Unit(k).caught;
+            at = _sight.Unit(k).position;
+        }
+        if (!isCaught || (hunterKnown && Flat(at, hunter) < kSafeRescue)) continue;
+        const float d = Flat(me, at);
+        if (d < cagedDistance) cagedDistance = d, cage = at, caged = true;
     }
     if (caged && danger > kDanger) {
-        _target = Position(caged);
+        _target = cage;
         _hasTarget = true;
         Steer(stick, me, _target, now);
         return;
@@ -168,16 +248,27 @@ void AutoplayBot::PlayHider(GameView& view, Game::LevelView& level, bool hunting
 
     // Choose a hiding place: far from the seeker, out of its sight, not too far to reach.
     const bool fleeing = hunting && danger < kDanger;
-    if (!_hasTarget || now >= _nextChoice || (fleeing && Flat(_target, hunter) < kDanger)) {
+    // The novice gets a fright when it takes in the seeker close by and thinks again.
+    const bool fright = novice && fleeing && !_seekerWasNear;
+    _seekerWasNear = fleeing;
+    if (!_hasTarget || now >= _nextChoice || fright || (fleeing && Flat(_target, hunter) < kDanger)) {
         _nextChoice = now + kChoiceEvery;
         float best = -std::numeric_limits<float>::max();
         for (const glm::vec3& p : _points) {
-            float score = Flat(p, hunter) - 0.35f * Flat(p, me);
-            if (!InSight(hunter, p)) score += 6.0f;
-            score += std::uniform_real_distribution<float>(0.0f, 0.5f)(_random);
+            float score;
+            if (hunterKnown) {
+                score = Flat(p, hunter) - 0.35f * Flat(p, me);
+                if (!InSight(hunter, p)) score += 6.0f;
+                score += std::uniform_real_distribution<float>(0.0f, 0.5f)(_random);
+            } else {
+                // No idea where the seeker is: somewhere not too far.
+                score = -0.35f * Flat(p, me) + Uniform(0.0f, 3.0f);
+            }
             if (score > best) best = score, _target = p;
         }
         _hasTarget = !_points.empty();
+        if (novice && _hasTarget && Wasted())
+            _target = _points[std::uniform_int_distribution<std::size_t>(0, _points.size() - 1)(_random)];
     }
     if (!_hasTarget) {
         stick.LetGo();
@@ -190,10 +281,37 @@ void AutoplayBot::PlaySeeker(GameView& view, Game::LevelView& level) {
     engine::Joystick& stick = *view.GameHud->Joystick;
     const double now = engine::Time::time();
     const glm::vec3 me = Position(level.Units[0]);
+    const bool novice = _skill == Skill::Novice;
+    const engine::Camera* camera = novice ? engine::Camera::main() : nullptr;
+    auto inView = [&](const glm::vec3& p) { return camera && ScreenSight::OnScreen(*camera, p); };
+    // The expert has looked where it has been; the novice at what its screen shows.
     for (std::size_t i = 0; i < _points.size(); ++i)
-        if (Flat(_points[i], me) < 4.0f && InSight(me, _points[i])) _lastSeen[i] = now;
+        if (novice ? inView(_points[i]) : Flat(_points[i], me) < 4.0f && InSight(me, _points[i])) _lastSeen[i] = now;
 
-    if (now - _noiseTime < kNoiseFresh && Flat(me, _noise) > kArrived) {
+    if (novice) {
+        // A free hider in view is run at; one that has just left the screen is looked for where
+        // it was last seen.
+        const std::size_t count = std::min(level.Units.size(), ScreenSight::kMaxUnits);
+        float nearest = std::numeric_limits<float>::max();
+        glm::vec3 chase{0.0f};
+        for (std::size_t k = 1; k < count; ++k) {
+            const ScreenSight::Glimpse& g =
+                _sight.Sees(k) ? _sight.Unit(k) : _sight.LastGlimpse(k);
+            const bool fresh = _sight.Sees(k) || now - _sight.LastSeen(k) < kRemember;
+            if (!fresh || g.caught) continue;
+            const float d = Flat(me, g.position);
+            if (!_sight.Sees(k) && d < kArrived) continue;  // looked there: gone
+            if (d < nearest) nearest = d, chase = g.position;
+        }
+        if (nearest < std::numeric_limits<float>::max()) {
+            Steer(stick, me, chase, now);
+            return;
+        }
+    }
+    // A noise the novice hears off screen says nothing of where it was; one in view, after its
+    // reaction time.
+    const bool noiseKnown = !novice || (_noiseInView && now - _noiseTime >= _lag);
+    if (noiseKnown && now - _noiseTime < kNoiseFresh && Flat(me, _noise) > kArrived) {
         Steer(stick, me, _noise, now);
         return;
     }
@@ -203,6 +321,7 @@ void AutoplayBot::PlaySeeker(GameView& view, Game::LevelView& level) {
             for (std::size_t i = steps->childCount(); i-- > 0;) {
                 engine::Transform* step = steps->GetChild(i);
                 if (!step->gameObject()->activeSelf()) continue;
+                if (novice && !inView(step->position())) continue;
                 const float d = Flat(me, step->position());
                 if (d > 1.5f && d < 15.0f) {
                     Steer(stick, me, step->position(), now);
@@ -220,6 +339,8 @@ void AutoplayBot::PlaySeeker(GameView& view, Game::LevelView& level) {
             if (score > best) best = score, _target = _points[i];
         }
         _hasTarget = !_points.empty();
+        if (novice && _hasTarget && Wasted())
+            _target = _points[std::uniform_int_distribution<std::size_t>(0, _points.size() - 1)(_random)];
     }
     if (_hasTarget) Steer(stick, me, _target, now);
 }

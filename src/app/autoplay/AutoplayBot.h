@@ -4,6 +4,11 @@
 // seeker, hides out of its sight, frees caged hiders by touching them and calls for help when
 // caged; as the seeker it walks to noises, footprints and the rooms it has not seen for a
 // while. On the end screens it takes the plain claim or restarts.
+//
+// Two skills. The expert knows the whole level as it is. The novice plays like a person at the
+// screen: it knows only what the screen shows (ScreenSight: the characters in view, the HUD's
+// seeker arrow), reacts a human reaction time late, steers with a wobble and now and then walks
+// somewhere for nothing. Both draw only from the bot's own random stream.
 
 #include <cstdint>
 #include <random>
@@ -11,6 +16,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "app/autoplay/ScreenSight.h"
 #include "engine/nav/NavMeshData.h"
 
 class GameView;
@@ -28,6 +34,13 @@ namespace app::autoplay {
 
 class AutoplayBot {
 public:
+    enum class Skill { Expert, Novice };
+    // The skill stays across games (Reset keeps it).
+    void SetSkill(Skill skill) { _skill = skill; }
+    Skill GetSkill() const { return _skill; }
+    // What the novice knows of the screen (empty for the expert).
+    const ScreenSight& Sight() const { return _sight; }
+
     // One frame of play in the running game (a play state is current). `hunting`: the hide phase
     // is over.
     void PlayFrame(GameView& view, Game::LevelView& level, Game::GameManager& manager, bool hideMode, bool hunting);
@@ -50,6 +63,14 @@ private:
     // Holds the stick towards `target` along the navigation mesh; releases it when there.
     void Steer(engine::Joystick& stick, const glm::vec3& from, const glm::vec3& target, double now);
     bool InSight(const glm::vec3& from, const glm::vec3& to) const;
+    // The novice: its reaction time and steering wobble for this frame.
+    void NoviceFrame(double now);
+    // The novice: what it believes of the seeker; false when it has no idea. `inView`: seen on
+    // the screen, not guessed from the arrow or remembered.
+    bool GuessSeeker(double now, glm::vec3& where, bool& inView) const;
+    // The novice: now and then a choice is thrown away on a place picked at random.
+    bool Wasted();
+    float Uniform(float low, float high) { return std::uniform_real_distribution<float>(low, high)(_random); }
 
     std::vector<glm::vec3> _points;   // walkable places spread over the level
     std::vector<double> _lastSeen;    // seeker bot: when each place was last near it
@@ -65,6 +86,16 @@ private:
     std::uint64_t _frames = 0;
     bool _calledForHelp = false;
     std::mt19937_64 _random{0};
+
+    Skill _skill = Skill::Expert;
+    ScreenSight _sight;
+    double _lag = 0.4;          // the novice's reaction time now
+    double _nextLag = 0.0;
+    float _wobble = 0.0f;       // radians the novice's stick is off its aim
+    float _wobbleAim = 0.0f;
+    double _nextWobble = 0.0;
+    bool _noiseInView = false;  // whether the last noise was made on the screen
+    bool _seekerWasNear = false;  // the novice saw the seeker close by last frame
 };
 
 }  // namespace app::autoplay

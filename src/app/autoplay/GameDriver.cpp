@@ -71,6 +71,7 @@ GameDriver* GameDriver::Create(const Options& options) {
     engine::SceneManager::DontDestroyOnLoad(go);
     auto* driver = go->AddComponent<GameDriver>();
     driver->_options = options;
+    driver->_bot.SetSkill(options.skill);
     return driver;
 }
 

@@ -53,6 +53,7 @@ public:
         bool replaying = false;  // the tracker presses and plays; a replay is over at its digest
         bool labLines = false;   // one "lab {json}" line per game for the lab's workers
         bool standStill = false; // the bot leaves the stick alone all game (the lab's control)
+        AutoplayBot::Skill skill = AutoplayBot::Skill::Expert;
     };
 
     // Creates the driver on its own long-lived object and applies the mode and level to the

@@ -121,7 +121,8 @@ void AddLegend(const json& row, int mostCaught, int mostStill) {
     const auto pct = [&](const char* k) { return Fixed(100.0 * row[k].get<double>(), 1); };
     Line(root, "Level" + std::to_string(row["level"].get<int>()) + ", " +
                    (mode == "still" ? std::string("hide mode, the player never moves") : mode + " mode") + ", " +
-                   std::to_string(row["games"].get<int>()) + " games",
+                   std::to_string(row["games"].get<int>()) + " games" +
+                   (row.contains("bot") ? ", " + row["bot"].get<std::string>() + " bot" : std::string()),
          30, 34);
     Line(root, "player wins " + pct("winRate") + "% (95% CI " + pct("winLow") + "-" + pct("winHigh") + "%)", 70, 26);
     Line(root, "length " + Fixed(row["lengthMean"].get<double>(), 1) + " s ± " + Fixed(row["lengthSd"].get<double>(), 1) +

@@ -50,6 +50,13 @@ std::string Fixed(double v, int decimals) {
     return text;
 }
 
+// A run that named the bot's skill gets a first column with it; one that did not reads as before.
+bool NamesBot(const std::vector<BalanceRow>& rows) {
+    for (const BalanceRow& r : rows)
+        if (!r.bot.empty()) return true;
+    return false;
+}
+
 }  // namespace
 
 ordered_json GameRecord::ToJson() const {
@@ -137,6 +144,8 @@ BalanceRow Summarise(const std::string& mode, int level, std::vector<GameRecord>
 std::string Table(const std::vector<BalanceRow>& rows) {
     std::string out;
     char line[256];
+    const bool named = NamesBot(rows);
+    if (named) out += "bot    ";
     std::snprintf(line, sizeof line, "%-5s %-6s %6s  %-22s %-14s %11s %8s %7s %7s\n", "mode", "level", "games",
                   "player wins (95% CI)", "length s", "1st catch s", "rescues", "coins", "caught");
     out += line;
@@ -145,6 +154,10 @@ std::string Table(const std::vector<BalanceRow>& rows) {
                                  Fixed(100.0 * r.winInterval.high, 1) + ")";
         const std::string length = Fixed(r.lengthMean, 1) + " ± " + Fixed(r.lengthSd, 1);
         const std::string first = r.firstCatchMean ? Fixed(*r.firstCatchMean, 1) : std::string("-");
+        if (named) {
+            std::snprintf(line, sizeof line, "%-6s ", r.bot.c_str());
+            out += line;
+        }
         std::snprintf(line, sizeof line, "%-5s %-6d %6d  %-22s %-15s %11s %8.2f %7.1f %7.2f\n", r.mode.c_str(),
                       r.level, r.games, wins.c_str(), length.c_str(), first.c_str(), r.rescuesPerGame,
                       r.coinsPerGame, r.caughtPerGame);
@@ -160,6 +173,7 @@ ordered_json ReportJson(const std::vector<BalanceRow>& rows, std::uint64_t seed,
     ordered_json list = ordered_json::array();
     for (const BalanceRow& r : rows) {
         ordered_json j;
+        if (!r.bot.empty()) j["bot"] = r.bot;
         j["mode"] = r.mode;
         j["level"] = r.level;
         j["games"] = r.games;
@@ -184,10 +198,12 @@ ordered_json ReportJson(const std::vector<BalanceRow>& rows, std::uint64_t seed,
 }
 
 std::string ReportCsv(const std::vector<BalanceRow>& rows) {
-    std::string out =
+    const bool named = NamesBot(rows);
+    std::string out = std::string(named ? "bot," : "") +
         "mode,level,games,wins,win_rate,win_low,win_high,length_mean,length_sd,first_catch_mean,rescues_per_game,"
         "coins_per_game,caught_per_game\n";
     for (const BalanceRow& r : rows) {
+        if (named) out += r.bot + ",";
         out += r.mode + "," + std::to_string(r.level) + "," + std::to_string(r.games) + "," + std::to_string(r.wins) +
                "," + Fixed(r.winRate, 3) + "," + Fixed(r.winInterval.low, 3) + "," + Fixed(r.winInterval.high, 3) +
                "," + Fixed(r.lengthMean, 3) + "," + Fixed(r.lengthSd, 3) + "," +

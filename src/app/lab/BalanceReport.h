@@ -35,6 +35,7 @@ struct Interval {
 Interval Wilson(int wins, int games);
 
 struct BalanceRow {
+    std::string bot;  // the autoplay bot's skill when the run named one; the report names it then
     std::string mode;
     int level = 0;
     int games = 0;

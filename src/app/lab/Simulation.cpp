@@ -74,6 +74,7 @@ bool Spawn(const SimulationOptions& o, const fs::path& tmp, Worker& w) {
                                      "--level", std::to_string(w.task.level), "--seed", std::to_string(w.task.seed),
                                      "--data-dir", w.data.string(), "--frames", kFrameLimit, "--lab-worker"};
     if (still) args.push_back("--lab-still");
+    if (!o.bot.empty()) args.insert(args.end(), {"--bot", o.bot});
     w.pid = SpawnChild(o, std::move(args), [&](posix_spawn_file_actions_t& actions) {
         posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
         posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
@@ -226,8 +227,10 @@ int RunSimulation(const SimulationOptions& o) {
     }
     for (auto& [index, record] : done) rowGames[rowOf[index]].push_back(std::move(record));
     std::vector<BalanceRow> rows;
-    for (std::size_t r = 0; r < rowKeys.size(); ++r)
+    for (std::size_t r = 0; r < rowKeys.size(); ++r) {
         rows.push_back(Summarise(rowKeys[r].first, rowKeys[r].second, std::move(rowGames[r])));
+        rows.back().bot = o.bot;
+    }
 
     std::fputs(Table(rows).c_str(), stdout);
     std::fprintf(stdout, "%zu games in %.1f s on %d workers; %.3f s CPU per game (start-up included), %.0fx real time\n",

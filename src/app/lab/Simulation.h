@@ -19,6 +19,7 @@ struct SimulationOptions {
     std::string out;                  // the report's folder
     std::string program;              // the binary to run as a worker
     std::string settingsFile;         // passed on to the workers
+    std::string bot;                  // the bot's skill, passed on to the workers and named in the rows (empty: expert, unnamed)
     bool progress = true;             // the progress bar on stderr
     bool pictures = true;             // balance-LevelN-<mode>.png per row (needs a display)
 };

@@ -35,6 +35,9 @@ TEST(CommandLine, ParsesTheGameFlags) {
     EXPECT_FALSE(lab.still);
     EXPECT_TRUE(ParseCommandLine({"--simulate", "2", "--still"}).still);
     EXPECT_EQ(ParseCommandLine({"--simulate", "2", "--level", "3", "--mode", "seek"}).level, 3);
+    EXPECT_EQ(ParseCommandLine({"--autoplay"}).bot, "") << "the expert, unnamed";
+    EXPECT_EQ(ParseCommandLine({"--autoplay", "--bot", "novice"}).bot, "novice");
+    EXPECT_EQ(ParseCommandLine({"--simulate", "2", "--bot", "expert"}).bot, "expert");
 }
 
 TEST(CommandLine, BadArgumentsNameTheArgument) {
@@ -74,6 +77,8 @@ TEST(CommandLine, BadArgumentsNameTheArgument) {
         {{"--jobs", "2"}, "--jobs: needs --simulate"},
         {{"--out", "d"}, "--out: needs --simulate"},
         {{"--still"}, "--still: needs --simulate"},
+        {{"--autoplay", "--bot", "pro"}, "--bot: 'pro' is not novice or expert"},
+        {{"--bot", "novice"}, "--bot: needs --autoplay or --simulate"},
     };
     for (const auto& [args, expected] : cases) {
         try {

@@ -135,3 +135,44 @@ TEST(BalanceLab, TwoRunsWithTheSameSeedWriteTheSameReport) {
     }
     fs::remove_all(dir);
 }
+
+TEST(BalanceLab, NoviceRowsNameTheSkillAndAreTheSameForASeed) {
+    const fs::path dir = fs::temp_directory_path() / ("balance-lab-novice-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    // Without leak checks in the children, as above, and without a display: the pictures are
+    // not what this test is about.
+    auto run = [&](const std::string& name, const std::string& bot) {
+        const fs::path out = dir / name;
+        const std::string cmd = std::string("env -u DISPLAY ASAN_OPTIONS=\"${ASAN_OPTIONS}:detect_leaks=0\" ") + HS_BINARY_DIR +
+                                "/src/app/hideandseek --simulate 1 --level 1 --mode both --seed 9 --jobs 2" + bot +
+                                " --out " + out.string() + " >" + (dir / (name + ".txt")).string() + " 2>" +
+                                (dir / "err.txt").string();
+        const int status = std::system(cmd.c_str());
+        EXPECT_EQ(WEXITSTATUS(status), 0) << ReadAll(dir / "err.txt");
+        return ReadAll(out / "balance.json");
+    };
+    const std::string first = run("novice0", " --bot novice");
+    const std::string second = run("novice1", " --bot novice");
+    const std::string expert = run("expert", "");
+    EXPECT_EQ(first, second) << "a seed's novice games are the same games";
+    const auto novice = nlohmann::json::parse(first);
+    const auto plain = nlohmann::json::parse(expert);
+    ASSERT_EQ(novice["rows"].size(), 2u);
+    for (std::size_t r = 0; r < 2; ++r) {
+        EXPECT_EQ(novice["rows"][r]["bot"], "novice");
+        EXPECT_FALSE(plain["rows"][r].contains("bot")) << "a run without --bot reads as before";
+    }
+    // The workers were told: the same seeds, played differently.
+    int same = 0;
+    for (std::size_t r = 0; r < 2; ++r) {
+        EXPECT_EQ(novice["rows"][r]["results"][0]["seed"], plain["rows"][r]["results"][0]["seed"]);
+        same += novice["rows"][r]["results"][0]["digest"] == plain["rows"][r]["results"][0]["digest"];
+    }
+    EXPECT_EQ(same, 0);
+    EXPECT_EQ(ReadAll(dir / "novice0.txt").rfind("bot    mode  level", 0), 0u) << ReadAll(dir / "novice0.txt");
+    EXPECT_NE(ReadAll(dir / "novice0.txt").find("\nnovice seek  1"), std::string::npos);
+    EXPECT_EQ(ReadAll(dir / "novice0" / "balance.csv").rfind("bot,mode,level,", 0), 0u);
+    EXPECT_NE(ReadAll(dir / "novice0" / "balance.csv").find("\nnovice,hide,1,1,"), std::string::npos);
+    fs::remove_all(dir);
+}
