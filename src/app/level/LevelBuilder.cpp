@@ -5,6 +5,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <stdexcept>
 
+#include "app/level/LevelScenery.h"
 #include "app/level/LevelValidator.h"
 #include "engine/anim/CharacterRig.h"
 #include "engine/core/GameObject.h"
@@ -185,6 +186,7 @@ GameObject* BuildLevel(CheckedLevel checked) {
     surface->settings = checked.mesh->settings();
     surface->Adopt(std::move(checked.mesh));
 
+    BuildScenery(root, L);
     // Floor and room tints.
     GameObject* floor = Visual(root->transform(), "Floor", engine::MeshBuilder::UnitBox(), L.colors.floor,
                                {0, -0.05f, 0}, {L.floorSize.x, 0.1f, L.floorSize.y});

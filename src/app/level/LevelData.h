@@ -73,6 +73,10 @@ struct LevelColors {
     engine::Color door{0.78f, 0.52f, 0.32f, 1};
     engine::Color puddle{0.35f, 0.65f, 0.95f, 0.75f};
     engine::Color coin{1.0f, 0.82f, 0.15f, 1};
+    // The garden round the house: lawn, the paved path along the outer walls, the fence.
+    engine::Color grass{0.55f, 0.78f, 0.42f, 1};
+    engine::Color pavement{0.78f, 0.76f, 0.72f, 1};
+    engine::Color fence{0.96f, 0.93f, 0.86f, 1};
 };
 
 struct LevelData {

@@ -174,11 +174,14 @@ public:
             if (!c->is_object()) {
                 Issue("colors", "expected an object");
             } else {
-                CheckKeys(*c, "colors", {"wall", "door", "puddle", "coin"});
+                CheckKeys(*c, "colors", {"wall", "door", "puddle", "coin", "grass", "pavement", "fence"});
                 Color(*c, "wall", "colors", L.colors.wall);
                 Color(*c, "door", "colors", L.colors.door);
                 Color(*c, "puddle", "colors", L.colors.puddle);
                 Color(*c, "coin", "colors", L.colors.coin);
+                Color(*c, "grass", "colors", L.colors.grass);
+                Color(*c, "pavement", "colors", L.colors.pavement);
+                Color(*c, "fence", "colors", L.colors.fence);
             }
         }
 

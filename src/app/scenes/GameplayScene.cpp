@@ -25,6 +25,7 @@
 #include "gameplay/level/CameraFollower.h"
 #include "gameplay/level/EffectStarter.h"
 #include "gameplay/level/ObjectSpawner.h"
+#include "gameplay/level/WallFader.h"
 #include "gameplay/ui/EndGameHud.h"
 #include "gameplay/ui/GameHud.h"
 #include "gameplay/ui/MenuHud.h"
@@ -54,18 +55,6 @@ std::shared_ptr<BehaviourTreeAI::BehaviourTree> LoadTree(const char* name) {
     }
 }
 
-Game::CameraFollower* BuildCameraRig() {
-    // The follower keeps this authored offset from the followed character.
-    engine::GameObject* rig = engine::GameObject::Create("CameraRig");
-    rig->SetTag("MainCamera");
-    rig->transform()->SetPosition({0.0f, 17.0f, -12.0f});
-    rig->transform()->SetEulerAngles({55.0f, 0.0f, 0.0f});
-    rig->AddComponent<engine::Camera>()->SetFieldOfView(60.0f);
-    auto* follower = rig->AddComponent<Game::CameraFollower>();
-    follower->lerpFactor = 0.12f;
-    follower->ZoomDuration = 1.0f;
-    return follower;
-}
 
 // A burst of confetti that plays each time it is shown.
 engine::GameObject* Confetti(engine::Transform* parent) {
@@ -110,6 +99,20 @@ void BuildGameplayScene(engine::Scene&) {
     start->seekerBehaviour = LoadTree("SeekerTree");
     start->transitionCanvasGroup = transitionGroup;
     start->playerNumText = playerNum;
+}
+
+Game::CameraFollower* BuildCameraRig() {
+    // The follower keeps this authored offset from the followed character.
+    engine::GameObject* rig = engine::GameObject::Create("CameraRig");
+    rig->SetTag("MainCamera");
+    rig->transform()->SetPosition({0.0f, 17.0f, -12.0f});
+    rig->transform()->SetEulerAngles({55.0f, 0.0f, 0.0f});
+    rig->AddComponent<engine::Camera>()->SetFieldOfView(60.0f);
+    auto* follower = rig->AddComponent<Game::CameraFollower>();
+    follower->lerpFactor = 0.12f;
+    follower->ZoomDuration = 1.0f;
+    rig->AddComponent<Game::WallFader>();
+    return follower;
 }
 
 }  // namespace app::scenes

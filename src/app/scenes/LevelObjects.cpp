@@ -31,6 +31,7 @@
 #include "gameplay/level/DoorView.h"
 #include "gameplay/level/FootstepView.h"
 #include "gameplay/level/StepView.h"
+#include "gameplay/level/WallFader.h"
 #include "gameplay/ui/BonusGoldFX.h"
 #include "gameplay/units/UnitView.h"
 
@@ -166,6 +167,10 @@ Game::UI::Pool::ComponentPoolFactory* Pool(GameObject& bootstrap, const char* na
 }  // namespace
 
 void DressLevelObjects(GameObject& root) {
+    // The camera may see through the walls when they hide the player.
+    if (engine::Transform* walls = root.transform()->Find("Walls"))
+        for (std::size_t i = 0; i < walls->childCount(); ++i)
+            walls->GetChild(i)->gameObject()->AddComponent<Game::FadingWall>();
     for (auto* setup : root.GetComponentsInChildren<app::level::DoorSetup>(true)) {
         auto* door = setup->gameObject()->AddComponent<Game::DoorView>();
         door->_box = setup->gameObject()->GetComponent<engine::BoxCollider>();

@@ -1,5 +1,6 @@
 // The gameplay camera rig on the virtual clock: following at the authored offset, the sphere
-// it never leaves, and the zoom tweens the states call.
+// it never leaves, the zoom tweens the states call, and the walls that fade while they hide the
+// followed character.
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,11 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/Tween.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshRenderer.h"
 #include "gameplay/level/CameraFollower.h"
+#include "gameplay/level/WallFader.h"
 
 using namespace engine;
 using Game::CameraFollower;
@@ -108,6 +113,44 @@ TEST_F(CameraFollowerTest, ZoomTweens) {
         previous = fov;
     }
     EXPECT_FLOAT_EQ(camera->fieldOfView(), 60.0f);
+}
+
+// A wall between the camera and the character fades while it hides it, only marked walls fade,
+// and a wall comes back once the character has walked out from behind it.
+TEST_F(CameraFollowerTest, WallsThatHideTheCharacterFadeAndComeBack) {
+    auto wall = [](const char* name, glm::vec3 at, bool marked, float height = 2.5f) {
+        GameObject* go = GameObject::Create(name);
+        go->transform()->SetPosition(at);
+        go->AddComponent<BoxCollider>()->SetSize({6.0f, height, 0.3f});
+        auto* r = MeshRenderer::Attach(go, MeshBuilder::UnitBox(), Material::Lit({1, 1, 1, 1}));
+        if (marked) go->AddComponent<Game::FadingWall>();
+        return r;
+    };
+    // The camera sits behind and above the character (-z): the wall just south of the character
+    // is in the way, the one north of it is not, the furniture-like one in the way is unmarked.
+    MeshRenderer* south = wall("South", {0.0f, 1.25f, -1.0f}, true);
+    MeshRenderer* north = wall("North", {0.0f, 1.25f, 3.0f}, true);
+    auto* fader = camera->gameObject()->AddComponent<Game::WallFader>();
+    target->transform()->SetPosition({0.0f, 0.0f, 0.0f});
+    follower->SetTarget(target);
+    Frames(60);
+    EXPECT_NEAR(south->tint.a, fader->fadedAlpha, 1e-4f);
+    EXPECT_FLOAT_EQ(north->tint.a, 1.0f);
+    EXPECT_EQ(fader->fadingCount(), 1);
+
+    // Out from behind the wall: it returns to fully opaque and is no longer tracked.
+    target->transform()->SetPosition({12.0f, 0.0f, 0.0f});
+    Frames(60);
+    EXPECT_FLOAT_EQ(south->tint.a, 1.0f);
+    EXPECT_EQ(fader->fadingCount(), 0);
+
+    // Something unmarked in the way (a tall cupboard in front of the wall) stays as it is, and
+    // the line stops there: the wall behind it does not fade either.
+    target->transform()->SetPosition({0.0f, 0.0f, 0.0f});
+    MeshRenderer* cupboard = wall("Cupboard", {0.0f, 2.0f, -1.6f}, false, 4.0f);
+    Frames(60);
+    EXPECT_FLOAT_EQ(cupboard->tint.a, 1.0f);
+    EXPECT_FLOAT_EQ(south->tint.a, 1.0f);
 }
 
 }  // namespace
