@@ -48,8 +48,8 @@ TEST_F(BackendOptionsTest, CommandLineWinsOverSettings) {
     const auto other = Write("other.json", R"({"backend":{"port":9922}})");
     EXPECT_EQ(ParseOptions({"--port", "0"}, settings).port, 0);
     EXPECT_EQ(ParseOptions({"--settings", other}, settings).port, 9922);
-    const auto o =
-        ParseOptions({"--version-code", "7", "--game-ads-code", "500", "--db", "x.sqlite", "--quiet", "--idle-timeout", "1"}, "");
+    const auto o = ParseOptions(
+        {"--version-code", "7", "--game-ads-code", "500", "--db", "x.sqlite", "--quiet", "--idle-timeout", "1"}, "");
     EXPECT_EQ(ParseOptions({}, "").idleTimeoutSeconds, 5);
     EXPECT_EQ(o.idleTimeoutSeconds, 1);
     EXPECT_EQ(o.versionCode, 7);
