@@ -72,10 +72,11 @@ function(hs_test name)
   target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE HS_SOURCE_DIR="${CMAKE_SOURCE_DIR}" HS_BINARY_DIR="${CMAKE_BINARY_DIR}")
   set(_props TIMEOUT 300)
-  # Window tests draw every frame with the software renderer: on a loaded 2-core machine the
-  # heaviest take about 250 s, so they get more room before ctest takes them for hung.
+  # Window tests draw with the software renderer, which takes every core it finds: each holds a
+  # slot of the resource "gl" (scripts/test gives one per two cores), and gets more room before
+  # ctest takes it for hung (the one that draws every frame of a game is the longest).
   if("window" IN_LIST A_LABELS)
-    set(_props TIMEOUT 600)
+    set(_props TIMEOUT 600 RESOURCE_GROUPS "gl:1")
   endif()
   if(A_LABELS)
     list(APPEND _props LABELS "${A_LABELS}")
