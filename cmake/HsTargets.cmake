@@ -68,14 +68,16 @@ endfunction()
 function(hs_test name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
+  set_property(GLOBAL APPEND PROPERTY HS_TESTS ${name})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE HS_SOURCE_DIR="${CMAKE_SOURCE_DIR}" HS_BINARY_DIR="${CMAKE_BINARY_DIR}")
   set(_props TIMEOUT 300)
-  # Window tests draw every frame with the software renderer: on a loaded 2-core machine the
-  # heaviest take about 250 s, so they get more room before ctest takes them for hung.
+  # Window tests draw with the software renderer, which takes every core it finds: each holds a
+  # slot of the resource "gl" (scripts/test gives one per two cores), and gets more room before
+  # ctest takes it for hung (the one that draws every frame of a game is the longest).
   if("window" IN_LIST A_LABELS)
-    set(_props TIMEOUT 600)
+    set(_props TIMEOUT 600 RESOURCE_GROUPS "gl:1")
   endif()
   if(A_LABELS)
     list(APPEND _props LABELS "${A_LABELS}")
@@ -89,4 +91,32 @@ function(hs_bench name)
   add_executable(${name} ${A_SOURCES})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/bench)
   target_link_libraries(${name} PRIVATE ${A_LIBS} benchmark::benchmark)
+endfunction()
+
+# hs_precompile_headers(): once every folder is read, every library and test program with at
+# least HS_PCH_MIN_SOURCES sources precompiles the system headers most files read (the standard
+# library's, JSON, and for tests GoogleTest), so that each file no longer parses them again.
+# Only system headers: a file still has to include the project headers it uses.
+set(HS_PCH_MIN_SOURCES 8 CACHE STRING "Precompile headers for targets with at least this many sources (0: never)")
+function(hs_precompile_headers)
+  if(NOT HS_PCH_MIN_SOURCES)
+    return()
+  endif()
+  set(_common <algorithm> <chrono> <cmath> <cstdint> <filesystem> <functional> <map> <memory> <mutex>
+              <optional> <string> <string_view> <unordered_map> <vector> <nlohmann/json.hpp>)
+  get_property(_libs GLOBAL PROPERTY HS_LIBRARIES)
+  get_property(_tests GLOBAL PROPERTY HS_TESTS)
+  foreach(_t ${_libs} ${_tests})
+    get_target_property(_sources ${_t} SOURCES)
+    list(FILTER _sources INCLUDE REGEX "\\.cpp$")
+    list(LENGTH _sources _n)
+    if(_n LESS HS_PCH_MIN_SOURCES)
+      continue()
+    endif()
+    if(_t IN_LIST _tests)
+      target_precompile_headers(${_t} PRIVATE ${_common} <gtest/gtest.h> <gmock/gmock.h>)
+    else()
+      target_precompile_headers(${_t} PRIVATE ${_common})
+    endif()
+  endforeach()
 endfunction()

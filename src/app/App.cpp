@@ -110,7 +110,8 @@ int RunApp(const Options& o) {
     }
     // The level tools run on their own: no data folder, no game scenes.
     if (o.checkLevels) return level::CheckLevels(stdout);
-    if (!o.viewLevel.empty()) return level::ViewLevel({o.viewLevel, o.screenshot, o.frames, o.headless});
+    if (!o.viewLevel.empty())
+        return level::ViewLevel({o.viewLevel, o.screenshot, o.frames, o.headless, o.drawEvery});
 
     // A replay is read before anything starts: another version's or a damaged file is refused.
     lab::Replay replay;
@@ -142,6 +143,7 @@ int RunApp(const Options& o) {
     eo.headless = o.headless;
     eo.targetFrameRate = o.fast ? 0 : 60;
     eo.virtualClock = o.fast;
+    eo.drawEvery = o.drawEvery;
     // A recording reads its frame times off a stepped clock (the real one's, or the test's
     // --lab-steps), so that its replay reads the very same times back; a --fast recording runs on
     // the virtual clock. A replay runs on the recording's clock, paced unless --fast.

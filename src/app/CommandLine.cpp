@@ -25,8 +25,8 @@ T Number(const std::string& flag, const std::string& text) {
 
 const char* Usage() {
     return "usage: hideandseek [--headless | --fast] [--frames N] [--seconds S] [--data-dir DIR]\n"
-           "                   [--settings FILE] [--seed N] [--screenshot FILE.png] [--autoplay]\n"
-           "                   [--bot novice|expert] [--mode hide|seek] [--level N] [--games N]\n"
+           "                   [--settings FILE] [--seed N] [--screenshot FILE.png] [--draw-every N]\n"
+           "                   [--autoplay] [--bot novice|expert] [--mode hide|seek] [--level N] [--games N]\n"
            "                   [--demo NAME] [--view-level NAME] [--check-levels] [--record FILE]\n"
            "                   [--replay FILE] [--help]\n"
            "       hideandseek --simulate N [--mode hide|seek|both] [--level 1|2|3|all] [--jobs J]\n"
@@ -66,6 +66,9 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
             o.seed = Number<std::uint64_t>(a, value());
         } else if (a == "--screenshot") {
             o.screenshot = value();
+        } else if (a == "--draw-every") {
+            o.drawEvery = Number<int>(a, value());
+            if (o.drawEvery < 1) throw UsageError("--draw-every: must be 1 or more");
         } else if (a == "--autoplay") {
             o.autoplay = true;
         } else if (a == "--bot") {
@@ -160,6 +163,7 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
         throw UsageError("--replay: the file gives the mode, level and seed; drop --autoplay/--mode/--level/--games/--seed");
     if (!o.screenshot.empty() && o.headless) throw UsageError("--screenshot: needs a window (drop --headless/--fast)");
     if (!o.screenshot.empty() && o.frames == 0) throw UsageError("--screenshot: give --frames N to say when");
+    if (o.drawEvery > 0 && o.headless) throw UsageError("--draw-every: needs a window (drop --headless/--fast)");
     return o;
 }
 

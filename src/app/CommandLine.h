@@ -18,6 +18,7 @@ struct Options {
     std::string settingsFile;
     std::optional<std::uint64_t> seed;
     std::string screenshot;
+    int drawEvery = 0;             // --draw-every N: draw only every N-th frame and the one shot (0: all)
     bool autoplay = false;
     std::string bot;               // --bot novice|expert: the autoplay bot's skill (empty: expert, not named)
     std::string mode;              // "hide" or "seek" ("both" with --simulate)

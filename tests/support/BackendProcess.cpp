@@ -76,7 +76,10 @@ std::string BackendProcess::Url(const std::string& path) const {
 
 void BackendProcess::Start() {
     if (IsRunning()) return;
-    std::vector<std::string> args = {ExecutablePath(), "--port", std::to_string(_port), "--watch-stdin"};
+    // A stop waits for the clients' idle connections to time out: the shortest time-out there is
+    // (a test's own --idle-timeout comes later and wins).
+    std::vector<std::string> args = {ExecutablePath(), "--port", std::to_string(_port), "--watch-stdin",
+                                     "--idle-timeout", "1"};
     args.insert(args.end(), _args.begin(), _args.end());
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());

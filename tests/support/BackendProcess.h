@@ -1,6 +1,8 @@
 #pragma once
 // Runs the real local backend (hideseek-backend) for a test: started on a free loopback port,
-// ready once it answers, stopped (killed if need be) when the object goes away.
+// ready once it answers, stopped (killed if need be) when the object goes away. It runs with
+// --idle-timeout 1, so that its stop waits at most a second for clients' idle connections; pass
+// {"--idle-timeout", "5"} for the server's own time-outs.
 //
 //   testsupport::BackendProcess backend;                       // or ({"--config", file})
 //   settings["endpoints"]["dataWarehouse"] = backend.Url();     // http://127.0.0.1:PORT

@@ -22,8 +22,8 @@
 namespace testsupport {
 
 TestWindow::TestWindow()
-    : _engine(std::make_unique<engine::Engine>(
-          engine::EngineOptions{.virtualClock = true, .headless = false, .targetFrameRate = 60})),
+    : _engine(std::make_unique<engine::Engine>(engine::EngineOptions{
+          .virtualClock = true, .headless = false, .targetFrameRate = 60, .drawEvery = kDrawEvery})),
       eng(*_engine) {}
 
 TestWindow::~TestWindow() {

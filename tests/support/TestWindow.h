@@ -11,6 +11,11 @@
 //   testsupport::Screenshot s(w.Shoot(HS_BINARY_DIR "/tests/x/Home.png"));
 //   w.ShootAtFrame(200, path);                       // the picture of frame 200, whoever steps
 //
+// The software renderer spends most of a window test's time drawing: the engine draws only every
+// kDrawEvery-th frame (so drawing still runs under the sanitizers all along) and the frames shot.
+// The others still lay out the UI, take its pointer events and count what they would draw. A test
+// that needs every frame drawn calls `w.eng.SetDrawEvery(0)`.
+//
 // The window takes no input of its own (no real pointer, keys or focus changes): only what the
 // test injects reaches the game, however many other windows share the display.
 // Close (or the destructor) uninstalls what Open installed, restores the default audio device and
@@ -30,6 +35,8 @@ namespace testsupport {
 
 class TestWindow {
 public:
+    static constexpr int kDrawEvery = 30;
+
     TestWindow();
     ~TestWindow();
     TestWindow(const TestWindow&) = delete;

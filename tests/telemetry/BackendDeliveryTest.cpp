@@ -31,10 +31,11 @@ const std::string kCommon =
 
 }  // namespace
 
-// Delivery with the facade set up by hand (no start-up modules).
+// Delivery with the facade set up by hand (no start-up modules), on the shortened schedule.
 class Delivery : public KitTest {
 protected:
     void SetUp() override {
+        ShortenKitTimings();
         UseHost(backend.Url());
         StartDispatcher();
         OrvaneSceneObjectUtils::SceneObject()->AddComponent<OrvanePlayerPrefUtils>();
@@ -61,6 +62,8 @@ TEST_F(Delivery, LevelAndSessionLogsArriveWithTheExactText) {
 }
 
 TEST_F(Delivery, WithTheServerDownALevelLogIsTriedTwiceWhileASessionLogStays) {
+    // The real schedule: the counts below are read between two flushes, a second apart.
+    OrvaneTimings::ShortenForTests(1);
     backend.Stop();
     DWHLog::Log()->LevelLog(2, 30, 0, std::string("Seek"), LevelStatus::Fail);
     DWHLog::Log()->SessionLog(2, 30, std::string("Seek"));
@@ -81,7 +84,12 @@ TEST_F(Delivery, AFailureStatusIsLoggedByNameAndBody) {
     backend.SetFaults({{"status", 404}, {"failBody", R"({"e":1})"}, {"paths", {"/ads-log"}}});
     DWHLog::Log()->AdsLog(1, AdType::Interstitial, std::string("restart"));
     ASSERT_TRUE(RunUntil([&] { return CountLogged(R"(NotFound{"e":1})", engine::LogLevel::Error) == 2; }, 15s));
-    RunFor(1500ms);
+    // Two level logs, the second queued once the first arrived: the second comes after anything
+    // still queued when the first was sent, so a third try of the ads log would come before it.
+    for (std::size_t n = 1; n <= 2; ++n) {
+        DWHLog::Log()->LevelLog(static_cast<int>(n), 20, 0, std::string("Hide"), LevelStatus::Fail);
+        ASSERT_TRUE(RunUntil([&] { return backend.Received("/level-log").size() == n; }, 15s));
+    }
     EXPECT_EQ(backend.Attempts("/ads-log").size(), 2u);  // then dropped
     EXPECT_TRUE(DWHLog::WaitingQueue.IsEmpty());
 }
@@ -117,6 +125,7 @@ protected:
         return path.string();
     }
     void StartKit() {
+        ShortenKitTimings();
         UseHost(backend.Url());
         OrvaneMain::Init();
         ASSERT_TRUE(RunUntil([] { return OrvaneMain::InitComplete.load(); }, 20s));

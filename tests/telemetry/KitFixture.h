@@ -18,6 +18,7 @@
 #include "support/LogCapture.h"
 #include "telemetry/core/OrvaneSceneObjectUtils.h"
 #include "telemetry/core/OrvaneThreadUtils.h"
+#include "telemetry/core/OrvaneTimings.h"
 
 class KitTest : public ::testing::Test {
 protected:
@@ -28,7 +29,13 @@ protected:
     }
     ~KitTest() override {
         OrvaneThreadUtils::Shutdown();
+        OrvaneTimings::ShortenForTests(1);
     }
+
+    // The kit's schedule (first delivery, periods, the checker's tick, the pool's growth, the
+    // counters' flush) a tenth as long, for a test about what the kit sends rather than when; the
+    // tests of those times keep the real ones. Call before the kit starts delivering.
+    static void ShortenKitTimings() { OrvaneTimings::ShortenForTests(10); }
 
     static void UseHost(const std::string& base) {
         engine::Settings::Set("endpoints.dataWarehouse", base);

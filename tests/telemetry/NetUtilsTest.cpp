@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "engine/core/Settings.h"
+#include "platform/http/HttpClient.h"
 #include "telemetry/core/OrvaneAppInfo.h"
 #include "telemetry/core/OrvaneNetUtils.h"
 
@@ -46,7 +47,10 @@ protected:
         _thread = std::thread([this] { _server.listen_after_bind(); });
         while (!_server.is_running()) std::this_thread::sleep_for(1ms);
     }
+    // The shared client keeps its connections to this server open; a stop would wait for each
+    // to go idle (the server's keep-alive of 5 s) before it returns.
     void TearDown() override {
+        platform::HttpClient::CloseIdleConnections();
         _server.stop();
         _thread.join();
     }
@@ -157,6 +161,11 @@ TEST_F(NetUtils, AConnectionOpenedByOneThreadIsReusedByTheNext) {
     std::thread([&] { OrvaneNetUtils::DoRequest("POST", Url("/echo"), "{}", 5s); }).join();
     ASSERT_EQ(_ports.size(), 2u);
     EXPECT_EQ(_ports[0], _ports[1]);
+    // Closed while idle, it is not reused: the next request comes on a new connection.
+    platform::HttpClient::CloseIdleConnections();
+    OrvaneNetUtils::DoRequest("POST", Url("/echo"), "{}", 5s);
+    ASSERT_EQ(_ports.size(), 3u);
+    EXPECT_NE(_ports[2], _ports[1]);
 }
 
 TEST(ProbeChoice, TheProbeSiteFollowsTheDeviceLanguage) {

@@ -153,6 +153,8 @@ BackendOptions ParseOptions(const std::vector<std::string>& args, const std::str
             o.quiet = true;
         } else if (flag == "--watch-stdin") {
             o.watchStdin = true;
+        } else if (flag == "--idle-timeout") {
+            o.idleTimeoutSeconds = static_cast<int>(ParseInt(flag, value(), 1, 3600));
         } else {
             throw std::invalid_argument("unknown option " + flag + " (see --help)");
         }
@@ -182,6 +184,8 @@ std::string Usage() {
            "  --seed N            seed of the fail-rate dice (default 1)\n"
            "  --quiet             no request log on stderr\n"
            "  --watch-stdin       stop when standard input closes (for test harnesses)\n"
+           "  --idle-timeout S    close a connection idle S seconds between requests, or silent S\n"
+           "                      seconds inside one (default 5)\n"
            "  Endpoints besides the services: GET /received?path=P&since=ID, GET /attempts?path=P,\n"
            "  GET /control, POST /control {fault keys, \"reset\", \"clear\", \"config\", \"versionCode\",\n"
            "  \"gameAdsCode\"}.\n";

@@ -23,6 +23,9 @@ struct BackendOptions {
     std::uint32_t seed = 1;
     bool quiet = false;
     bool watchStdin = false;  // stop when standard input closes (the parent is gone)
+    // A connection idle this long between requests, or silent this long while a request or an
+    // answer is under way, is closed (whole seconds: the HTTP library counts keep-alive so).
+    int idleTimeoutSeconds = 5;
     bool help = false;
 };
 

@@ -25,10 +25,6 @@ constexpr const char* kHost = "127.0.0.1";
 constexpr const char* kFaultHeader = "X-Backend-Fault";
 // Connections served at once; more wait for a free worker.
 constexpr std::size_t kMaxConnections = 1024;
-// A connection that sends nothing for this long while a request is due, or stays idle this
-// long between requests, is closed.
-constexpr time_t kReadTimeoutSeconds = 5;
-constexpr time_t kIdleTimeoutSeconds = 5;
 // Request bodies, however they are sent (with a length or in chunks).
 constexpr std::size_t kMaxBody = 8 * 1024 * 1024;
 
@@ -114,9 +110,12 @@ BackendServer::BackendServer(const BackendOptions& o)
     // slow clients too): a worker is started whenever none is free, so the control and listing
     // endpoints still answer while others stall; the time-outs below give workers back.
     _server->new_task_queue = [] { return new ConnectionPool(kMaxConnections); };
-    _server->set_read_timeout(kReadTimeoutSeconds);
-    _server->set_write_timeout(kReadTimeoutSeconds);
-    _server->set_keep_alive_timeout(kIdleTimeoutSeconds);
+    // A connection that sends nothing for --idle-timeout while a request is due, or stays idle
+    // that long between requests, is closed; a stop waits for idle connections that long.
+    const auto idle = static_cast<time_t>(o.idleTimeoutSeconds);
+    _server->set_read_timeout(idle);
+    _server->set_write_timeout(idle);
+    _server->set_keep_alive_timeout(idle);
     _server->set_payload_max_length(kMaxBody);
     _server->set_keep_alive_max_count(100);
     _server->set_exception_handler(

@@ -115,6 +115,7 @@ int ViewLevel(const ViewOptions& o) {
     eo.virtualClock = false;
     eo.headless = o.headless;
     eo.targetFrameRate = 60;
+    eo.drawEvery = o.drawEvery;
     engine::Engine eng(eo);
     std::unique_ptr<engine::Window> window;
     if (!o.headless) {

@@ -17,6 +17,7 @@ struct ViewOptions {
     std::string screenshot;   // written after `frames` frames, then the viewer quits
     std::uint64_t frames = 0; // 0: until the window closes
     bool headless = false;
+    int drawEvery = 0;        // draw only every N-th frame and the one shot (0: every frame)
 };
 // Returns the exit code: 0, 1 for a level that does not load, 2 without a window.
 int ViewLevel(const ViewOptions& options);

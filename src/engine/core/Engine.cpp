@@ -113,7 +113,12 @@ void Engine::Step() {
     _world.LateUpdate();
 
     // 7. Render.
-    if (!_options.headless) RunHooks(Phase::Render);
+    if (!_options.headless) {
+        const int every = _options.drawEvery;
+        _drawing = every <= 1 || t.frameCount % static_cast<std::uint64_t>(every) == 0 || _drawWanted;
+        _drawWanted = false;
+        RunHooks(Phase::Render);
+    }
 
     // 8. End of frame: routines, destroys, scene operations.
     _routines.TickEndOfFrame();
@@ -121,6 +126,8 @@ void Engine::Step() {
     _scenes.Update();
     RunHooks(Phase::EndOfFrame);
     _world.FlushDestroys();
+
+    _drawing = true;  // between frames (a test drawing by hand) everything draws
 
     // 9. Pacing.
     _clock->Pace(now, _options.targetFrameRate);

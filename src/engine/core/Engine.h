@@ -23,6 +23,10 @@ struct EngineOptions {
     bool virtualClock = true;  // tests and fast runs; the game uses the real clock
     bool headless = true;      // no window, render phase skipped
     int targetFrameRate = 60;
+    // 0 or 1: every frame is drawn. N above 1: only every N-th frame and the frames asked for
+    // with DrawFrame (a screenshot) reach the screen; the others still lay out the UI and count
+    // what they would draw (see drawsThisFrame). For runs nobody watches on a software renderer.
+    int drawEvery = 0;
     std::shared_ptr<Clock> clock = nullptr;  // a clock of the caller's instead of either (recorded runs, replays)
 };
 
@@ -89,6 +93,13 @@ public:
     const EngineOptions& options() const { return _options; }
     void SetTargetFrameRate(int fps) { _options.targetFrameRate = fps; }
 
+    // Whether the frame under way draws to the screen (read by the render and present hooks).
+    bool drawsThisFrame() const { return _drawing; }
+    // Asks that a frame be drawn whatever drawEvery says: this one if its render phase has not
+    // begun yet, otherwise the next one.
+    void DrawFrame() { _drawWanted = true; }
+    void SetDrawEvery(int n) { _options.drawEvery = n; }
+
 private:
     struct Hook {
         std::uint64_t id;
@@ -113,6 +124,8 @@ private:
     bool _firstFrame = true;
     bool _quitRequested = false;
     bool _quitDone = false;
+    bool _drawing = true;
+    bool _drawWanted = false;
 };
 
 }  // namespace engine

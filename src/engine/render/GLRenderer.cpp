@@ -11,6 +11,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Settings.h"
 #include "engine/render/Atlas.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -416,6 +417,25 @@ GLRenderer::GLRenderer() : _impl(std::make_unique<Impl>()) {
 
     Mesh::SetDestroyHook(&Impl::OnMeshDestroyed, _impl.get());
     Texture::SetDestroyHook(&Impl::OnTextureDestroyed, _impl.get());
+
+    // Multisampling costs a software renderer (no GPU) most of its frame: there it follows its
+    // own setting, off unless asked for.
+    const GLubyte* name = glGetString(GL_RENDERER);
+    const std::string rendererName = name ? reinterpret_cast<const char*>(name) : "";
+    if (IsSoftwareRenderer(rendererName)) {
+        msaaSamples = Settings::GetInt("render.softwareMsaa", 0);
+        if (msaaSamples <= 1)
+            Log::Info("GLRenderer: software renderer (" + rendererName +
+                      "): multisampling off (render.softwareMsaa)");
+    } else {
+        msaaSamples = Settings::GetInt("render.msaa", 4);
+    }
+}
+
+bool GLRenderer::IsSoftwareRenderer(std::string_view name) {
+    for (std::string_view word : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer", "SwiftShader"})
+        if (name.find(word) != std::string_view::npos) return true;
+    return false;
 }
 
 GLRenderer::~GLRenderer() {

@@ -48,7 +48,7 @@ void RenderSystem::RenderNow() {
         Screen::SetSize(px.x, px.y);
         _renderer->clearColor = w->clearColor();  // what shows where no camera draws
     }
-    _renderer->RenderFrame();
+    _renderer->RenderFrame(!_engine || _engine->drawsThisFrame());
 }
 
 }  // namespace engine

@@ -88,7 +88,7 @@ void Renderer::RemoveProducer(std::uint64_t id) {
 
 bool Renderer::ReadPixels(std::vector<std::uint8_t>&, int&, int&) { return false; }
 
-void Renderer::RenderFrame() {
+void Renderer::RenderFrame(bool toScreen) {
     _screenLists.clear();
     _worldLists.clear();
     for (auto& [id, p] : _producers) p(*this);  // producers may read the last frame's stats
@@ -104,7 +104,10 @@ void Renderer::RenderFrame() {
     });
 
     const int w = Screen::width(), h = Screen::height();
-    BeginFrame(w, h);
+    // A frame that is not shown still fills its texture cameras' targets (a portrait drawn once
+    // would otherwise never be drawn).
+    const bool drawing = toScreen || (!_cameras.empty() && _cameras.front()->targetTexture);
+    if (drawing) BeginFrame(w, h);
     for (Camera* cam : _cameras) {
         BuildQueue(*cam, _queue);
         _cameraWorldLists.clear();
@@ -115,6 +118,7 @@ void Renderer::RenderFrame() {
             _stats.drawCalls += static_cast<int>(l->commands.size());
             _stats.triangles += static_cast<int>(l->indices.size() / 3);
         }
+        if (!toScreen && !cam->targetTexture) continue;
         DrawCamera(*cam, _queue, _cameraWorldLists);
         if (cam->targetTexture && cam->renderOnce) cam->SetEnabled(false);
     }
@@ -123,8 +127,8 @@ void Renderer::RenderFrame() {
         _stats.triangles += static_cast<int>(l->indices.size() / 3);
         _stats.uiVertices += static_cast<int>(l->vertices.size());
     }
-    DrawScreen(_screenLists, w, h);
-    EndFrame();
+    if (toScreen) DrawScreen(_screenLists, w, h);
+    if (drawing) EndFrame();
 }
 
 void Renderer::Count(const CameraQueue& q) {

@@ -47,7 +47,9 @@ public:
     static Renderer* Current();
 
     // Draws every camera (texture targets first) and the screen lists at the current Screen size.
-    void RenderFrame();
+    // With `toScreen` false the frame is built and counted the same (producers, queues, stats)
+    // and only texture cameras draw: a frame the engine does not show (EngineOptions::drawEvery).
+    void RenderFrame(bool toScreen = true);
 
     const RenderStats& stats() const { return _stats; }
     LightSettings light;

@@ -102,6 +102,7 @@ Window* Window::Current() { return g_window; }
 void Window::Attach(Engine& engine) {
     Detach();
     _engine = &engine;
+    if (screenshotPending()) engine.DrawFrame();
     _hooks[0] = engine.AddHook(Engine::Phase::Input, Engine::HookSlot::WindowEvents, [this] { Poll(*_engine); });
     _hooks[1] = engine.AddHook(Engine::Phase::Render, Engine::HookSlot::ClearFrame, [this] { Clear(); });
     _hooks[2] = engine.AddHook(Engine::Phase::EndOfFrame, Engine::HookSlot::Present, [this] { Present(); });
@@ -187,7 +188,13 @@ void Window::Poll(Engine& engine) {
     }
 }
 
+void Window::RequestScreenshot(const std::string& path) {
+    _screenshotPath = path;
+    if (_engine) _engine->DrawFrame();
+}
+
 void Window::Clear() {
+    if (_engine && !_engine->drawsThisFrame()) return;
     const glm::ivec2 px = drawableSize();
     glViewport(0, 0, px.x, px.y);
     glClearColor(_clear.r, _clear.g, _clear.b, _clear.a);
@@ -212,6 +219,7 @@ bool Window::SaveScreenshot(const std::string& path) const {
 }
 
 void Window::Present() {
+    if (_engine && !_engine->drawsThisFrame()) return;  // a pending screenshot waits for a drawn frame
     if (!_screenshotPath.empty()) {
         if (SaveScreenshot(_screenshotPath)) {
             Log::Info("Screenshot written to " + _screenshotPath);

@@ -1,7 +1,8 @@
 #pragma once
 // The game window: an SDL2 window with an OpenGL 3.3 core context, portrait by default.
 // Attached to an engine it feeds input and app focus/pause/quit each frame, clears the
-// framebuffer before the render phase and presents it at the end of the frame.
+// framebuffer before the render phase and presents it at the end of the frame; a frame the
+// engine does not draw (EngineOptions::drawEvery) is neither cleared nor presented.
 
 #include <cstdint>
 #include <memory>
@@ -45,8 +46,9 @@ public:
     void SetClearColor(const glm::vec4& rgba) { _clear = rgba; }
     glm::vec4 clearColor() const { return _clear; }
 
-    // Writes the next presented frame to a PNG file (read back just before presenting).
-    void RequestScreenshot(const std::string& path) { _screenshotPath = path; }
+    // Writes the next presented frame to a PNG file (read back just before presenting). On an
+    // engine that draws only some frames, that frame is drawn.
+    void RequestScreenshot(const std::string& path);
     bool screenshotPending() const { return !_screenshotPath.empty(); }
     // Reads the current back buffer into `path` at once.
     bool SaveScreenshot(const std::string& path) const;

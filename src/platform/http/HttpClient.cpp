@@ -54,6 +54,14 @@ struct Shared {
         }
         curl_easy_cleanup(h);
     }
+    void CloseIdle() {
+        std::vector<CURL*> handles;
+        {
+            std::lock_guard lock(poolMutex);
+            handles.swap(idle);
+        }
+        for (CURL* h : handles) curl_easy_cleanup(h);
+    }
     static void Lock(CURL*, curl_lock_data data, curl_lock_access, void* user) {
         static_cast<Shared*>(user)->locks[data].lock();
     }
@@ -159,6 +167,8 @@ bool HttpClient::IsLoopbackHost(std::string host) {
     return std::sscanf(host.c_str(), "%u.%u.%u.%u%c", &a, &b, &c, &d, &tail) == 4 && a == 127 && b < 256 &&
            c < 256 && d < 256;
 }
+
+void HttpClient::CloseIdleConnections() { Share().CloseIdle(); }
 
 void HttpClient::CheckUrl(const std::string& url) {
     Share();

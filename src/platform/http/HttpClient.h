@@ -56,6 +56,11 @@ public:
     // download leaves the old file) when the status is 2xx; returns the status. Throws like Send.
     static int Download(const HttpRequest& request, const std::string& destination);
 
+    // Closes the pooled connections no request is using (a request under way keeps its own).
+    // The next request opens a new one. For the end of a session with a server, so that it is
+    // not left waiting for the connection to go idle.
+    static void CloseIdleConnections();
+
     // Throws std::invalid_argument unless the URL is absolute https, or http to a loopback host.
     static void CheckUrl(const std::string& url);
     // localhost, ::1 and 127.x.y.z (any case).

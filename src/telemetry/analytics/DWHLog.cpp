@@ -10,6 +10,7 @@
 #include "telemetry/core/OrvanePlayerPrefUtils.h"
 #include "telemetry/core/OrvaneSceneObjectUtils.h"
 #include "telemetry/core/OrvaneThreadUtils.h"
+#include "telemetry/core/OrvaneTimings.h"
 #include "telemetry/core/ThreadException.h"
 
 namespace {
@@ -155,9 +156,9 @@ void DWHLog::InternalLogManager::ResourceLog(int maxPassedLevel, FlowType flowTy
 
 void DWHLog::SendSchedule() {
     OrvaneThreadUtils::Execute([] {
-        if (!OrvaneThreadUtils::SleepFor(std::chrono::seconds(3))) return;
-        OrvaneThreadUtils::Schedule(&DWHLog::FlushWaitQueue, std::chrono::seconds(1));
-        OrvaneThreadUtils::Schedule(&DWHLog::FlushNoWaitQueue, std::chrono::seconds(1));
+        if (!OrvaneThreadUtils::SleepFor(OrvaneTimings::FirstDelivery())) return;
+        OrvaneThreadUtils::Schedule(&DWHLog::FlushWaitQueue, OrvaneTimings::DeliveryPeriod());
+        OrvaneThreadUtils::Schedule(&DWHLog::FlushNoWaitQueue, OrvaneTimings::DeliveryPeriod());
     });
 }
 

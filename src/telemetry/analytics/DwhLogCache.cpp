@@ -12,6 +12,7 @@
 #include "telemetry/core/OrvanePlayerPrefUtils.h"
 #include "telemetry/core/OrvaneSceneObjectUtils.h"
 #include "telemetry/core/OrvaneThreadUtils.h"
+#include "telemetry/core/OrvaneTimings.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ void DwhLogCache::ScheduleSend() {
     OrvaneThreadUtils::StartDedicatedThread([] {
         while (!OrvaneMain::InitComplete)
             if (!OrvaneThreadUtils::SleepFor(std::chrono::milliseconds(100))) return;
-        OrvaneThreadUtils::Schedule(&DwhLogCache::SendCached, std::chrono::seconds(1));
+        OrvaneThreadUtils::Schedule(&DwhLogCache::SendCached, OrvaneTimings::DeliveryPeriod());
     });
 }
 

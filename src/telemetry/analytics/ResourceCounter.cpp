@@ -4,6 +4,7 @@
 
 #include "telemetry/core/OrvaneSceneObjectUtils.h"
 #include "telemetry/core/OrvaneThreadUtils.h"
+#include "telemetry/core/OrvaneTimings.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ ResourceCounter* ResourceCounter::Instance() {
     static ResourceCounter* instance = [] {
         auto* counter = new ResourceCounter();  // lives for the whole run
         OrvaneSceneObjectUtils::OnGameStop("ResourceCounter", 0, &ResourceCounter::FlushInstance);
-        OrvaneThreadUtils::Schedule(&ResourceCounter::FlushInstance, std::chrono::seconds(5));
+        OrvaneThreadUtils::Schedule(&ResourceCounter::FlushInstance, OrvaneTimings::CounterPeriod());
         return counter;
     }();
     return instance;

@@ -10,6 +10,7 @@
 #include "telemetry/core/OrvaneNetUtils.h"
 #include "telemetry/core/OrvaneSceneObjectUtils.h"
 #include "telemetry/core/OrvaneTimeUtils.h"
+#include "telemetry/core/OrvaneTimings.h"
 
 namespace {
 
@@ -155,7 +156,8 @@ void OrvaneThreadUtils::WorkerBody() {
 bool OrvaneThreadUtils::ShouldCreateThread() {
     std::lock_guard lock(S().mutex);
     return !S().actionQueue.empty() && S().idle == 0 &&
-           _lastResponseTime.load() + 2000 < OrvaneTimeUtils::CurrentTimeMillis();
+           _lastResponseTime.load() + OrvaneTimings::PoolGrowthWait().count() <
+               OrvaneTimeUtils::CurrentTimeMillis();
 }
 
 void OrvaneThreadUtils::CreateNewThread() {
@@ -207,7 +209,8 @@ engine::Routine OrvaneThreadUtils::CheckSchedule() {
         } catch (const std::exception& e) {
             OrvaneLogUtils::Error(e, kColor);
         }
-        co_await engine::WaitForSecondsRealtime{1.0};
+        const auto tick = OrvaneTimings::CheckerTick();
+        co_await engine::WaitForSecondsRealtime{std::chrono::duration<double>(tick).count()};
     }
 }
 

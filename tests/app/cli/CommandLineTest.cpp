@@ -19,6 +19,8 @@ TEST(CommandLine, ParsesTheGameFlags) {
     EXPECT_EQ(o.games, 3);
     EXPECT_EQ(ParseCommandLine({}).games, 0) << "no limit by default";
     EXPECT_DOUBLE_EQ(ParseCommandLine({"--headless", "--seconds", "2.5"}).seconds, 2.5);
+    EXPECT_EQ(ParseCommandLine({"--frames", "30", "--screenshot", "a.png", "--draw-every", "10"}).drawEvery, 10);
+    EXPECT_EQ(ParseCommandLine({}).drawEvery, 0);
     EXPECT_EQ(ParseCommandLine({"--autoplay", "--record", "g.replay"}).record, "g.replay");
     EXPECT_EQ(ParseCommandLine({"--record", "g.replay", "--games", "1"}).games, 1) << "one game is one file";
     EXPECT_EQ(ParseCommandLine({"--record", "g", "--lab-steps", "9000,25000"}).labSteps,
@@ -54,6 +56,8 @@ TEST(CommandLine, BadArgumentsNameTheArgument) {
         {{"--games", "two"}, "--games: 'two'"},
         {{"--headless", "--frames", "3", "--screenshot", "a.png"}, "--screenshot"},
         {{"--screenshot", "a.png"}, "--screenshot"},
+        {{"--draw-every", "0"}, "--draw-every: must be 1 or more"},
+        {{"--fast", "--draw-every", "5"}, "--draw-every: needs a window"},
         {{"--data-dir", ""}, "--data-dir: the path is empty"},
         {{"--settings", ""}, "--settings: the path is empty"},
         {{"--record"}, "--record needs a value"},

@@ -38,7 +38,7 @@ TEST(UiDemoWindow, ScreenshotShowsTheSceneAndTheHud) {
     // so a sanitizer build cannot match them against suppressions: the windowed run is checked
     // for memory errors but not for leaks (the headless tests leak-check the same code).
     const std::string cmd = "ASAN_OPTIONS=\"${ASAN_OPTIONS}:detect_leaks=0\" " + std::string(HS_BINARY_DIR) +
-                            "/src/app/hideandseek --demo ui --frames 20 --screenshot " + png +
+                            "/src/app/hideandseek --demo ui --frames 20 --draw-every 10 --screenshot " + png +
                             " --data-dir " + (dir / "data").string() + " >" + (dir / "out.txt").string() + " 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
     const testsupport::Screenshot s(png);

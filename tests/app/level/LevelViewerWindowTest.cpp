@@ -19,6 +19,7 @@ TEST(LevelViewerWindow, DrawsLevel2AndWritesTheScreenshot) {
     o.level = "Level2";
     o.screenshot = shot;
     o.frames = 10;
+    o.drawEvery = 5;  // only frames 5 and 10 are drawn
     const int rc = app::level::ViewLevel(o);
     if (rc == 2) GTEST_SKIP() << "no display";
     ASSERT_EQ(rc, 0);

@@ -20,7 +20,7 @@ std::unique_ptr<testsupport::Screenshot> Shoot(int frames) {
     // the leak checker cannot attribute; windowed runs skip the leak check (headless runs keep it).
     const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 " + std::string(HS_BINARY_DIR) +
                             "/src/app/hideandseek --frames " + std::to_string(frames) +
-                            " --screenshot " + png + " --data-dir " + (dir / "data").string() + " >" +
+                            " --draw-every 10 --screenshot " + png + " --data-dir " + (dir / "data").string() + " >" +
                             (dir / "out.txt").string() + " 2>&1";
     if (std::system(cmd.c_str()) != 0) {
         ADD_FAILURE() << cmd;

@@ -39,7 +39,9 @@ const std::string kDir = HS_BINARY_DIR "/tests/app/scenes/";
 // began; the game is ended by time-out at `endAt`) to a screenshot name.
 class WindowGame {
 public:
-    explicit WindowGame(const std::string& mode) : _mode(mode) {}
+    // `everyFrame`: every frame is drawn, not only the window's sample of them.
+    explicit WindowGame(const std::string& mode, bool everyFrame = false)
+        : _mode(mode), _everyFrame(everyFrame) {}
 
     bool Run(const std::vector<std::pair<double, std::string>>& shots, double endAt, double until) {
         engine::Settings::Load(HS_SOURCE_DIR "/assets/settings.json");
@@ -50,6 +52,7 @@ public:
         engine::Application::SetPersistentDataPath(data);
         testsupport::TestWindow w;
         if (!w.Open()) return false;
+        if (_everyFrame) w.eng.SetDrawEvery(0);
         engine::SceneManager::SetBuildList(
             {"Startup", "HomeScene", "GameplayHideFindSeek", "Level1", "Level2", "Level3"});
         app::scenes::RegisterGameScenes();
@@ -93,13 +96,16 @@ public:
 
 private:
     std::string _mode;
+    bool _everyFrame;
     app::autoplay::AutoplayBot _bot;
 };
 
 }  // namespace
 
 TEST(GameScreensWindow, HideGameCountdownHuntAndWinPanel) {
-    WindowGame game("Hide");
+    // The one whole game that draws every one of its frames: drawing under the sanitizers, frame
+    // after frame, from the countdown to the panel.
+    WindowGame game("Hide", true);
     // The countdown's "2", the hunt, then the win panel (4 s after the end) with its bar sliding.
     if (!game.Run({{1.3, "Countdown"}, {7.5, "Hide-Hunt"}, {14.5, "Win"}}, 9.0, 15.0)) GTEST_SKIP() << "no display";
     testsupport::Screenshot countdown(kDir + "Game-Countdown.png");

@@ -15,7 +15,9 @@
 #include "engine/anim/CharacterRig.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Settings.h"
 #include "engine/render/Camera.h"
+#include "engine/render/GLRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
@@ -69,7 +71,13 @@ TEST(CharacterLooksWindow, PosesAndLooksAreDrawn) {
     }
     Engine eng{EngineOptions{true, false, 60}};
     window->Attach(eng);
+    // The multisampled path, which a software renderer leaves off unless asked: the outlines'
+    // and limbs' edges below are drawn through it and resolved to the window.
+    Settings::Set("render.softwareMsaa", 4);
     RenderSystem::Install(eng);
+    const auto* gl = dynamic_cast<GLRenderer*>(RenderSystem::renderer());
+    ASSERT_NE(gl, nullptr);
+    ASSERT_EQ(gl->msaaSamples, 4);
 
     GameObject* camGo = GameObject::Create("Main Camera");
     camGo->SetTag("MainCamera");

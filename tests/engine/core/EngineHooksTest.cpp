@@ -35,3 +35,26 @@ TEST(EngineHooks, AHookAddedWhileItsPhaseRunsStartsWithTheNextFrame) {
     eng.Step();
     EXPECT_EQ(order, "T C T ");
 }
+
+TEST(EngineHooks, WithDrawEveryOnlyEveryNthFrameAndTheFramesAskedForAreDrawn) {
+    Engine eng{engine::EngineOptions{.virtualClock = true, .headless = false, .drawEvery = 3}};
+    std::string drawn;
+    int frame = 0;
+    eng.AddHook(Engine::Phase::Input, Engine::HookSlot::FrameRequests, [&] {
+        ++frame;
+        if (frame == 4) eng.DrawFrame();  // before its render phase: this frame
+    });
+    eng.AddHook(Engine::Phase::Render, Engine::HookSlot::Draw, [&] {
+        if (eng.drawsThisFrame()) drawn += std::to_string(frame) + " ";
+    });
+    eng.AddHook(Engine::Phase::EndOfFrame, Engine::HookSlot::Present, [&] {
+        if (frame == 7) eng.DrawFrame();  // after it: the next frame
+    });
+    for (int i = 0; i < 10; ++i) eng.Step();
+    EXPECT_EQ(drawn, "3 4 6 8 9 ");
+    EXPECT_TRUE(eng.drawsThisFrame());  // between frames, drawing by hand draws
+    eng.SetDrawEvery(0);
+    drawn.clear();
+    for (int i = 0; i < 3; ++i) eng.Step();
+    EXPECT_EQ(drawn, "11 12 13 ");
+}

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
+#include "engine/render/GLRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
@@ -13,6 +14,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Sprites.h"
+#include "engine/render/Texture.h"
 
 using namespace engine;
 
@@ -95,6 +97,47 @@ TEST_F(RendererTest, SpritesShadowsAndParticlesDrawFromTheAtlas) {
     EXPECT_EQ(s.triangles, 2 * 2 + 2 * ParticleSettings::Confetti().burst);
 }
 
+// Records what a frame hands the backend.
+class RecordingRenderer final : public Renderer {
+public:
+    std::string calls;
+
+protected:
+    void BeginFrame(int, int) override { calls += "begin "; }
+    void DrawCamera(const Camera& c, const CameraQueue&, const std::vector<const DrawList*>&) override {
+        calls += c.targetTexture ? "texture " : "screen ";
+    }
+    void DrawScreen(const std::vector<const DrawList*>&, int, int) override { calls += "ui "; }
+    void EndFrame() override { calls += "end "; }
+};
+
+TEST_F(RendererTest, AFrameNotShownIsCountedTheSameAndDrawsOnlyTextureCameras) {
+    Add(MeshBuilder::UnitBox(), Material::Lit(ColorRGB(0xFF0000)), {0, 0, 0});
+    RecordingRenderer r;
+    r.RenderFrame(true);
+    const RenderStats shown = r.stats();
+    EXPECT_EQ(r.calls, "begin screen ui end ");
+    r.calls.clear();
+    r.RenderFrame(false);
+    EXPECT_EQ(r.calls, "");
+    EXPECT_EQ(r.stats().drawCalls, shown.drawCalls);
+    EXPECT_EQ(r.stats().triangles, shown.triangles);
+    EXPECT_EQ(r.stats().visibleRenderers, shown.visibleRenderers);
+
+    // A portrait camera drawn once is drawn on the first frame, shown or not.
+    GameObject* studio = GameObject::Create("Studio");
+    Camera* portrait = studio->AddComponent<Camera>();
+    portrait->targetTexture = Texture::CreateRenderTarget(64, 64, "Portrait");
+    portrait->renderOnce = true;
+    r.calls.clear();
+    r.RenderFrame(false);
+    EXPECT_EQ(r.calls, "begin texture end ");
+    EXPECT_FALSE(portrait->enabled());
+    r.calls.clear();
+    r.RenderFrame(false);
+    EXPECT_EQ(r.calls, "");
+}
+
 TEST(Particles, BurstsLiveTheirLifetimeAndFireworksBurstAgain) {
     Engine eng{EngineOptions{}};
     GameObject* go = GameObject::Create("Fx");
@@ -137,4 +180,21 @@ TEST(Particles, BurstsLiveTheirLifetimeAndFireworksBurstAgain) {
     ps->Stop();
     for (int i = 0; i < 120; ++i) ps->Simulate(1.0f / 60.0f);
     EXPECT_FALSE(ps->IsAlive());
+}
+
+TEST(GLRendererNames, SoftwareRenderersAreToldByTheirName) {
+    const struct {
+        const char* name;
+        bool software;
+    } cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Software Rasterizer", true},
+        {"Mesa X11 swrast", true},
+        {"Google SwiftShader", true},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"AMD Radeon RX 580 (radeonsi, polaris10, LLVM 15.0.6)", false},
+        {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(GLRenderer::IsSoftwareRenderer(c.name), c.software) << c.name;
 }

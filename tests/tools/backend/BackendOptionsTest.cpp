@@ -48,8 +48,10 @@ TEST_F(BackendOptionsTest, CommandLineWinsOverSettings) {
     const auto other = Write("other.json", R"({"backend":{"port":9922}})");
     EXPECT_EQ(ParseOptions({"--port", "0"}, settings).port, 0);
     EXPECT_EQ(ParseOptions({"--settings", other}, settings).port, 9922);
-    const auto o =
-        ParseOptions({"--version-code", "7", "--game-ads-code", "500", "--db", "x.sqlite", "--quiet"}, "");
+    const auto o = ParseOptions(
+        {"--version-code", "7", "--game-ads-code", "500", "--db", "x.sqlite", "--quiet", "--idle-timeout", "1"}, "");
+    EXPECT_EQ(ParseOptions({}, "").idleTimeoutSeconds, 5);
+    EXPECT_EQ(o.idleTimeoutSeconds, 1);
     EXPECT_EQ(o.versionCode, 7);
     EXPECT_EQ(o.gameAdsCode, 500);
     EXPECT_EQ(o.db, "x.sqlite");
@@ -82,6 +84,8 @@ TEST_F(BackendOptionsTest, BadArgumentsAreRefusedWithAReason) {
         {"--fail-rate", "x"},
         {"--status", "42"},
         {"--delay-ms", "-1"},
+        {"--idle-timeout", "0"},
+        {"--idle-timeout", "1.5"},
         {"--version-code", ""},
         {"--game-id", ""},
         {"--frobnicate"},

@@ -22,6 +22,9 @@ using nlohmann::ordered_json;
 using testsupport::BackendProcess;
 using Clock = std::chrono::steady_clock;
 
+// Hostile clients meet the server's real time-outs, not the short ones of other tests.
+const std::vector<std::string> kRealTimeouts = {"--idle-timeout", "5"};
+
 constexpr const char* kConfigPath = "/kapigateway/abtestingservice/rmconfigs/getRemoteConfigsByFilters";
 
 int Connect(int port) {
@@ -78,7 +81,7 @@ long PeakMiB(pid_t pid) {
 }  // namespace
 
 TEST(HostileClients, IdleAndSlowConnectionsLeaveTheListingAndControlAnswering) {
-    BackendProcess b;
+    BackendProcess b(kRealTimeouts);
     httplib::Client sender("127.0.0.1", b.Port());
     ASSERT_EQ(sender.Post("/level-log", EnvelopeFor(b, "/level-log", "{\"level\":1}"), "application/json")->status, 200);
 
@@ -138,7 +141,7 @@ TEST(HostileClients, IdleAndSlowConnectionsLeaveTheListingAndControlAnswering) {
 }
 
 TEST(HostileClients, AChunkedBodyPastTheLimitIsRefusedEarly) {
-    BackendProcess b;
+    BackendProcess b(kRealTimeouts);
     const int fd = Connect(b.Port());
     ASSERT_GE(fd, 0);
     ASSERT_TRUE(SendAll(fd, "POST /level-log HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
@@ -173,7 +176,7 @@ TEST(HostileClients, AChunkedBodyPastTheLimitIsRefusedEarly) {
 }
 
 TEST(HostileClients, HeaderBytesThatAreNotUtf8AreStoredAndListed) {
-    BackendProcess b;
+    BackendProcess b(kRealTimeouts);
     httplib::Client client("127.0.0.1", b.Port());
     struct Case {
         std::string path, header, value, type;
