@@ -103,13 +103,15 @@ struct OverlapCollect : btCollisionWorld::ContactResultCallback {
     bool any = false;
     const PhysicsBody* skip = nullptr;
     ColliderFilter only = nullptr;
+    const glm::vec3* lineStart = nullptr;  // colliders containing it are left out
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         if (any && !found) return false;
         auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
         if (obj == query) return false;
         PhysicsBody* b = BodyOf(obj);
-        return b != skip && Passes(b, mask, triggers) && (!only || only(*b->collider));
+        return b != skip && Passes(b, mask, triggers) && (!only || only(*b->collider)) &&
+               !(lineStart && ContainsPoint(*b, *lineStart, kStartInside));
     }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                              const btCollisionObjectWrapper* w1, int, int) override {
@@ -239,7 +241,8 @@ struct PhysicsWorld::Impl {
 
     void Collect(btCollisionShape* shape, const glm::vec3& center, const glm::quat& rotation, int mask,
                  QueryTriggerInteraction triggers, std::vector<PhysicsBody*>* found, bool& any,
-                 const PhysicsBody* skip = nullptr, ColliderFilter only = nullptr) {
+                 const PhysicsBody* skip = nullptr, ColliderFilter only = nullptr,
+                 const glm::vec3* lineStart = nullptr) {
         queryObject.setCollisionShape(shape);
         btTransform xf;
         xf.setOrigin(ToBt(center));
@@ -252,6 +255,7 @@ struct PhysicsWorld::Impl {
         cb.found = found;
         cb.skip = skip;
         cb.only = only;
+        cb.lineStart = lineStart;
         world.contactTest(&queryObject, cb);
         any = cb.any;
     }
@@ -484,23 +488,48 @@ int PhysicsWorld::OverlapBox(const glm::vec3& center, const glm::vec3& halfExten
 }
 
 bool PhysicsWorld::CheckSphere(const glm::vec3& center, float radius, int layerMask,
-                               QueryTriggerInteraction triggers) {
+                               QueryTriggerInteraction triggers, const glm::vec3* lineStart) {
     Impl& im = *_impl;
     im.SyncAll();
     im.querySphere.setUnscaledRadius(std::max(radius, 1e-4f));
     bool any = false;
-    im.Collect(&im.querySphere, center, glm::quat(1, 0, 0, 0), layerMask, triggers, nullptr, any);
+    im.Collect(&im.querySphere, center, glm::quat(1, 0, 0, 0), layerMask, triggers, nullptr, any, nullptr, nullptr,
+               lineStart);
     return any;
 }
 
 bool PhysicsWorld::CheckBox(const glm::vec3& center, const glm::vec3& halfExtents, const glm::quat& rotation,
-                            int layerMask, QueryTriggerInteraction triggers) {
+                            int layerMask, QueryTriggerInteraction triggers, const glm::vec3* lineStart) {
     Impl& im = *_impl;
     im.SyncAll();
     im.queryBox.setLocalScaling(ToBt(glm::max(glm::abs(halfExtents), glm::vec3(1e-4f))));
     bool any = false;
-    im.Collect(&im.queryBox, center, rotation, layerMask, triggers, nullptr, any);
+    im.Collect(&im.queryBox, center, rotation, layerMask, triggers, nullptr, any, nullptr, nullptr, lineStart);
     return any;
+}
+
+bool PhysicsWorld::MayTouchLine(const glm::vec3& from, const glm::vec3& to, ColliderShape shape, int layerMask,
+                                QueryTriggerInteraction triggers) {
+    Impl& im = *_impl;
+    im.SyncAll();
+    const glm::vec3 along = to - from;
+    const float length2 = glm::dot(along, along);
+    for (const auto& body : im.bodies) {
+        const PhysicsBody& b = *body;
+        if (b.kind != shape || !Passes(&b, layerMask, triggers)) continue;
+        float reach = 0.0f;
+        switch (b.kind) {
+            case ColliderShape::Box: reach = glm::length(b.dims); break;
+            case ColliderShape::Sphere: reach = b.dims.x; break;
+            case ColliderShape::Capsule: reach = b.dims.x + b.dims.y; break;
+        }
+        // A little slack over the bounding sphere for Bullet's margins and rounding.
+        reach += 0.05f;
+        const float t = length2 > 0.0f ? std::clamp(glm::dot(b.position - from, along) / length2, 0.0f, 1.0f) : 0.0f;
+        const glm::vec3 gap = b.position - (from + along * t);
+        if (glm::dot(gap, gap) <= reach * reach) return true;
+    }
+    return false;
 }
 
 std::size_t PhysicsWorld::colliderCount() const { return _impl->bodies.size(); }
