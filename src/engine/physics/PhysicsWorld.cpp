@@ -3,6 +3,7 @@
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/core/Engine.h"
@@ -133,6 +134,7 @@ struct PhysicsWorld::Impl {
     btCollisionWorld world{&dispatcher, &broadphase, &config};
 
     std::vector<std::unique_ptr<PhysicsBody>> bodies;
+    std::array<std::vector<PhysicsBody*>, 3> byShape;  // the bodies again, by ColliderShape
     std::uint64_t syncedAt = 0;   // Transform::LatestVersion() at the last full sync
     bool shapesChanged = true;    // a shape was marked dirty since then
     std::vector<std::unique_ptr<PhysicsBody>> spare;  // recycled records, no allocation on re-enable
@@ -346,6 +348,7 @@ void PhysicsWorld::Add(Collider* c) {
     _impl->world.addCollisionObject(&b->object, btBroadphaseProxy::DefaultFilter, 0);
     ++_impl->addedSinceRebuild;
     b->index = _impl->bodies.size();
+    _impl->byShape[static_cast<std::size_t>(b->kind)].push_back(b.get());
     _impl->bodies.push_back(std::move(b));
 }
 
@@ -355,6 +358,8 @@ void PhysicsWorld::Remove(Collider* c, bool notify) {
     Impl& im = *_impl;
     im.world.removeCollisionObject(&body->object);
     c->_body = nullptr;
+    auto& same = im.byShape[static_cast<std::size_t>(body->kind)];
+    if (auto it = std::find(same.begin(), same.end(), body); it != same.end()) same.erase(it);
     const std::size_t i = body->index;
     std::unique_ptr<PhysicsBody> owned = std::move(im.bodies[i]);
     if (i + 1 != im.bodies.size()) {
@@ -514,9 +519,9 @@ bool PhysicsWorld::MayTouchLine(const glm::vec3& from, const glm::vec3& to, Coll
     im.SyncAll();
     const glm::vec3 along = to - from;
     const float length2 = glm::dot(along, along);
-    for (const auto& body : im.bodies) {
+    for (const PhysicsBody* body : im.byShape[static_cast<std::size_t>(shape)]) {
         const PhysicsBody& b = *body;
-        if (b.kind != shape || !Passes(&b, layerMask, triggers)) continue;
+        if (!Passes(&b, layerMask, triggers)) continue;
         float reach = 0.0f;
         switch (b.kind) {
             case ColliderShape::Box: reach = glm::length(b.dims); break;
