@@ -73,17 +73,18 @@ Game::UnitView* Character(const char* name, glm::vec3 feet, float heading) {
     return unit;
 }
 
-// The seeker faces the closed west door of the central hall: every cone ray and half the
-// circle's end on the door or the wall. It turns by a degree back and forth, so every refresh
-// casts all its rays, finds new hit lengths and rewrites both meshes (the worst case), and
-// asks both areas for a hider, as the player's tick does.
+// The seeker stands in the central hall 1.4 m from its west wall, south of the open doorway,
+// and faces the wall: every cone ray and half the circle's end on the wall. It turns by a
+// degree back and forth, so every refresh casts all its rays, finds new hit lengths and
+// rewrites both meshes (the worst case), and asks both areas for a hider, as the player's
+// tick does. The run fails when no cone ray is cut: then it would time the cheap case.
 void BM_VisionRefreshLevel2(benchmark::State& state) {
     engine::Engine eng{engine::EngineOptions{}};
     if (!LoadLevel2()) {
         state.SkipWithError("Level2 did not load");
         return;
     }
-    Game::UnitView* seeker = Character("Seeker", {-5.6f, 0.0f, 0.0f}, -90.0f);
+    Game::UnitView* seeker = Character("Seeker", {-5.6f, 0.0f, -3.5f}, -90.0f);
     seeker->SetIsVictim(false);
     Game::UnitView* hider = Character("Hider", {-4.5f, 0.0f, 4.0f}, 0.0f);
     hider->SetIsVictim(true);
@@ -106,10 +107,14 @@ void BM_VisionRefreshLevel2(benchmark::State& state) {
     }
     state.counters["allocs_per_refresh"] = static_cast<double>(allocs) / static_cast<double>(refreshes);
     state.counters["mesh_writes_per_refresh"] = static_cast<double>(writes) / static_cast<double>(refreshes);
-    int cut = 0;
+    int cut = 0, circleCut = 0;
     for (float d : cone->LinecastDistances()) cut += d > 0.0f;
+    for (float d : circle->LinecastDistances()) circleCut += d > 0.0f;
+    state.counters["cone_rays"] = static_cast<double>(cone->LinecastDistances().size() - 1);
     state.counters["cone_rays_cut"] = cut;
+    state.counters["circle_rays_cut"] = circleCut;
     engine::NavMesh::Clear();
+    if (cut == 0) state.SkipWithError("no cone ray is cut: the seeker no longer faces a wall");
 }
 BENCHMARK(BM_VisionRefreshLevel2)->Unit(benchmark::kMicrosecond);
 

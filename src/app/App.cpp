@@ -106,7 +106,21 @@ int RunApp(const Options& o) {
         }
         so.settingsFile = o.settingsFile;
         so.bot = o.bot;
+        if (o.shards > 1) so.shard = o.shard, so.shards = o.shards;
         return lab::RunSimulation(so);
+    }
+    if (!o.merge.empty()) {
+        lab::SimulationOptions so;
+        so.jobs = o.jobs > 0 ? o.jobs : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+        so.out = o.out.empty() ? "balance" : o.out;
+        std::error_code ec;
+        so.program = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+        if (ec) {
+            std::fprintf(stderr, "hideandseek: --merge: cannot find this program: %s\n", ec.message().c_str());
+            return 1;
+        }
+        so.settingsFile = o.settingsFile;
+        return lab::MergeShards(o.merge, so);
     }
     // The level tools run on their own: no data folder, no game scenes.
     if (o.checkLevels) return level::CheckLevels(stdout);

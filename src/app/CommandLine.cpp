@@ -31,6 +31,8 @@ const char* Usage() {
            "                   [--replay FILE] [--help]\n"
            "       hideandseek --simulate N [--mode hide|seek|both] [--level 1|2|3|all] [--jobs J]\n"
            "                   [--seed S] [--out DIR] [--still] [--bot novice|expert] [--settings FILE]\n"
+           "                   [--shard K/N]\n"
+           "       hideandseek --merge DIR... [--out DIR] [--jobs J]\n"
            "--bot sets the autoplay bot's skill: expert (the default) knows the whole level; novice plays\n"
            "like a person at the screen (only what the screen shows, a reaction time late, a wobbly stick).\n"
            "--record FILE writes the run's first game to FILE, whoever plays it (you from the home screen,\n"
@@ -127,6 +129,17 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
                 o.labSteps.push_back(step);
                 at = comma + 1;
             }
+        } else if (a == "--shard") {
+            const std::string& text = value();
+            const std::size_t slash = text.find('/');
+            if (slash == std::string::npos) throw UsageError("--shard: expected K/N, such as 2/8");
+            o.shard = Number<int>(a, text.substr(0, slash));
+            o.shards = Number<int>(a, text.substr(slash + 1));
+            if (o.shards < 1 || o.shards > 100000) throw UsageError("--shard: N must be 1 to 100000");
+            if (o.shard < 1 || o.shard > o.shards) throw UsageError("--shard: K must be 1 to N");
+        } else if (a == "--merge") {
+            while (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) o.merge.push_back(args[++i]);
+            if (o.merge.empty()) throw UsageError("--merge: give the shards' folders");
         } else if (a == "--lab-worker") {
             o.labWorker = true;
         } else if (a == "--check-levels") {
@@ -144,10 +157,22 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
             {o.autoplay, "--autoplay"}, {o.games > 0, "--games"}, {!o.record.empty(), "--record"},
             {!o.replay.empty(), "--replay"}, {!o.demo.empty(), "--demo"}, {!o.viewLevel.empty(), "--view-level"},
             {!o.screenshot.empty(), "--screenshot"}, {o.checkLevels, "--check-levels"}, {o.frames > 0, "--frames"},
-            {o.seconds > 0.0, "--seconds"}, {o.labWorker, "--lab-worker"}};
+            {o.seconds > 0.0, "--seconds"}, {o.labWorker, "--lab-worker"}, {!o.merge.empty(), "--merge"}};
         for (const auto& [given, flag] : clashes)
             if (given) throw UsageError(std::string("--simulate: cannot be combined with ") + flag);
+    } else if (!o.merge.empty()) {
+        // Everything about the games comes from the shards.
+        const std::pair<bool, const char*> clashes[] = {
+            {o.autoplay, "--autoplay"}, {o.games > 0, "--games"}, {!o.record.empty(), "--record"},
+            {!o.replay.empty(), "--replay"}, {!o.demo.empty(), "--demo"}, {!o.viewLevel.empty(), "--view-level"},
+            {!o.screenshot.empty(), "--screenshot"}, {o.checkLevels, "--check-levels"}, {o.frames > 0, "--frames"},
+            {o.seconds > 0.0, "--seconds"}, {o.labWorker, "--lab-worker"}, {!o.mode.empty(), "--mode"},
+            {o.level.has_value() || o.allLevels, "--level"}, {o.seed.has_value(), "--seed"}, {o.still, "--still"},
+            {o.shards > 0, "--shard"}};
+        for (const auto& [given, flag] : clashes)
+            if (given) throw UsageError(std::string("--merge: cannot be combined with ") + flag);
     } else {
+        if (o.shards > 0) throw UsageError("--shard: needs --simulate");
         if (o.mode == "both") throw UsageError("--mode: 'both' needs --simulate");
         if (o.still) throw UsageError("--still: needs --simulate");
         if (!o.bot.empty() && !o.autoplay) throw UsageError("--bot: needs --autoplay or --simulate");

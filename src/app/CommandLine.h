@@ -37,6 +37,8 @@ struct Options {
     bool labWorker = false;        // a worker of --simulate: one "lab {json}" line per game
     bool still = false;            // --still (with --simulate): also hide games by a player who never moves
     bool labStill = false;         // a worker of --simulate --still
+    int shard = 0, shards = 0;     // --shard K/N (with --simulate): the K-th of N slices of the games
+    std::vector<std::string> merge;  // --merge DIR...: shard folders to make one report of
     std::vector<std::uint32_t> labSteps;  // --lab-steps: a recording's frame steps (µs) in turn
     bool help = false;
 };

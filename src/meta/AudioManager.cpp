@@ -1,6 +1,7 @@
 #include "meta/AudioManager.h"
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioPlayer.h"
 #include "meta/FxSoundTable.h"
 #include "meta/UserData.h"
@@ -14,13 +15,17 @@ void AudioManager::Awake() {
     }
     if (fxSoundDictionary.empty())
         for (int i = 0; i < FxSoundTable::kCount; ++i)
-            fxSoundDictionary[static_cast<FxSoundClip>(i)] = FxSoundTable::Shared().Get(i);
+            fxSoundDictionary[static_cast<FxSoundClip>(i)] = FxSoundTable::Shared().Named(i);
 }
 
 void AudioManager::PlayFxSound(FxSoundClip fxSound) {
     auto it = fxSoundDictionary.find(fxSound);
-    if (it == fxSoundDictionary.end() || !it->second || it->second->empty() || !m_fxAudioSource) return;
+    if (it == fxSoundDictionary.end() || !it->second || !m_fxAudioSource) return;
+    // An effect's sound is made on its first play, and never for a device that keeps no
+    // samples (a headless run): that one still sees the play, under the effect's name.
+    const engine::AudioClip* clip = it->second;
+    if (m_fxAudioSource->device().needsSamples()) clip = FxSoundTable::Shared().Ready(clip);
     const float volume = static_cast<float>(UserData::SoundStatus());
     m_fxAudioSource->volume = volume;
-    m_fxAudioSource->PlayOneShot(it->second, volume);
+    m_fxAudioSource->PlayOneShot(clip, volume);
 }

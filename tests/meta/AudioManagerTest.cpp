@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/RecordingAudioDevice.h"
@@ -40,6 +43,9 @@ TEST_F(AudioManagerTest, EveryEffectPlaysAtTheSoundSwitchVolume) {
             manager->PlayFxSound(static_cast<FxSoundClip>(i));
         ASSERT_EQ(audio->plays().size(), static_cast<std::size_t>(FxSoundTable::kCount))
             << "every effect has a clip and is started, also when muted";
+        for (int i = 0; i < FxSoundTable::kCount; ++i)
+            EXPECT_EQ(audio->plays()[static_cast<std::size_t>(i)].clipName(),
+                      FxSoundTable::Name(static_cast<FxSoundClip>(i)));
         for (const auto& play : audio->plays()) EXPECT_FLOAT_EQ(play.volume, static_cast<float>(status));
     }
     UserData::SetSoundStatus(1);
@@ -47,6 +53,29 @@ TEST_F(AudioManagerTest, EveryEffectPlaysAtTheSoundSwitchVolume) {
     manager->PlayFxSound(FxSoundClip::Capture);
     manager->PlayFxSound(FxSoundClip::Capture);
     EXPECT_EQ(audio->CountOf(FxSoundTable::Name(FxSoundClip::Capture)), 2) << "overlapping in one frame";
+}
+
+// A device that plays what it is given, as the sound card does: it needs the samples.
+class SampleDevice final : public engine::AudioDevice {
+public:
+    std::vector<std::size_t> lengths;
+    void Prepare(const engine::AudioClip&) override {}
+    void Play(const engine::AudioClip& clip, float) override { lengths.push_back(clip.samples.size()); }
+    void Forget(const engine::AudioClip&) override {}
+    int playingCount() const override { return 0; }
+    const char* name() const override { return "samples"; }
+};
+
+TEST_F(AudioManagerTest, AnEffectSoundsOnADeviceThatNeedsSamples) {
+    auto device = std::make_unique<SampleDevice>();
+    SampleDevice* card = device.get();
+    engine::AudioDevice::SetDefault(std::move(device));
+    manager->PlayFxSound(FxSoundClip::Lose);
+    manager->PlayFxSound(FxSoundClip::CoinSound);
+    ASSERT_EQ(card->lengths.size(), 2u);
+    EXPECT_GT(card->lengths[0], 0u) << "its sound is made on the first play";
+    EXPECT_GT(card->lengths[1], 0u);
+    EXPECT_EQ(card->lengths[0], FxSoundTable::Shared().Get(FxSoundClip::Lose)->samples.size());
 }
 
 TEST_F(AudioManagerTest, AnEffectWithoutAClipIsIgnored) {

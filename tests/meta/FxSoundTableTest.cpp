@@ -22,3 +22,21 @@ TEST(FxSoundTable, EveryEffectHasItsOwnNamedClip) {
     EXPECT_EQ(table.Get(FxSoundTable::kCount), nullptr);
     EXPECT_EQ(table.Get(-1), nullptr);
 }
+
+TEST(FxSoundTable, ASoundIsMadeOnItsFirstUseOnly) {
+    const FxSoundTable table;
+    const engine::AudioClip* named = table.Named(static_cast<int>(FxSoundClip::Cheering));
+    ASSERT_NE(named, nullptr);
+    EXPECT_EQ(named->name, "Cheering") << "named before its sound is made";
+    EXPECT_TRUE(named->empty());
+    EXPECT_FALSE(table.IsMade(static_cast<int>(FxSoundClip::Cheering)));
+    EXPECT_EQ(table.Ready(named), named);
+    EXPECT_FALSE(named->empty());
+    const std::vector<float> first = named->samples;
+    EXPECT_EQ(table.Get(FxSoundClip::Cheering), named);
+    EXPECT_EQ(named->samples, first) << "made once";
+    EXPECT_FALSE(table.IsMade(static_cast<int>(FxSoundClip::Win))) << "the others are not made with it";
+    const engine::AudioClip foreign{"Other", {}, engine::AudioClip::kSampleRate};
+    EXPECT_EQ(table.Ready(&foreign), &foreign);
+    EXPECT_TRUE(foreign.empty()) << "a clip of no table is left alone";
+}

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 
 #include "app/lab/BalanceReport.h"
 #include "engine/json/JsonReader.h"
@@ -129,7 +131,160 @@ bool WriteFile(const fs::path& path, const std::string& text) {
     return false;
 }
 
+// The rows of the run in its order (mode by mode, level by level), from the results by game
+// number; the table goes to stdout.
+std::vector<BalanceRow> RowsOf(const SimulationOptions& o, const std::vector<std::pair<std::string, int>>& rowKeys,
+                               std::size_t runGames, std::map<std::size_t, GameRecord> done) {
+    std::vector<std::vector<GameRecord>> rowGames(rowKeys.size());
+    for (auto& [index, record] : done)
+        if (index < runGames) rowGames[index / static_cast<std::size_t>(o.games)].push_back(std::move(record));
+    std::vector<BalanceRow> rows;
+    for (std::size_t r = 0; r < rowKeys.size(); ++r) {
+        rows.push_back(Summarise(rowKeys[r].first, rowKeys[r].second, std::move(rowGames[r])));
+        rows.back().bot = o.bot;
+    }
+    std::fputs(Table(rows).c_str(), stdout);
+    std::fflush(stdout);
+    return rows;
+}
+
+// balance.json and .csv into the folder, then the pictures, one child each (a window of its
+// own), J at a time.
+bool WriteReport(const SimulationOptions& o, const std::vector<BalanceRow>& rows) {
+    bool ok = WriteFile(fs::path(o.out) / "balance.json", ReportJson(rows, o.seed, o.games).dump(2) + "\n");
+    ok = WriteFile(fs::path(o.out) / "balance.csv", ReportCsv(rows)) && ok;
+    if (!ok || !o.pictures) return ok;
+    std::vector<pid_t> drawing;
+    auto reap = [&](pid_t pid) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        // Without a display the report stands on its own; any other failure is one.
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 2) {
+            std::fprintf(stderr, "hideandseek: --simulate: no display, so no pictures\n");
+        } else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            std::fprintf(stderr, "hideandseek: --simulate: a picture could not be drawn\n");
+            ok = false;
+        }
+    };
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const pid_t pid = SpawnChild(o, {o.program, "--lab-picture", std::to_string(r), "--out", o.out},
+                                     [](posix_spawn_file_actions_t& actions) {
+                                         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null",
+                                                                          O_WRONLY, 0);
+                                     });
+        if (pid > 0) drawing.push_back(pid);
+        if (static_cast<int>(drawing.size()) >= o.jobs) {
+            reap(drawing.front());
+            drawing.erase(drawing.begin());
+        }
+    }
+    for (pid_t pid : drawing) reap(pid);
+    return ok;
+}
+
+// What a shard played: the run it belongs to and its games' records by number.
+bool WriteShard(const SimulationOptions& o, const std::map<std::size_t, GameRecord>& done,
+                const std::vector<std::size_t>& failed) {
+    nlohmann::ordered_json j;
+    j["shard"] = o.shard;
+    j["shards"] = o.shards;
+    j["seed"] = o.seed;
+    j["gamesPerRow"] = o.games;
+    j["modes"] = o.modes;
+    j["levels"] = o.levels;
+    if (!o.bot.empty()) j["bot"] = o.bot;
+    nlohmann::ordered_json games = nlohmann::ordered_json::array();
+    for (const auto& [index, record] : done) games.push_back({{"index", index}, {"game", record.ToJson()}});
+    j["games"] = std::move(games);
+    j["failed"] = failed;
+    return WriteFile(fs::path(o.out) / ShardFileName(o.shard, o.shards), j.dump(1) + "\n");
+}
+
 }  // namespace
+
+std::string ShardFileName(int shard, int shards) {
+    return "shard-" + std::to_string(shard) + "-of-" + std::to_string(shards) + ".json";
+}
+
+int MergeShards(const std::vector<std::string>& dirs, const SimulationOptions& base) {
+    auto refuse = [](const std::string& why) {
+        std::fprintf(stderr, "hideandseek: --merge: %s\n", why.c_str());
+        return 2;
+    };
+    SimulationOptions o = base;
+    std::map<std::size_t, GameRecord> done;
+    std::set<std::size_t> failed;
+    std::set<int> seen;
+    bool first = true;
+    for (const std::string& dir : dirs) {
+        std::error_code ec;
+        std::vector<fs::path> files;
+        for (const auto& entry : fs::directory_iterator(dir, ec)) {
+            const std::string name = entry.path().filename().string();
+            if (entry.is_regular_file(ec) && name.rfind("shard-", 0) == 0 && entry.path().extension() == ".json")
+                files.push_back(entry.path());
+        }
+        if (ec) return refuse("cannot read the folder '" + dir + "': " + ec.message());
+        if (files.empty()) return refuse("no shard file in '" + dir + "'");
+        std::sort(files.begin(), files.end());
+        for (const fs::path& file : files) {
+            try {
+                const nlohmann::json j = engine::ReadJsonFile(file.string());
+                const int k = j.at("shard").get<int>(), n = j.at("shards").get<int>();
+                const auto seed = j.at("seed").get<std::uint64_t>();
+                const int games = j.at("gamesPerRow").get<int>();
+                const auto modes = j.at("modes").get<std::vector<std::string>>();
+                const auto levels = j.at("levels").get<std::vector<int>>();
+                const std::string bot = j.value("bot", std::string());
+                if (n < 2 || k < 1 || k > n || games < 1 || modes.empty() || levels.empty())
+                    return refuse(file.string() + ": not a shard of a run");
+                if (first) {
+                    o.shards = n;
+                    o.seed = seed;
+                    o.games = games;
+                    o.modes = modes;
+                    o.levels = levels;
+                    o.bot = bot;
+                    first = false;
+                } else if (n != o.shards || seed != o.seed || games != o.games || modes != o.modes ||
+                           levels != o.levels || bot != o.bot) {
+                    return refuse(file.string() +
+                                  ": a shard of another run (seed, games, modes, levels, bot or N differ)");
+                }
+                if (!seen.insert(k).second) return refuse(file.string() + ": shard " + std::to_string(k) + " given twice");
+                for (const auto& g : j.at("games")) {
+                    const auto index = g.at("index").get<std::size_t>();
+                    if (index % static_cast<std::size_t>(n) != static_cast<std::size_t>(k - 1))
+                        return refuse(file.string() + ": game " + std::to_string(index + 1) + " is not in this shard");
+                    done.emplace(index, GameRecord::FromJson(g.at("game")));
+                }
+                for (const auto& f : j.at("failed")) failed.insert(f.get<std::size_t>());
+            } catch (const std::exception& e) {
+                return refuse(file.string() + ": " + e.what());
+            }
+        }
+    }
+    if (static_cast<int>(seen.size()) != o.shards) {
+        std::string missing;
+        for (int k = 1; k <= o.shards; ++k)
+            if (!seen.count(k)) missing += (missing.empty() ? "" : ", ") + std::to_string(k);
+        return refuse("shard(s) " + missing + " of " + std::to_string(o.shards) + " missing");
+    }
+    std::error_code ec;
+    fs::create_directories(o.out, ec);
+    if (ec) return refuse("cannot create '" + o.out + "': " + ec.message());
+    std::vector<std::pair<std::string, int>> rowKeys;
+    for (const std::string& mode : o.modes)
+        for (int level : o.levels) rowKeys.emplace_back(mode, level);
+    const std::size_t runGames = rowKeys.size() * static_cast<std::size_t>(o.games);
+    for (std::size_t i = 0; i < runGames; ++i)
+        if (!done.count(i) && !failed.count(i)) failed.insert(i);
+    for (std::size_t i : failed)
+        std::fprintf(stderr, "hideandseek: --merge: game %zu gave no result in its shard\n", i + 1);
+    o.shard = o.shards = 1;
+    const bool ok = WriteReport(o, RowsOf(o, rowKeys, runGames, std::move(done)));
+    return ok && failed.empty() ? 0 : 1;
+}
 
 std::uint64_t SeedOf(std::uint64_t seed, std::uint64_t index) {
     std::uint64_t z = seed + 0x9e3779b97f4a7c15ULL * (index + 1);
@@ -157,13 +312,15 @@ int RunSimulation(const SimulationOptions& o) {
     for (const std::string& mode : o.modes)
         for (int level : o.levels) {
             for (int g = 0; g < o.games; ++g) {
-                const std::size_t index = queue.size();
+                const std::size_t index = rowKeys.size() * static_cast<std::size_t>(o.games) + static_cast<std::size_t>(g);
+                if (o.shards > 1 && index % static_cast<std::size_t>(o.shards) != static_cast<std::size_t>(o.shard - 1))
+                    continue;
                 queue.push_back({rowKeys.size(), index, mode, level, SeedOf(o.seed, index)});
             }
             rowKeys.emplace_back(mode, level);
         }
     const std::size_t total = queue.size();
-    std::vector<std::vector<GameRecord>> rowGames(rowKeys.size());
+    const std::size_t runGames = rowKeys.size() * static_cast<std::size_t>(o.games);
     // Results in game order whatever order the workers finish in.
     std::map<std::size_t, GameRecord> done;
     std::vector<Task> failed;
@@ -218,54 +375,23 @@ int RunSimulation(const SimulationOptions& o) {
     if (o.progress) std::fprintf(stderr, "\n");
     fs::remove_all(tmp, ec);
 
-    // Tasks were numbered row by row, so game order is row order.
-    std::vector<std::size_t> rowOf(total);
-    {
-        std::size_t index = 0;
-        for (std::size_t r = 0; r < rowKeys.size(); ++r)
-            for (int g = 0; g < o.games; ++g) rowOf[index++] = r;
-    }
-    for (auto& [index, record] : done) rowGames[rowOf[index]].push_back(std::move(record));
-    std::vector<BalanceRow> rows;
-    for (std::size_t r = 0; r < rowKeys.size(); ++r) {
-        rows.push_back(Summarise(rowKeys[r].first, rowKeys[r].second, std::move(rowGames[r])));
-        rows.back().bot = o.bot;
-    }
-
-    std::fputs(Table(rows).c_str(), stdout);
-    std::fprintf(stdout, "%zu games in %.1f s on %d workers; %.3f s CPU per game (start-up included), %.0fx real time\n",
-                 done.size(), elapsed(), o.jobs, done.empty() ? 0.0 : cpuSeconds / static_cast<double>(done.size()),
-                 cpuSeconds > 0.0 ? playedSeconds / cpuSeconds : 0.0);
-    std::fflush(stdout);
-    bool ok = WriteFile(fs::path(o.out) / "balance.json", ReportJson(rows, o.seed, o.games).dump(2) + "\n");
-    ok = WriteFile(fs::path(o.out) / "balance.csv", ReportCsv(rows)) && ok;
-    // The pictures, one child each (a window of its own), J at a time.
-    if (ok && o.pictures) {
-        std::vector<pid_t> drawing;
-        auto reap = [&](pid_t pid) {
-            int status = 0;
-            ::waitpid(pid, &status, 0);
-            // Without a display the report stands on its own; any other failure is one.
-            if (WIFEXITED(status) && WEXITSTATUS(status) == 2) {
-                std::fprintf(stderr, "hideandseek: --simulate: no display, so no pictures\n");
-            } else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-                std::fprintf(stderr, "hideandseek: --simulate: a picture could not be drawn\n");
-                ok = false;
-            }
-        };
-        for (std::size_t r = 0; r < rows.size(); ++r) {
-            const pid_t pid = SpawnChild(o, {o.program, "--lab-picture", std::to_string(r), "--out", o.out},
-                                         [](posix_spawn_file_actions_t& actions) {
-                                             posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null",
-                                                                              O_WRONLY, 0);
-                                         });
-            if (pid > 0) drawing.push_back(pid);
-            if (static_cast<int>(drawing.size()) >= o.jobs) {
-                reap(drawing.front());
-                drawing.erase(drawing.begin());
-            }
-        }
-        for (pid_t pid : drawing) reap(pid);
+    const std::size_t played = done.size();
+    auto figures = [&] {
+        std::fprintf(stdout, "%zu games in %.1f s on %d workers; %.3f s CPU per game (start-up included), %.0fx real time\n",
+                     played, elapsed(), o.jobs, played == 0 ? 0.0 : cpuSeconds / static_cast<double>(played),
+                     cpuSeconds > 0.0 ? playedSeconds / cpuSeconds : 0.0);
+        std::fflush(stdout);
+    };
+    bool ok = true;
+    if (o.shards > 1) {
+        figures();
+        std::vector<std::size_t> failedGames;
+        for (const Task& t : failed) failedGames.push_back(t.index);
+        ok = WriteShard(o, done, failedGames);
+    } else {
+        const std::vector<BalanceRow> rows = RowsOf(o, rowKeys, runGames, std::move(done));
+        figures();
+        ok = WriteReport(o, rows);
     }
     for (const Task& t : failed)
         std::fprintf(stderr, "hideandseek: --simulate: game %zu (%s, level %d, seed %llu) gave no result\n",

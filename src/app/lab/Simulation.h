@@ -22,7 +22,14 @@ struct SimulationOptions {
     std::string bot;                  // the bot's skill, passed on to the workers and named in the rows (empty: expert, unnamed)
     bool progress = true;             // the progress bar on stderr
     bool pictures = true;             // balance-LevelN-<mode>.png per row (needs a display)
+    // With shards above 1, only the games whose number % shards is shard - 1 are played, and
+    // their records go to shard-K-of-N.json in the folder (no report): MergeShards makes it.
+    int shard = 1;
+    int shards = 1;
 };
+
+// The file a shard writes into its folder.
+std::string ShardFileName(int shard, int shards);
 
 // The seed of game `index` of a run seeded with `seed` (splitmix64): neighbouring games get
 // unrelated streams, and a game's seed does not depend on how many games the run has.
@@ -31,5 +38,11 @@ std::uint64_t SeedOf(std::uint64_t seed, std::uint64_t index);
 // Runs the games and writes the table to stdout and balance.json/.csv to the folder. Returns
 // the exit code: 0, or 1 when a game gave no result or the report could not be written.
 int RunSimulation(const SimulationOptions& options);
+
+// Reads the shard files in `dirs` (shards of one run: the same seed, games, modes and levels,
+// each slice once) and writes the report into options.out as the whole run would have, its
+// pictures too. Returns 0, 1 when games are missing or failed in a shard, 2 when the shards
+// do not make up one run.
+int MergeShards(const std::vector<std::string>& dirs, const SimulationOptions& options);
 
 }  // namespace app::lab

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <glm/gtc/quaternion.hpp>
 #include <stdexcept>
 
@@ -168,6 +171,54 @@ CheckedLevel CheckLevel(const LevelParseResult& parsed, const std::string& file)
 CheckedLevel CheckLevelFile(const std::string& path) {
     LevelParseResult parsed = LoadLevelFile(path);
     return CheckLevel(parsed, parsed.level ? parsed.level->file : std::filesystem::path(path).filename().string());
+}
+
+namespace {
+
+bool SameBuild(const engine::NavMeshBuildSettings& a, const engine::NavMeshBuildSettings& b) {
+    return a.agentRadius == b.agentRadius && a.agentHeight == b.agentHeight && a.agentMaxClimb == b.agentMaxClimb &&
+           a.agentMaxSlope == b.agentMaxSlope && a.cellSize == b.cellSize && a.cellHeight == b.cellHeight &&
+           a.minRegionSize == b.minRegionSize && a.edgeMaxError == b.edgeMaxError;
+}
+
+// A level file as first checked in this run: its bytes, the build settings, the result.
+struct CheckedOnce {
+    std::string bytes;
+    engine::NavMeshBuildSettings nav;
+    CheckedLevel checked;
+};
+
+std::map<std::string, CheckedOnce>& CheckedFiles() {
+    static std::map<std::string, CheckedOnce> files;
+    return files;
+}
+
+}  // namespace
+
+CheckedLevel CheckLevelFileOnce(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return CheckLevelFile(path);  // says why
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::string bytes = text.str();
+    const engine::NavMeshBuildSettings nav = engine::NavMeshBuildSettings::FromSettings();
+    auto& files = CheckedFiles();
+    auto it = files.find(path);
+    if (it == files.end() || it->second.bytes != bytes || !SameBuild(it->second.nav, nav)) {
+        const std::string name = std::filesystem::path(path).filename().string();
+        LevelParseResult parsed = ParseLevel(bytes, name);
+        CheckedLevel checked = CheckLevel(parsed, parsed.level ? parsed.level->file : name);
+        it = files.insert_or_assign(path, CheckedOnce{std::move(bytes), nav, std::move(checked)}).first;
+    }
+    const CheckedLevel& first = it->second.checked;
+    CheckedLevel copy;
+    copy.level = first.level;
+    copy.issues = first.issues;
+    copy.file = first.file;
+    if (first.mesh) copy.mesh = first.mesh->Clone();
+    // A copy Detour refused is no mesh: the level then builds as it would have without one.
+    if (first.mesh && !copy.mesh) copy.level.reset();
+    return copy;
 }
 
 GameObject* BuildLevel(CheckedLevel checked) {
@@ -340,7 +391,7 @@ void RegisterLevelScenes() {
     RegisterLevelPrefabs();
     for (const std::string& name : LevelNames()) {
         engine::SceneManager::RegisterBuilder(name, [name](engine::Scene& scene) {
-            CheckedLevel checked = CheckLevelFile(LevelPath(name));
+            CheckedLevel checked = CheckLevelFileOnce(LevelPath(name));
             if (!checked.level) {
                 for (const LevelIssue& issue : checked.issues) engine::Log::Error(FormatIssue(checked.file, issue));
                 engine::Log::Error("Level " + name + " refused: " + std::to_string(checked.issues.size()) +

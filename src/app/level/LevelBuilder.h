@@ -75,6 +75,9 @@ struct CheckedLevel {
 // Parses, builds the mesh and validates; a level with any issue has no data.
 CheckedLevel CheckLevel(const LevelParseResult& parsed, const std::string& file);
 CheckedLevel CheckLevelFile(const std::string& path);
+// As CheckLevelFile, once per file and build settings in a run: a later call for the same
+// bytes gets a copy of the first result, its mesh a copy of the first build.
+CheckedLevel CheckLevelFileOnce(const std::string& path);
 
 // Builds the level's objects into the scene being built (or the active scene) and puts its
 // mesh in use; returns the root, the first object created.

@@ -22,6 +22,9 @@ public:
     virtual void Forget(const AudioClip& clip) = 0;
     // Sounds still playing (always 0 for a device that plays nothing).
     virtual int playingCount() const = 0;
+    // Whether Play reads the clip's samples. One that only writes plays down does not, so a
+    // sound made on demand need not be made for it, and it takes a clip with none.
+    virtual bool needsSamples() const { return true; }
     virtual const char* name() const = 0;
 
     // The app's device. Made on first use: the sound card when the engine runs with a

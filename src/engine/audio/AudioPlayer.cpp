@@ -8,9 +8,11 @@
 namespace engine {
 
 void AudioPlayer::PlayOneShot(const AudioClip* clip, float volumeScale) {
-    if (!clip || clip->empty()) return;
+    if (!clip) return;
+    AudioDevice& out = device();
+    if (clip->empty() && out.needsSamples()) return;
     const float v = mute ? 0.0f : std::clamp(volume, 0.0f, 1.0f) * std::clamp(volumeScale, 0.0f, 1.0f);
-    device().Play(*clip, v);
+    out.Play(*clip, v);
 }
 
 AudioDevice& AudioPlayer::device() const { return _device ? *_device : AudioDevice::Default(); }

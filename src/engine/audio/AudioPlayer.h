@@ -15,7 +15,8 @@ public:
     float volume = 1.0f;  // 0..1
     bool mute = false;
 
-    // Plays `clip` once at volume × volumeScale. A null or empty clip does nothing. A player
+    // Plays `clip` once at volume × volumeScale. A null clip does nothing, and so does an empty
+    // one on a device that needs samples (one that writes plays down takes it). A player
     // that is disabled or on an inactive object still plays one-shots, as sources do.
     void PlayOneShot(const AudioClip* clip, float volumeScale = 1.0f);
 

@@ -27,6 +27,7 @@ public:
     void Play(const AudioClip& clip, float volume) override;
     void Forget(const AudioClip& clip) override;
     int playingCount() const override { return 0; }
+    bool needsSamples() const override { return false; }
     const char* name() const override { return "recording"; }
 
     const std::vector<struct Play>& plays() const { return _plays; }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <cmath>
 #include <cstdio>
 
@@ -205,24 +206,45 @@ std::unique_ptr<NavMeshData> NavMeshData::Build(const NavMeshSource& src, const 
     }
     std::unique_ptr<NavMeshData> out(new NavMeshData());
     out->_settings = s;
-    out->_mesh = dtAllocNavMesh();
-    if (!out->_mesh || dtStatusFailed(out->_mesh->init(navData, navDataSize, DT_TILE_FREE_DATA))) {
-        dtFree(navData);
-        Fail(error, "could not initialise the navigation mesh");
-        return nullptr;
-    }
-    out->_query = dtAllocNavMeshQuery();
-    if (!out->_query || dtStatusFailed(out->_query->init(out->_mesh, kMaxNodes))) {
-        Fail(error, "could not initialise the navigation query");
-        return nullptr;
-    }
-    out->_filter = std::make_unique<dtQueryFilter>();
-    out->_filter->setIncludeFlags(kWalkFlag);
-    out->_filter->setExcludeFlags(0);
+    out->_tileData.assign(navData, navData + navDataSize);
+    dtFree(navData);
+    if (!out->Init(error)) return nullptr;
     out->_polyCount = rs.pmesh->npolys;
     out->_bmin = {rs.pmesh->bmin[0], rs.pmesh->bmin[1], rs.pmesh->bmin[2]};
     out->_bmax = {rs.pmesh->bmax[0], rs.pmesh->bmax[1], rs.pmesh->bmax[2]};
     out->_buildMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return out;
+}
+
+bool NavMeshData::Init(std::string* error) {
+    // Detour keeps (and frees) a buffer of its own; `_tileData` stays for later copies.
+    const int size = static_cast<int>(_tileData.size());
+    auto* data = static_cast<unsigned char*>(dtAlloc(_tileData.size(), DT_ALLOC_PERM));
+    if (!data) return Fail(error, "could not initialise the navigation mesh");
+    std::memcpy(data, _tileData.data(), _tileData.size());
+    _mesh = dtAllocNavMesh();
+    if (!_mesh || dtStatusFailed(_mesh->init(data, size, DT_TILE_FREE_DATA))) {
+        dtFree(data);
+        return Fail(error, "could not initialise the navigation mesh");
+    }
+    _query = dtAllocNavMeshQuery();
+    if (!_query || dtStatusFailed(_query->init(_mesh, kMaxNodes)))
+        return Fail(error, "could not initialise the navigation query");
+    _filter = std::make_unique<dtQueryFilter>();
+    _filter->setIncludeFlags(kWalkFlag);
+    _filter->setExcludeFlags(0);
+    return true;
+}
+
+std::unique_ptr<NavMeshData> NavMeshData::Clone() const {
+    std::unique_ptr<NavMeshData> out(new NavMeshData());
+    out->_settings = _settings;
+    out->_tileData = _tileData;
+    if (!out->Init(nullptr)) return nullptr;
+    out->_polyCount = _polyCount;
+    out->_buildMs = _buildMs;
+    out->_bmin = _bmin;
+    out->_bmax = _bmax;
     return out;
 }
 

@@ -42,6 +42,9 @@ public:
     // Null with `error` set when the source yields no mesh.
     static std::unique_ptr<NavMeshData> Build(const NavMeshSource& source, const NavMeshBuildSettings& settings,
                                               std::string* error = nullptr);
+    // A mesh of its own answering every question as this one does (the same Detour data), made
+    // without a build: a level loaded again puts a copy of its first build in use.
+    std::unique_ptr<NavMeshData> Clone() const;
     ~NavMeshData();
     NavMeshData(const NavMeshData&) = delete;
     NavMeshData& operator=(const NavMeshData&) = delete;
@@ -66,12 +69,15 @@ public:
 
 private:
     NavMeshData() = default;
+    // Makes the Detour mesh and query from a copy of `_tileData`; false when Detour refuses.
+    bool Init(std::string* error);
     NavMeshBuildSettings _settings;
     dtNavMesh* _mesh = nullptr;
     dtNavMeshQuery* _query = nullptr;
     std::unique_ptr<dtQueryFilter> _filter;
     int _polyCount = 0;
     double _buildMs = 0.0;
+    std::vector<unsigned char> _tileData;  // the Detour tile as built, for copies
     glm::vec3 _bmin{0.0f}, _bmax{0.0f};
 };
 

@@ -64,6 +64,21 @@ bool Physics::CheckBox(const glm::vec3& center, const glm::vec3& halfExtents, co
     return PhysicsWorld::Default().CheckBox(center, halfExtents, orientation, layerMask, triggers);
 }
 
+bool Physics::CheckSphereFrom(const glm::vec3& lineStart, const glm::vec3& center, float radius, int layerMask,
+                              QueryTriggerInteraction triggers) {
+    return PhysicsWorld::Default().CheckSphere(center, radius, layerMask, triggers, &lineStart);
+}
+
+bool Physics::CheckBoxFrom(const glm::vec3& lineStart, const glm::vec3& center, const glm::vec3& halfExtents,
+                           const glm::quat& orientation, int layerMask, QueryTriggerInteraction triggers) {
+    return PhysicsWorld::Default().CheckBox(center, halfExtents, orientation, layerMask, triggers, &lineStart);
+}
+
+bool Physics::MayTouchLine(const glm::vec3& start, const glm::vec3& end, ColliderShape shape, int layerMask,
+                           QueryTriggerInteraction triggers) {
+    return PhysicsWorld::Default().MayTouchLine(start, end, shape, layerMask, triggers);
+}
+
 void Physics::SyncTransforms() { PhysicsWorld::Default().SyncTransforms(); }
 
 }  // namespace engine

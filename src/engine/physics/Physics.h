@@ -48,6 +48,20 @@ public:
                          const glm::quat& orientation = glm::quat(1, 0, 0, 0), int layerMask = DefaultRaycastLayers,
                          QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
 
+    // As CheckSphere and CheckBox, leaving out the colliders that contain `lineStart` (line casts
+    // from there never hit them): whether a line from that point inside the volume could hit.
+    static bool CheckSphereFrom(const glm::vec3& lineStart, const glm::vec3& center, float radius,
+                                int layerMask = DefaultRaycastLayers,
+                                QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
+    static bool CheckBoxFrom(const glm::vec3& lineStart, const glm::vec3& center, const glm::vec3& halfExtents,
+                             const glm::quat& orientation, int layerMask = DefaultRaycastLayers,
+                             QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
+    // Whether a collider of `shape` on `layerMask` may touch the line start-end. False is
+    // certain: a line cast there then finds no collider of that shape (a cheap test first).
+    static bool MayTouchLine(const glm::vec3& start, const glm::vec3& end, ColliderShape shape,
+                             int layerMask = DefaultRaycastLayers,
+                             QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
+
     // Moves colliders to their objects' transforms now (queries do this themselves).
     static void SyncTransforms();
 };

@@ -3,6 +3,7 @@
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/core/Engine.h"
@@ -103,13 +104,15 @@ struct OverlapCollect : btCollisionWorld::ContactResultCallback {
     bool any = false;
     const PhysicsBody* skip = nullptr;
     ColliderFilter only = nullptr;
+    const glm::vec3* lineStart = nullptr;  // colliders containing it are left out
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         if (any && !found) return false;
         auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
         if (obj == query) return false;
         PhysicsBody* b = BodyOf(obj);
-        return b != skip && Passes(b, mask, triggers) && (!only || only(*b->collider));
+        return b != skip && Passes(b, mask, triggers) && (!only || only(*b->collider)) &&
+               !(lineStart && ContainsPoint(*b, *lineStart, kStartInside));
     }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                              const btCollisionObjectWrapper* w1, int, int) override {
@@ -131,6 +134,7 @@ struct PhysicsWorld::Impl {
     btCollisionWorld world{&dispatcher, &broadphase, &config};
 
     std::vector<std::unique_ptr<PhysicsBody>> bodies;
+    std::array<std::vector<PhysicsBody*>, 3> byShape;  // the bodies again, by ColliderShape
     std::uint64_t syncedAt = 0;   // Transform::LatestVersion() at the last full sync
     bool shapesChanged = true;    // a shape was marked dirty since then
     std::vector<std::unique_ptr<PhysicsBody>> spare;  // recycled records, no allocation on re-enable
@@ -239,7 +243,8 @@ struct PhysicsWorld::Impl {
 
     void Collect(btCollisionShape* shape, const glm::vec3& center, const glm::quat& rotation, int mask,
                  QueryTriggerInteraction triggers, std::vector<PhysicsBody*>* found, bool& any,
-                 const PhysicsBody* skip = nullptr, ColliderFilter only = nullptr) {
+                 const PhysicsBody* skip = nullptr, ColliderFilter only = nullptr,
+                 const glm::vec3* lineStart = nullptr) {
         queryObject.setCollisionShape(shape);
         btTransform xf;
         xf.setOrigin(ToBt(center));
@@ -252,6 +257,7 @@ struct PhysicsWorld::Impl {
         cb.found = found;
         cb.skip = skip;
         cb.only = only;
+        cb.lineStart = lineStart;
         world.contactTest(&queryObject, cb);
         any = cb.any;
     }
@@ -342,6 +348,7 @@ void PhysicsWorld::Add(Collider* c) {
     _impl->world.addCollisionObject(&b->object, btBroadphaseProxy::DefaultFilter, 0);
     ++_impl->addedSinceRebuild;
     b->index = _impl->bodies.size();
+    _impl->byShape[static_cast<std::size_t>(b->kind)].push_back(b.get());
     _impl->bodies.push_back(std::move(b));
 }
 
@@ -351,6 +358,8 @@ void PhysicsWorld::Remove(Collider* c, bool notify) {
     Impl& im = *_impl;
     im.world.removeCollisionObject(&body->object);
     c->_body = nullptr;
+    auto& same = im.byShape[static_cast<std::size_t>(body->kind)];
+    if (auto it = std::find(same.begin(), same.end(), body); it != same.end()) same.erase(it);
     const std::size_t i = body->index;
     std::unique_ptr<PhysicsBody> owned = std::move(im.bodies[i]);
     if (i + 1 != im.bodies.size()) {
@@ -484,23 +493,48 @@ int PhysicsWorld::OverlapBox(const glm::vec3& center, const glm::vec3& halfExten
 }
 
 bool PhysicsWorld::CheckSphere(const glm::vec3& center, float radius, int layerMask,
-                               QueryTriggerInteraction triggers) {
+                               QueryTriggerInteraction triggers, const glm::vec3* lineStart) {
     Impl& im = *_impl;
     im.SyncAll();
     im.querySphere.setUnscaledRadius(std::max(radius, 1e-4f));
     bool any = false;
-    im.Collect(&im.querySphere, center, glm::quat(1, 0, 0, 0), layerMask, triggers, nullptr, any);
+    im.Collect(&im.querySphere, center, glm::quat(1, 0, 0, 0), layerMask, triggers, nullptr, any, nullptr, nullptr,
+               lineStart);
     return any;
 }
 
 bool PhysicsWorld::CheckBox(const glm::vec3& center, const glm::vec3& halfExtents, const glm::quat& rotation,
-                            int layerMask, QueryTriggerInteraction triggers) {
+                            int layerMask, QueryTriggerInteraction triggers, const glm::vec3* lineStart) {
     Impl& im = *_impl;
     im.SyncAll();
     im.queryBox.setLocalScaling(ToBt(glm::max(glm::abs(halfExtents), glm::vec3(1e-4f))));
     bool any = false;
-    im.Collect(&im.queryBox, center, rotation, layerMask, triggers, nullptr, any);
+    im.Collect(&im.queryBox, center, rotation, layerMask, triggers, nullptr, any, nullptr, nullptr, lineStart);
     return any;
+}
+
+bool PhysicsWorld::MayTouchLine(const glm::vec3& from, const glm::vec3& to, ColliderShape shape, int layerMask,
+                                QueryTriggerInteraction triggers) {
+    Impl& im = *_impl;
+    im.SyncAll();
+    const glm::vec3 along = to - from;
+    const float length2 = glm::dot(along, along);
+    for (const PhysicsBody* body : im.byShape[static_cast<std::size_t>(shape)]) {
+        const PhysicsBody& b = *body;
+        if (!Passes(&b, layerMask, triggers)) continue;
+        float reach = 0.0f;
+        switch (b.kind) {
+            case ColliderShape::Box: reach = glm::length(b.dims); break;
+            case ColliderShape::Sphere: reach = b.dims.x; break;
+            case ColliderShape::Capsule: reach = b.dims.x + b.dims.y; break;
+        }
+        // A little slack over the bounding sphere for Bullet's margins and rounding.
+        reach += 0.05f;
+        const float t = length2 > 0.0f ? std::clamp(glm::dot(b.position - from, along) / length2, 0.0f, 1.0f) : 0.0f;
+        const glm::vec3 gap = b.position - (from + along * t);
+        if (glm::dot(gap, gap) <= reach * reach) return true;
+    }
+    return false;
 }
 
 std::size_t PhysicsWorld::colliderCount() const { return _impl->bodies.size(); }

@@ -44,9 +44,16 @@ public:
                       QueryTriggerInteraction triggers, ColliderFilter only = nullptr);
     int OverlapBox(const glm::vec3& center, const glm::vec3& halfExtents, const glm::quat& rotation,
                    std::vector<Collider*>& out, int layerMask, QueryTriggerInteraction triggers);
-    bool CheckSphere(const glm::vec3& center, float radius, int layerMask, QueryTriggerInteraction triggers);
+    // With `lineStart`, the colliders containing that point are left out, as a line cast from
+    // there leaves them out: whether lines from it inside the volume could hit anything.
+    bool CheckSphere(const glm::vec3& center, float radius, int layerMask, QueryTriggerInteraction triggers,
+                     const glm::vec3* lineStart = nullptr);
     bool CheckBox(const glm::vec3& center, const glm::vec3& halfExtents, const glm::quat& rotation, int layerMask,
-                  QueryTriggerInteraction triggers);
+                  QueryTriggerInteraction triggers, const glm::vec3* lineStart = nullptr);
+    // Whether a collider of `shape` on `layerMask` may touch the segment from-to: its bounding
+    // sphere reaches the segment. False means a line cast along it cannot hit such a collider.
+    bool MayTouchLine(const glm::vec3& from, const glm::vec3& to, ColliderShape shape, int layerMask,
+                      QueryTriggerInteraction triggers);
 
     std::size_t colliderCount() const;
     // Trigger pairs in contact after the last step.

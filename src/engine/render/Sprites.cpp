@@ -96,24 +96,29 @@ SpritePtr Rasterise(const std::string& name, int w, int h, const std::vector<Lay
         sprite->uvRect = glm::vec4(atlas.whiteUV(), 0, 0);
         return sprite;
     }
-    Texture& tex = *atlas.texture();
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            const vec2 p{static_cast<float>(x) + 0.5f - static_cast<float>(w) * 0.5f,
-                         static_cast<float>(y) + 0.5f - static_cast<float>(h) * 0.5f};
-            Color out{1, 1, 1, 0};
-            for (const auto& l : layers) {
-                const float d = l.sdf(p);
-                const float a = (l.soft > 0 ? std::clamp(1.0f - d / l.soft, 0.0f, 1.0f) * Cov(d - l.soft) : Cov(d)) * l.color.a;
-                if (a <= 0) continue;
-                // Straight-alpha "over".
-                const float oa = a + out.a * (1 - a);
-                const glm::vec3 rgb = (glm::vec3(l.color) * a + glm::vec3(out) * out.a * (1 - a)) / std::max(oa, 1e-6f);
-                out = Color(rgb, oa);
+    // Painted when the atlas is first read (by the renderer): a run without a window never is.
+    atlas.texture()->Defer([r, w, h, layers](Texture& tex) {
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const vec2 p{static_cast<float>(x) + 0.5f - static_cast<float>(w) * 0.5f,
+                             static_cast<float>(y) + 0.5f - static_cast<float>(h) * 0.5f};
+                Color out{1, 1, 1, 0};
+                for (const auto& l : layers) {
+                    const float d = l.sdf(p);
+                    const float a =
+                        (l.soft > 0 ? std::clamp(1.0f - d / l.soft, 0.0f, 1.0f) * Cov(d - l.soft) : Cov(d)) * l.color.a;
+                    if (a <= 0) continue;
+                    // Straight-alpha "over".
+                    const float oa = a + out.a * (1 - a);
+                    const glm::vec3 rgb =
+                        (glm::vec3(l.color) * a + glm::vec3(out) * out.a * (1 - a)) / std::max(oa, 1e-6f);
+                    out = Color(rgb, oa);
+                }
+                tex.SetPixel(r.x + x, r.y + y, out);
             }
-            tex.SetPixel(r.x + x, r.y + y, out);
         }
-    }
+    });
+    Texture& tex = *atlas.texture();
     tex.MarkDirty(r.x, r.y, r.w, r.h);
     sprite->uvRect = atlas.UVRect(r);
     return sprite;

@@ -44,7 +44,21 @@ void Texture::SetDestroyHook(DestroyHook hook, void* user) {
     g_hookUser = user;
 }
 
+void Texture::Defer(std::function<void(Texture&)> paint) {
+    if (_renderTarget || !paint) return;
+    _pending.push_back(std::move(paint));
+}
+
+void Texture::Flush() const {
+    if (_pending.empty()) return;
+    // Taken out first: the paints write through SetPixel, which flushes too.
+    auto paints = std::move(_pending);
+    _pending.clear();
+    for (auto& paint : paints) paint(const_cast<Texture&>(*this));
+}
+
 void Texture::SetPixel(int x, int y, Color c) {
+    Flush();
     if (_renderTarget || x < 0 || y < 0 || x >= _width || y >= _height) return;
     auto* p = &_pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(_width) + static_cast<std::size_t>(x)) * 4];
     p[0] = ToByte(c.r);
@@ -54,12 +68,14 @@ void Texture::SetPixel(int x, int y, Color c) {
 }
 
 Color Texture::GetPixel(int x, int y) const {
+    Flush();
     if (_renderTarget || x < 0 || y < 0 || x >= _width || y >= _height) return Colors::Clear;
     const auto* p = &_pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(_width) + static_cast<std::size_t>(x)) * 4];
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
 void Texture::Fill(Color c) {
+    Flush();
     for (int y = 0; y < _height; ++y)
         for (int x = 0; x < _width; ++x) SetPixel(x, y, c);
     MarkDirty();

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <new>
 #include <utility>
@@ -59,12 +60,22 @@ public:
     int height() const { return _height; }
     bool isRenderTarget() const { return _renderTarget; }
 
-    // Row 0 is the bottom row (v = 0), as the GPU samples it; y grows upwards.
+    // Row 0 is the bottom row (v = 0), as the GPU samples it; y grows upwards. Reading runs
+    // the paints still pending first; the writable form does not, so its writes must keep
+    // clear of the regions of pending paints (the atlas gives each its own).
     std::uint8_t* pixels() { return _pixels.data(); }
-    const std::uint8_t* pixels() const { return _pixels.data(); }
+    const std::uint8_t* pixels() const {
+        Flush();
+        return _pixels.data();
+    }
+    // SetPixel, GetPixel and Fill run the pending paints first, so they keep their order.
     void SetPixel(int x, int y, Color c);
     Color GetPixel(int x, int y) const;
     void Fill(Color c);
+    // Paints into the CPU pixels later, the first time they are read: an image nobody draws
+    // (a run without a window) is never painted.
+    void Defer(std::function<void(Texture&)> paint);
+    std::size_t pendingPaints() const { return _pending.size(); }
     // Marks a region dirty so the renderer uploads it (whole image when not given).
     void MarkDirty();
     void MarkDirty(int x, int y, int w, int h);
@@ -84,7 +95,10 @@ private:
     std::uint64_t _id;
     int _width, _height;
     bool _renderTarget = false;
+    void Flush() const;
+
     std::vector<std::uint8_t, ZeroedAllocator<std::uint8_t>> _pixels;
+    mutable std::vector<std::function<void(Texture&)>> _pending;
     std::uint64_t _version = 1;
     int _dirtyX0, _dirtyY0, _dirtyX1, _dirtyY1;  // empty when x0 >= x1
 };

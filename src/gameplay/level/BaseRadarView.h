@@ -67,7 +67,8 @@ public:
 protected:
     // Fills _vertices, _uvs and _triangles with the unblocked shape.
     virtual void BuildShape() = 0;
-    // Whether anything of `layerMask` lies inside the area's quick-test volume.
+    // Whether anything of `layerMask` lies inside the area's quick-test volume, leaving out what
+    // contains the rays' start (line casts from there pass through it).
     virtual bool QuickTest(int layerMask) const = 0;
     // Texture coordinate of a cut rim point (local space) and of the centre vertex.
     virtual glm::vec2 CutUv(const glm::vec3& p) const = 0;

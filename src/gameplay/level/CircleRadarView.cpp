@@ -35,7 +35,8 @@ void CircleRadarView::BuildShape() {
 }
 
 bool CircleRadarView::QuickTest(int layerMask) const {
-    return engine::Physics::CheckSphere(transform()->position(), _radius, layerMask);
+    // The rays start at the centre: what contains it (the seeker's own capsule) blocks none.
+    return engine::Physics::CheckSphereFrom(transform()->position(), transform()->position(), _radius, layerMask);
 }
 
 glm::vec2 CircleRadarView::CutUv(const glm::vec3& p) const {

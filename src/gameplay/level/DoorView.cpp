@@ -52,8 +52,13 @@ void DoorView::FixedUpdate() {
     const glm::vec3 R = transform()->TransformPoint({c.x + s.x * 0.5f, c.y, c.z});
 
     engine::RaycastHit hit;
-    bool found = engine::Physics::Linecast(L, R, hit, _layerMask);
-    if (!found) found = engine::Physics::Linecast(R, L, hit, _layerMask);
+    bool found = false;
+    // Only a character's capsule pushes: with none near the line, both casts would find nothing
+    // that counts, so they are spared.
+    if (engine::Physics::MayTouchLine(L, R, engine::ColliderShape::Capsule, _layerMask)) {
+        found = engine::Physics::Linecast(L, R, hit, _layerMask);
+        if (!found) found = engine::Physics::Linecast(R, L, hit, _layerMask);
+    }
     if (found && hit.collider && hit.collider->shape() == engine::ColliderShape::Capsule) {
         engine::GameObject* target = hit.collider->gameObject();
         _lastDetectedCollisionTarget.Reset(target);

@@ -31,7 +31,9 @@ void RadarView::BuildShape() {
 
 bool RadarView::QuickTest(int layerMask) const {
     const glm::vec3 centre = Convert({0.0f, 0.0f, _size.y * 0.5f});
-    return engine::Physics::CheckBox(centre, {_size.x, 0.0f, _size.y * 0.5f}, transform()->rotation(), layerMask);
+    // The rays start at the area's origin: what contains it (the seeker's own capsule) blocks none.
+    return engine::Physics::CheckBoxFrom(transform()->position(), centre, {_size.x, 0.0f, _size.y * 0.5f},
+                                         transform()->rotation(), layerMask);
 }
 
 glm::vec2 RadarView::CutUv(const glm::vec3& p) const { return {0.5f + 0.5f * p.x / _size.x, p.z / _size.y}; }

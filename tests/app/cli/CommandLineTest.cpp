@@ -40,6 +40,13 @@ TEST(CommandLine, ParsesTheGameFlags) {
     EXPECT_EQ(ParseCommandLine({"--autoplay"}).bot, "") << "the expert, unnamed";
     EXPECT_EQ(ParseCommandLine({"--autoplay", "--bot", "novice"}).bot, "novice");
     EXPECT_EQ(ParseCommandLine({"--simulate", "2", "--bot", "expert"}).bot, "expert");
+    const auto shard = ParseCommandLine({"--simulate", "2", "--shard", "3/8"});
+    EXPECT_EQ(shard.shard, 3);
+    EXPECT_EQ(shard.shards, 8);
+    const auto merge = ParseCommandLine({"--merge", "a", "b/c", "--out", "rep", "--jobs", "2"});
+    EXPECT_EQ(merge.merge, (std::vector<std::string>{"a", "b/c"}));
+    EXPECT_EQ(merge.out, "rep");
+    EXPECT_EQ(merge.jobs, 2);
 }
 
 TEST(CommandLine, BadArgumentsNameTheArgument) {
@@ -83,6 +90,15 @@ TEST(CommandLine, BadArgumentsNameTheArgument) {
         {{"--still"}, "--still: needs --simulate"},
         {{"--autoplay", "--bot", "pro"}, "--bot: 'pro' is not novice or expert"},
         {{"--bot", "novice"}, "--bot: needs --autoplay or --simulate"},
+        {{"--shard", "1/2"}, "--shard: needs --simulate"},
+        {{"--simulate", "4", "--shard", "2"}, "--shard: expected K/N"},
+        {{"--simulate", "4", "--shard", "0/2"}, "--shard: K must be 1 to N"},
+        {{"--simulate", "4", "--shard", "3/2"}, "--shard: K must be 1 to N"},
+        {{"--simulate", "4", "--shard", "1/x"}, "--shard: 'x'"},
+        {{"--merge"}, "--merge: give the shards' folders"},
+        {{"--merge", "--out", "d"}, "--merge: give the shards' folders"},
+        {{"--merge", "a", "--seed", "3"}, "--merge: cannot be combined with --seed"},
+        {{"--simulate", "4", "--merge", "a"}, "--simulate: cannot be combined with --merge"},
     };
     for (const auto& [args, expected] : cases) {
         try {

@@ -102,33 +102,71 @@ TEST(BalanceReport, GameSeedsComeFromTheRunSeedAndTheIndex) {
     EXPECT_NE(app::lab::SeedOf(9, 0), app::lab::SeedOf(10, 0));
 }
 
+// The program with `args`, its output in the test's folder; the exit code.
+int RunProgram(const fs::path& dir, const std::string& args) {
+    // The lab's workers and picture children run without leak checks here: the pictures draw
+    // through the software GL driver, and LeakSanitizer's own tracer has crashed at such a
+    // child's exit on a loaded machine ("Tracer caught signal 11"), which says nothing about
+    // the report. The program tests check the game's leaks with the program run alone.
+    const std::string cmd = std::string("ASAN_OPTIONS=\"${ASAN_OPTIONS}:detect_leaks=0\" ") + HS_BINARY_DIR +
+                            "/src/app/hideandseek " + args + " >" + (dir / "table.txt").string() + " 2>" +
+                            (dir / "err.txt").string();
+    fs::create_directories(dir);
+    return WEXITSTATUS(std::system(cmd.c_str()));
+}
+
+// The same seed twice: once whole, once in three shards merged afterwards.
 TEST(BalanceLab, TwoRunsWithTheSameSeedWriteTheSameReport) {
     const fs::path dir = fs::temp_directory_path() / ("balance-lab-test-" + std::to_string(::getpid()));
     fs::remove_all(dir);
-    std::string json[2];
-    for (int run = 0; run < 2; ++run) {
-        const fs::path out = dir / ("run" + std::to_string(run));
-        // The lab's workers and picture children run without leak checks here: the pictures draw
-        // through the software GL driver, and LeakSanitizer's own tracer has crashed at such a
-        // child's exit on a loaded machine ("Tracer caught signal 11"), which says nothing about
-        // the report. The program tests check the game's leaks with the program run alone.
-        const std::string cmd = std::string("ASAN_OPTIONS=\"${ASAN_OPTIONS}:detect_leaks=0\" ") + HS_BINARY_DIR +
-                                "/src/app/hideandseek --simulate 4 --level 1 --mode hide --seed 9 --jobs 2 --out " +
-                                out.string() + " >" + (dir / "table.txt").string() + " 2>" + (dir / "err.txt").string();
-        fs::create_directories(dir);
-        const int status = std::system(cmd.c_str());
-        ASSERT_EQ(WEXITSTATUS(status), 0) << ReadAll(dir / "err.txt");
-        json[run] = ReadAll(out / "balance.json");
-        EXPECT_NE(ReadAll(dir / "err.txt").find("4/4 games"), std::string::npos) << "the progress bar";
+    const std::string run = "--simulate 4 --level 1 --mode hide --seed 9 --jobs 2";
+    ASSERT_EQ(RunProgram(dir, run + " --out " + (dir / "run0").string()), 0) << ReadAll(dir / "err.txt");
+    EXPECT_NE(ReadAll(dir / "err.txt").find("4/4 games"), std::string::npos) << "the progress bar";
+    const std::string table = ReadAll(dir / "table.txt");
+    std::string shards;
+    for (int k = 1; k <= 3; ++k) {
+        const fs::path out = dir / ("shard" + std::to_string(k));
+        ASSERT_EQ(RunProgram(dir, run + " --shard " + std::to_string(k) + "/3 --out " + out.string()), 0)
+            << ReadAll(dir / "err.txt");
+        EXPECT_TRUE(fs::exists(out / app::lab::ShardFileName(k, 3)));
+        EXPECT_FALSE(fs::exists(out / "balance.json")) << "a shard writes no report";
+        shards += " " + out.string();
     }
+    EXPECT_NE(ReadAll(dir / "err.txt").find("1/1 games"), std::string::npos) << "shard 3 of 3 plays game 3 of 4";
+    ASSERT_EQ(RunProgram(dir, "--merge" + shards + " --jobs 2 --out " + (dir / "run1").string()), 0)
+        << ReadAll(dir / "err.txt");
+    EXPECT_EQ(ReadAll(dir / "table.txt"), table.substr(0, table.rfind("4 games in"))) << "the table as a whole run's";
+    const std::string json[2] = {ReadAll(dir / "run0" / "balance.json"), ReadAll(dir / "run1" / "balance.json")};
     EXPECT_EQ(json[0], json[1]);
+    EXPECT_EQ(ReadAll(dir / "run0" / "balance.csv"), ReadAll(dir / "run1" / "balance.csv"));
+    if (std::getenv("DISPLAY")) {
+        EXPECT_TRUE(fs::exists(dir / "run1" / "balance-Level1-hide.png"));
+    }
+
+    // Shards that do not make one run are refused, and nothing is written.
+    EXPECT_EQ(RunProgram(dir, "--merge " + (dir / "shard1").string() + " " + (dir / "shard3").string() + " --out " +
+                                  (dir / "bad").string()),
+              2);
+    EXPECT_NE(ReadAll(dir / "err.txt").find("shard(s) 2 of 3 missing"), std::string::npos) << ReadAll(dir / "err.txt");
+    EXPECT_EQ(RunProgram(dir, "--merge" + shards + " " + (dir / "shard2").string() + " --out " + (dir / "bad").string()), 2);
+    EXPECT_NE(ReadAll(dir / "err.txt").find("shard 2 given twice"), std::string::npos) << ReadAll(dir / "err.txt");
+    {
+        auto other = nlohmann::json::parse(ReadAll(dir / "shard2" / app::lab::ShardFileName(2, 3)));
+        other["seed"] = 10;
+        std::ofstream(dir / "shard2" / app::lab::ShardFileName(2, 3)) << other.dump();
+    }
+    EXPECT_EQ(RunProgram(dir, "--merge" + shards + " --out " + (dir / "bad").string()), 2);
+    EXPECT_NE(ReadAll(dir / "err.txt").find("a shard of another run"), std::string::npos) << ReadAll(dir / "err.txt");
+    std::ofstream(dir / "shard2" / app::lab::ShardFileName(2, 3)) << "{\"shard\": 2,";
+    EXPECT_EQ(RunProgram(dir, "--merge" + shards + " --out " + (dir / "bad").string()), 2);
+    EXPECT_FALSE(fs::exists(dir / "bad" / "balance.json"));
     const auto report = nlohmann::json::parse(json[0]);
     ASSERT_EQ(report["rows"].size(), 1u);
     EXPECT_EQ(report["rows"][0]["mode"], "hide");
     EXPECT_EQ(report["rows"][0]["level"], 1);
     EXPECT_EQ(report["rows"][0]["games"], 4);
     EXPECT_EQ(report["rows"][0]["results"].size(), 4u);
-    EXPECT_NE(ReadAll(dir / "table.txt").find("hide  1           4"), std::string::npos) << ReadAll(dir / "table.txt");
+    EXPECT_NE(table.find("hide  1           4"), std::string::npos) << table;
     EXPECT_NE(ReadAll(dir / "run0" / "balance.csv").find("mode,level,games,wins,win_rate"), std::string::npos);
     if (std::getenv("DISPLAY")) {
         EXPECT_TRUE(fs::exists(dir / "run0" / "balance-Level1-hide.png"));

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "app/level/LevelBuilder.h"
@@ -409,4 +410,37 @@ TEST_F(LevelSceneTest, AFactoryThatFailsRefusesTheLevelInsteadOfCrashing) {
     EXPECT_EQ(s->objectCount(), 0u);
     EXPECT_TRUE(log.Contains("Level Level1 refused while building"));
     EXPECT_EQ(engine::NavMesh::active(), nullptr);
+}
+
+// A level file loaded again in the same run is not checked and built again: it gets a copy of
+// the first result, whose mesh answers as the first build does. A file that changed is checked
+// anew.
+TEST_F(LevelSceneTest, ALevelFileIsCheckedOnceAndEveryLoadGetsAMeshOfItsOwn) {
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("hs-level-once-" + std::to_string(::getpid()) + ".json");
+    auto write = [&](const json& doc) { std::ofstream(file, std::ios::binary | std::ios::trunc) << doc.dump(); };
+    write(Fixture());
+    CheckedLevel first = CheckLevelFileOnce(file.string());
+    CheckedLevel again = CheckLevelFileOnce(file.string());
+    ASSERT_TRUE(first.level && first.mesh && again.level && again.mesh) << Joined(first.issues);
+    EXPECT_NE(first.mesh.get(), again.mesh.get());
+    EXPECT_EQ(again.mesh->polygonCount(), first.mesh->polygonCount());
+    EXPECT_EQ(again.mesh->CalculateTriangulation().vertices, first.mesh->CalculateTriangulation().vertices);
+    engine::NavMeshPath a, b;
+    ASSERT_TRUE(first.mesh->CalculatePath({-6, 0, 0}, {6, 0, 2}, a));
+    ASSERT_TRUE(again.mesh->CalculatePath({-6, 0, 0}, {6, 0, 2}, b));
+    EXPECT_EQ(a.corners, b.corners);
+    EXPECT_EQ(again.level->name, "Tiny");
+    first.mesh.reset();  // each copy lives on its own
+    EXPECT_TRUE(again.mesh->CalculatePath({-6, 0, 0}, {6, 0, 2}, b));
+
+    json changed = Fixture();
+    changed["name"] = "Tinier";
+    write(changed);
+    EXPECT_EQ(CheckLevelFileOnce(file.string()).level->name, "Tinier");
+    changed["floor"]["size"] = json::array({0, 10});  // no longer passes
+    write(changed);
+    EXPECT_FALSE(CheckLevelFileOnce(file.string()).level);
+    std::filesystem::remove(file);
+    EXPECT_FALSE(CheckLevelFileOnce(file.string()).level) << "a file gone is not served from memory";
 }

@@ -132,6 +132,49 @@ TEST_F(PhysicsTest, LinecastStopsAtWallsButPassesTriggersUnlessAsked) {
     EXPECT_FALSE(Physics::Linecast({1, 0.5f, 0}, {1, 0.5f, 0}));
 }
 
+// The quick tests before a fan of line casts: what contains the lines' start is left out (the
+// casts pass through it), and a "no" of MayTouchLine is never contradicted by a cast.
+TEST_F(PhysicsTest, QuickTestsAgreeWithTheLineCastsTheyStandFor) {
+    Capsule("seeker", {0, 0, 0});
+    const glm::vec3 eye{0, 1, 0};
+    const glm::quat none(1, 0, 0, 0);
+    EXPECT_TRUE(Physics::CheckSphere(eye, 2.0f)) << "the seeker's own capsule";
+    EXPECT_FALSE(Physics::CheckSphereFrom(eye, eye, 2.0f));
+    EXPECT_FALSE(Physics::CheckBoxFrom(eye, {0, 1, 1}, {1, 0, 1}, none));
+    Box("wall", {0, 1, 1.8f}, {3, 2, 0.2f});
+    EXPECT_TRUE(Physics::CheckSphereFrom(eye, eye, 2.0f));
+    EXPECT_TRUE(Physics::CheckBoxFrom(eye, {0, 1, 1}, {1, 0, 1}, none));
+    EXPECT_FALSE(Physics::CheckBoxFrom(eye, {0, 1, -1}, {1, 0, 1}, none)) << "behind the seeker";
+
+    // A door line along z at x = 5; a hider walks across it, a wall and a trigger stand by.
+    const glm::vec3 a{5, 1, -1.2f}, b{5, 1, 1.2f};
+    GameObject* hider = Capsule("hider", {2, 0, 0}, LayerMask::Victim);
+    Box("post", {5, 1, 0}, {0.2f, 2, 0.2f});
+    Box("puddle", {5, 0.5f, 0}, {2, 1, 2}, LayerMask::Victim, true);
+    const int both = LayerMask::GetMask("Default") | LayerMask::GetMask("Victim");
+    int near = 0, hits = 0;
+    for (float x = 2.0f; x <= 8.0f; x += 0.05f) {
+        hider->transform()->SetPosition({x, 0, 0.9f});
+        RaycastHit hit;
+        const bool capsuleHit = (Physics::Linecast(a, b, hit, LayerMask::GetMask("Victim")) &&
+                                 hit.collider->shape() == ColliderShape::Capsule);
+        const bool may = Physics::MayTouchLine(a, b, ColliderShape::Capsule, both);
+        if (capsuleHit) {
+            EXPECT_TRUE(may) << "at x " << x;
+        }
+        near += may;
+        hits += capsuleHit;
+    }
+    EXPECT_GT(hits, 0);
+    EXPECT_LT(near, 60) << "far from the line, no capsule may touch it";
+    hider->transform()->SetPosition({5, 0, 0.9f});
+    EXPECT_FALSE(Physics::MayTouchLine(a, b, ColliderShape::Capsule, LayerMask::GetMask("Default")))
+        << "the hider is on another layer";
+    EXPECT_TRUE(Physics::MayTouchLine(a, b, ColliderShape::Box, LayerMask::GetMask("Default")));
+    EXPECT_FALSE(Physics::MayTouchLine(a, b, ColliderShape::Box, LayerMask::GetMask("Victim")))
+        << "triggers are left out";
+}
+
 TEST_F(PhysicsTest, CollidersFollowTheirTransformsIncludingRotation) {
     // A door panel hinged at the origin, 2 long along its local x.
     GameObject* door = GameObject::Create("door");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -197,4 +198,34 @@ TEST(GLRendererNames, SoftwareRenderersAreToldByTheirName) {
         {"", false},
     };
     for (const auto& c : cases) EXPECT_EQ(GLRenderer::IsSoftwareRenderer(c.name), c.software) << c.name;
+}
+
+// A sprite's pixels are painted when the atlas is first read, as they would have been at once.
+TEST(Texture, DeferredPaintsRunOnFirstReadInOrder) {
+    Texture tex(4, 4, "Deferred");
+    int runs = 0;
+    tex.Defer([&](Texture& t) {
+        ++runs;
+        t.SetPixel(1, 1, Colors::White);
+    });
+    tex.pixels()[0] = 7;  // a raw write elsewhere leaves the paint pending
+    EXPECT_EQ(runs, 0);
+    EXPECT_EQ(tex.pendingPaints(), 1u);
+    EXPECT_EQ(tex.GetPixel(1, 1).a, 1.0f);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(std::as_const(tex).pixels()[0], 7);
+    EXPECT_EQ(runs, 1) << "once";
+
+    tex.Defer([](Texture& t) { t.SetPixel(2, 2, Colors::White); });
+    tex.Fill(Colors::Clear);
+    EXPECT_EQ(tex.GetPixel(2, 2).a, 0.0f) << "a fill after the paint covers it";
+
+    const SpritePtr ring = Sprites::Get("ring");
+    ASSERT_TRUE(ring && ring->texture);
+    const auto& atlas = *ring->texture;
+    const int cx = static_cast<int>(ring->uvRect.x * static_cast<float>(atlas.width()) + ring->size.x * 0.5f);
+    const int cy = static_cast<int>(ring->uvRect.y * static_cast<float>(atlas.height()));
+    const int edge = cy + static_cast<int>(ring->size.y * 0.5f - 54.0f);
+    EXPECT_GT(atlas.GetPixel(cx, edge).a, 0.5f) << "the ring is there when read";
+    EXPECT_EQ(atlas.pendingPaints(), 0u);
 }
