@@ -238,6 +238,7 @@ TEST_F(PlayGame, RestartMovesTheStoredLevelOn) {
             Kill({1, 2, 3, 4, 5});
         NextTick();
         ASSERT_TRUE(Play()->GameEnded());
+        EXPECT_EQ(Game::GameModel::Load().Level, c.storedLevel) << "the end of a game writes no model";
         engine::Button* restart = View()->EndGameHud->BtnRestart;
         if (c.timeOutWin) {
             restart->onClick.Invoke();  // the end screen's handler; the button sits on the lose panel
@@ -261,6 +262,7 @@ TEST_F(PlayGame, RestartMovesTheStoredLevelOn) {
 
 TEST_F(PlayGame, WinPanelCreditsTheCoinsOnceAfterTheFlightThenGoesHome) {
     UserData::SetTotalMoney(100);
+    ASSERT_FALSE(engine::PlayerPrefs::HasKey(Game::GameModel::Key));
     StartHunt("Seek");
     Kill({1, 2, 3, 4, 5});
     NextTick();
@@ -292,6 +294,7 @@ TEST_F(PlayGame, WinPanelCreditsTheCoinsOnceAfterTheFlightThenGoesHome) {
     Seconds(2.1);
     EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "HomeScene");
     EXPECT_EQ(UserData::TotalMoney(), 300) << "credited once";
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey(Game::GameModel::Key)) << "a win writes no model on its way home";
 }
 
 TEST_F(PlayGame, KeysPressTheEndScreensButtonAndEscapeGoesHome) {
