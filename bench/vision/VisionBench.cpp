@@ -32,7 +32,6 @@
 #include "gameplay/core/framework/Timer.h"
 #include "gameplay/level/CircleRadarView.h"
 #include "gameplay/level/RadarView.h"
-#include "gameplay/ui/GameHud.h"
 #include "gameplay/units/PlayerController.h"
 #include "gameplay/units/UnitView.h"
 #include "meta/SkinData.h"
@@ -125,8 +124,7 @@ void BM_PlayerLiveTick(benchmark::State& state) {
     engine::GameObject::Create("Ads")->AddComponent<AdsManager>();
     engine::GameObject* boot = engine::GameObject::Create("GameStart");
     auto* view = boot->AddComponent<GameView>();
-    view->GameHud = boot->AddComponent<Game::UI::GameHud>();
-    view->GameHud->Joystick = boot->AddComponent<engine::Joystick>();
+    view->Joystick = boot->AddComponent<engine::Joystick>();
     auto manager = std::make_shared<Game::GameManager>();
     auto timer = std::make_shared<Game::Core::Timer>();
     Injection::Context context;

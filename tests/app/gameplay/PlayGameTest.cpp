@@ -209,6 +209,7 @@ TEST_F(PlayGame, JoystickWaitsForTheSeekHunt) {
     LoadGameplay();
     WaitForPlay();
     ASSERT_NE(Play(), nullptr);
+    EXPECT_EQ(View()->Joystick, View()->GameHud->Joystick) << "the player's unit reads the HUD's stick";
     EXPECT_FALSE(View()->GameHud->Joystick->gameObject()->activeSelf());
     EXPECT_EQ(Manager()->Player(), nullptr) << "the seeker has no controller in the hide phase";
     Seconds(2.9);
