@@ -11,6 +11,18 @@
 
 namespace Game {
 
+CameraFollower* CameraFollower::BuildRig() {
+    engine::GameObject* rig = engine::GameObject::Create("CameraRig");
+    rig->SetTag("MainCamera");
+    rig->transform()->SetPosition(kRigPosition);
+    rig->transform()->SetEulerAngles({kRigPitch, 0.0f, 0.0f});
+    rig->AddComponent<engine::Camera>()->SetFieldOfView(kRigFieldOfView);
+    auto* follower = rig->AddComponent<CameraFollower>();
+    follower->lerpFactor = kRigLerpFactor;
+    follower->ZoomDuration = kRigZoomDuration;
+    return follower;
+}
+
 void CameraFollower::Awake() {
     _defaultPosition = transform()->position();
     // Stays still until it is given something to follow.

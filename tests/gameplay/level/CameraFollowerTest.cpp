@@ -22,14 +22,9 @@ class CameraFollowerTest : public ::testing::Test {
 protected:
     CameraFollowerTest() {
         Log::SetStderrLevel(LogLevel::Error);
-        GameObject* rig = GameObject::Create("CameraRig");
-        rig->SetTag("MainCamera");
-        rig->transform()->SetPosition(kOffset);
-        camera = rig->AddComponent<Camera>();
-        camera->SetFieldOfView(60.0f);
-        follower = rig->AddComponent<CameraFollower>();
-        follower->lerpFactor = 0.2f;
-        follower->ZoomDuration = 1.0f;
+        follower = CameraFollower::BuildRig();
+        camera = follower->GetComponent<Camera>();
+        follower->lerpFactor = 0.2f;  // round numbers for the smoothing below
         target = GameObject::Create("Target");
     }
     ~CameraFollowerTest() override { Tween::KillAll(); }
@@ -38,7 +33,7 @@ protected:
     }
     glm::vec3 CameraPos() const { return camera->transform()->position(); }
 
-    static constexpr glm::vec3 kOffset{0.0f, 14.0f, -9.0f};
+    static constexpr glm::vec3 kOffset = CameraFollower::kRigPosition;
     Engine eng{EngineOptions{}};
     Camera* camera = nullptr;
     CameraFollower* follower = nullptr;
@@ -72,15 +67,15 @@ TEST_F(CameraFollowerTest, NoTargetLeavesTheCameraWhereItIs) {
 }
 
 TEST_F(CameraFollowerTest, StaysInsideItsSphere) {
-    follower->Radius = 20.0f;
+    follower->Radius = 25.0f;  // the rig starts inside it, 20.8 from the origin
     follower->SetTarget(target);
     target->transform()->SetPosition({60.0f, 0.0f, 0.0f});
     for (int i = 0; i < 300; ++i) {
         Frames(1);
-        ASSERT_LE(glm::length(CameraPos()), 20.0f + 1e-3f) << "frame " << i;
+        ASSERT_LE(glm::length(CameraPos()), 25.0f + 1e-3f) << "frame " << i;
     }
     // It comes to rest on the sphere, towards the target.
-    EXPECT_NEAR(glm::length(CameraPos()), 20.0f, 1e-2f);
+    EXPECT_NEAR(glm::length(CameraPos()), 25.0f, 1e-2f);
     EXPECT_GT(CameraPos().x, 0.0f);
 }
 

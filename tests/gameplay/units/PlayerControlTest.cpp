@@ -28,8 +28,6 @@
 #include "gameplay/core/framework/Injector.h"
 #include "gameplay/core/framework/Timer.h"
 #include "gameplay/level/BubbleController.h"
-#include "gameplay/level/CircleRadarView.h"
-#include "gameplay/level/RadarView.h"
 #include "gameplay/units/EnemyController.h"
 #include "gameplay/units/PlayerController.h"
 #include "gameplay/units/PlayerLiveState.h"
@@ -103,14 +101,8 @@ protected:
         capsule->SetRadius(0.4f);
         capsule->SetHeight(1.8f);
         capsule->SetCenter({0.0f, 0.9f, 0.0f});
-        auto* unit = go->AddComponent<UnitView>();
-        unit->_radar = Game::RadarView::Create(go->transform(), {2.5f, 4.5f}, 0.35f);
-        unit->_circleRadar = Game::CircleRadarView::Create(go->transform(), 1.8f, 12, 0.35f);
-        auto* bubbles = engine::GameObject::Create("Bubbles", go->transform())->AddComponent<Game::BubbleController>();
-        bubbles->_mainHolder = engine::GameObject::Create("Main", bubbles->transform());
-        bubbles->_sadBubble = engine::GameObject::Create("Sad", bubbles->_mainHolder->transform());
-        bubbles->_mainHolder->SetActive(false);
-        unit->BubbleController = bubbles;
+        UnitView* unit = UnitView::Build(*go);
+        unit->BubbleController = Game::BubbleController::Build(*go);
         return unit;
     }
     // Frames of the game: the engine's, then the gameplay timer's tick.
