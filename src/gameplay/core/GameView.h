@@ -1,8 +1,8 @@
 #pragma once
 // The gameplay scene's view on the bootstrap object: the HUDs, the joystick, the camera
-// follower, the pools of short-lived effects and the outline materials of the player's unit. Each HUD's factory
-// (next to its class in gameplay/ui) sets its field here; a HUD class declares its field only
-// once it exists.
+// follower, the pools of short-lived effects and the outline materials of the player's unit.
+// Each HUD's factory (next to its class in gameplay/ui) sets its field here; a HUD class
+// declares its field only once it exists.
 
 #include <vector>
 

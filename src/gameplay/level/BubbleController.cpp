@@ -22,7 +22,8 @@ void SetActive(engine::GameObject* go, bool active) {
 }
 
 // A world canvas over a character's head that faces the camera.
-engine::RectTransform* WorldCanvas(const char* name, engine::Transform* parent, glm::vec3 localPos, glm::vec2 size) {
+engine::RectTransform* WorldCanvas(const char* name, engine::Transform* parent, glm::vec3 localPos,
+                                   glm::vec2 size) {
     engine::RectTransform* rt = engine::CreateUIObject(name, nullptr);
     rt->transform()->SetParent(parent, false);
     rt->transform()->SetLocalPosition(localPos);
@@ -36,8 +37,8 @@ engine::RectTransform* WorldCanvas(const char* name, engine::Transform* parent, 
 }
 
 // One speech bubble: a rounded panel with a caption, inactive until shown.
-engine::GameObject* Bubble(const char* name, engine::RectTransform* parent, engine::Color color, const char* caption,
-                           engine::Color textColor) {
+engine::GameObject* Bubble(const char* name, engine::RectTransform* parent, engine::Color color,
+                           const char* caption, engine::Color textColor) {
     engine::RectTransform* rt = engine::UIFactory::Stretch(engine::CreateUIObject(name, parent));
     auto* panel = rt->gameObject()->AddComponent<engine::Image>();
     panel->SetSprite(engine::Sprites::Rounded());
@@ -52,13 +53,16 @@ engine::GameObject* Bubble(const char* name, engine::RectTransform* parent, engi
 }  // namespace
 
 BubbleController* BubbleController::Build(engine::GameObject& character) {
-    engine::RectTransform* main = WorldCanvas("Bubbles", character.transform(), {0, kBubbleHeight, 0}, {300, 130});
+    engine::RectTransform* main =
+        WorldCanvas("Bubbles", character.transform(), {0, kBubbleHeight, 0}, {300, 130});
     engine::RectTransform* content = engine::UIFactory::Stretch(engine::CreateUIObject("Content", main));
     auto* bubbles = main->gameObject()->AddComponent<BubbleController>();
     bubbles->_mainHolder = main->gameObject();
     bubbles->_contentHolder = content->gameObject();
-    bubbles->_sadBubble = Bubble("Sad", content, engine::ColorRGB(0xFFFFFF), ":(", engine::ColorRGB(0x37474F));
-    bubbles->_rescueBubble = Bubble("Help", content, engine::ColorRGB(0xFB8C00), "HELP!", engine::Colors::White);
+    bubbles->_sadBubble =
+        Bubble("Sad", content, engine::ColorRGB(0xFFFFFF), ":(", engine::ColorRGB(0x37474F));
+    bubbles->_rescueBubble =
+        Bubble("Help", content, engine::ColorRGB(0xFB8C00), "HELP!", engine::Colors::White);
     bubbles->_acceptRescueBubble =
         Bubble("Coming", content, engine::ColorRGB(0x43A047), "Coming!", engine::Colors::White);
     main->gameObject()->SetActive(false);

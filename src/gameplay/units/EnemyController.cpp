@@ -6,7 +6,8 @@
 
 namespace Game::Enemy {
 
-EnemyController::EnemyController(UnitView* view, Injection::Context* context) : UnitController(context, view) {
+EnemyController::EnemyController(UnitView* view, Injection::Context* context)
+    : UnitController(context, view) {
     RegisterSelf(this);
     _childInjector->Inject(&_enemyStateManager);
 }

@@ -6,7 +6,8 @@
 
 namespace Game::Player {
 
-PlayerController::PlayerController(Injection::Context* context, UnitView* view) : UnitController(context, view) {
+PlayerController::PlayerController(Injection::Context* context, UnitView* view)
+    : UnitController(context, view) {
     RegisterSelf(this);
     _childInjector->Inject(&_playerStateManager);
     _view->gameObject()->SetName("Player");

@@ -76,7 +76,8 @@ UnitView* UnitView::Build(engine::GameObject& character, const VisionSizes& visi
     if (!unit->_radar) {
         engine::Transform* t = character.transform();
         unit->_radar = RadarView::Create(t, vision.cone, vision.castHeight);
-        unit->_circleRadar = CircleRadarView::Create(t, vision.circleRadius, vision.circleSegments, vision.castHeight);
+        unit->_circleRadar =
+            CircleRadarView::Create(t, vision.circleRadius, vision.circleSegments, vision.castHeight);
         unit->_radar->gameObject()->SetActive(false);
         unit->_circleRadar->gameObject()->SetActive(false);
     }

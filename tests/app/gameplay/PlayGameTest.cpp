@@ -295,7 +295,7 @@ TEST_F(PlayGame, WinPanelCreditsTheCoinsOnceAfterTheFlightThenGoesHome) {
     Seconds(2.1);
     EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "HomeScene");
     EXPECT_EQ(UserData::TotalMoney(), 300) << "credited once";
-    EXPECT_FALSE(engine::PlayerPrefs::HasKey(Game::GameModel::Key)) << "a win writes no model on its way home";
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey(Game::GameModel::Key)) << "a win home writes no model";
 }
 
 TEST_F(PlayGame, KeysPressTheEndScreensButtonAndEscapeGoesHome) {

@@ -32,12 +32,14 @@ public:
                         (status == LevelStatus::Pass ? "pass" : "fail"));
     }
     void SessionLog(int maxPassedLevel, int sessionTime, OptText gameMod) override {
-        calls.push_back("session " + std::to_string(maxPassedLevel) + " " + std::to_string(sessionTime) + " " +
-                        gameMod.value_or("-"));
+        calls.push_back("session " + std::to_string(maxPassedLevel) + " " + std::to_string(sessionTime) +
+                        " " + gameMod.value_or("-"));
     }
     void AdsLog(int, AdType, OptText) override { calls.push_back("other"); }
     void FunnelLog(int, OptText, OptText, int) override { calls.push_back("other"); }
-    void InAppLog(int, OptText, OptText, OptText, OptText, OptText, OptText) override { calls.push_back("other"); }
+    void InAppLog(int, OptText, OptText, OptText, OptText, OptText, OptText) override {
+        calls.push_back("other");
+    }
     void LevelLog(int, OrvaneTimeSpan, int, OptText, LevelStatus) override { calls.push_back("other"); }
     void PropertyLog(int, OptText, OptText) override { calls.push_back("other"); }
     void ResourceLog(int, FlowType, OptText, OptText, OptText, int) override { calls.push_back("other"); }
@@ -73,7 +75,7 @@ TEST_F(GameEndTest, TheEndScreenMovesTheLevelOnThenLogsLevelBeforeSession) {
     };
     const Case cases[] = {
         {"a win", true, true, {"level 3 41 0 HideMode pass", "session 3 41 HideMode"}},
-        {"a loss moves the level on too", true, false, {"level 3 41 0 HideMode fail", "session 3 41 HideMode"}},
+        {"a loss, too", true, false, {"level 3 41 0 HideMode fail", "session 3 41 HideMode"}},
         {"the kit not started: no logs", false, true, {}},
     };
     for (const Case& c : cases) {
