@@ -4,7 +4,8 @@
 // session are logged. When the player leaves the finished game, the game model moves on (past
 // every level after a loss, so that its stored record goes); a restart then asks for the next
 // level through NEXT_LEVEL, which the bootstrap answers with the state machine's unload state.
-// Nothing here writes the model when a game ends or after a win.
+// Only leaving through MoveModelOn writes the model: the end itself never does, nor does a won
+// game's way home from the win panel.
 
 #include <string>
 
