@@ -32,7 +32,6 @@
 #include "gameplay/core/framework/Timer.h"
 #include "gameplay/level/CircleRadarView.h"
 #include "gameplay/level/RadarView.h"
-#include "gameplay/ui/GameHud.h"
 #include "gameplay/units/PlayerController.h"
 #include "gameplay/units/UnitView.h"
 #include "meta/SkinData.h"
@@ -58,7 +57,7 @@ engine::GameObject* LoadLevel2() {
     return app::level::BuildLevel(app::level::CheckLevelFile(app::level::LevelPath("Level2")));
 }
 
-// A character with the game's vision areas: cone (2.5, 4.5), circle 1.8 with 12 rays.
+// A character as the levels make it, with the game's vision sizes.
 Game::UnitView* Character(const char* name, glm::vec3 feet, float heading) {
     engine::GameObject* go = engine::GameObject::Create(name);
     go->transform()->SetPosition(feet);
@@ -66,9 +65,7 @@ Game::UnitView* Character(const char* name, glm::vec3 feet, float heading) {
     capsule->SetRadius(0.4f);
     capsule->SetHeight(1.8f);
     capsule->SetCenter({0.0f, 0.9f, 0.0f});
-    auto* unit = go->AddComponent<Game::UnitView>();
-    unit->_radar = Game::RadarView::Create(go->transform(), {2.5f, 4.5f}, 0.35f);
-    unit->_circleRadar = Game::CircleRadarView::Create(go->transform(), 1.8f, 12, 0.35f);
+    Game::UnitView* unit = Game::UnitView::Build(*go);
     unit->SetRotation(heading);
     return unit;
 }
@@ -130,8 +127,7 @@ void BM_PlayerLiveTick(benchmark::State& state) {
     engine::GameObject::Create("Ads")->AddComponent<AdsManager>();
     engine::GameObject* boot = engine::GameObject::Create("GameStart");
     auto* view = boot->AddComponent<GameView>();
-    view->GameHud = boot->AddComponent<Game::UI::GameHud>();
-    view->GameHud->Joystick = boot->AddComponent<engine::Joystick>();
+    view->Joystick = boot->AddComponent<engine::Joystick>();
     auto manager = std::make_shared<Game::GameManager>();
     auto timer = std::make_shared<Game::Core::Timer>();
     Injection::Context context;

@@ -12,7 +12,6 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavMesh.h"
-#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/ui/Text.h"
 #include "gameplay/ai/AITasks.h"
@@ -191,13 +190,7 @@ void RegisterHuntDemo(const std::string& levelName) {
         auto* levelView = root ? root->GetComponent<Game::LevelView>() : nullptr;
 
         // The game's own camera, on the seeker: the hunt happens around it.
-        engine::GameObject* rig = engine::GameObject::Create("CameraRig");
-        rig->SetTag("MainCamera");
-        rig->transform()->SetPosition({0.0f, 17.0f, -12.0f});
-        rig->transform()->SetEulerAngles({55.0f, 0.0f, 0.0f});
-        rig->AddComponent<engine::Camera>()->SetFieldOfView(60.0f);
-        auto* follower = rig->AddComponent<Game::CameraFollower>();
-        follower->lerpFactor = 0.12f;
+        Game::CameraFollower* follower = Game::CameraFollower::BuildRig();
         if (levelView) {
             levelView->CollectUnits();
             if (!levelView->Units.empty()) follower->SetTarget(levelView->Units[0]->gameObject());

@@ -7,7 +7,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
-#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Canvas.h"
@@ -25,7 +24,6 @@
 #include "gameplay/level/CameraFollower.h"
 #include "gameplay/level/EffectStarter.h"
 #include "gameplay/level/ObjectSpawner.h"
-#include "gameplay/level/WallFader.h"
 #include "gameplay/ui/EndGameHud.h"
 #include "gameplay/ui/GameHud.h"
 #include "gameplay/ui/MenuHud.h"
@@ -55,7 +53,6 @@ std::shared_ptr<BehaviourTreeAI::BehaviourTree> LoadTree(const char* name) {
     }
 }
 
-
 // A burst of confetti that plays each time it is shown.
 engine::GameObject* Confetti(engine::Transform* parent) {
     engine::GameObject* go = engine::GameObject::Create("Confetti", parent);
@@ -70,7 +67,7 @@ engine::GameObject* Confetti(engine::Transform* parent) {
 
 void BuildGameplayScene(engine::Scene&) {
     using engine::UIFactory;
-    Game::CameraFollower* follower = BuildCameraRig();
+    Game::CameraFollower* follower = Game::CameraFollower::BuildRig();
 
     engine::Canvas* hudCanvas = UIFactory::ScreenCanvas("HUD", 0);
 
@@ -101,18 +98,5 @@ void BuildGameplayScene(engine::Scene&) {
     start->playerNumText = playerNum;
 }
 
-Game::CameraFollower* BuildCameraRig() {
-    // The follower keeps this authored offset from the followed character.
-    engine::GameObject* rig = engine::GameObject::Create("CameraRig");
-    rig->SetTag("MainCamera");
-    rig->transform()->SetPosition({0.0f, 17.0f, -12.0f});
-    rig->transform()->SetEulerAngles({55.0f, 0.0f, 0.0f});
-    rig->AddComponent<engine::Camera>()->SetFieldOfView(60.0f);
-    auto* follower = rig->AddComponent<Game::CameraFollower>();
-    follower->lerpFactor = 0.12f;
-    follower->ZoomDuration = 1.0f;
-    rig->AddComponent<Game::WallFader>();
-    return follower;
-}
 
 }  // namespace app::scenes

@@ -5,16 +5,9 @@
 namespace engine {
 class Scene;
 }
-namespace Game {
-class CameraFollower;
-}
 
 namespace app::scenes {
 
 void BuildGameplayScene(engine::Scene& scene);
-
-// The game camera: the main camera on a rig with the follower and the wall fader, at the
-// authored offset from whatever it will follow.
-Game::CameraFollower* BuildCameraRig();
 
 }  // namespace app::scenes

@@ -7,66 +7,11 @@
 #include "app/level/LevelBuilder.h"
 #include "app/scenes/LevelObjects.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Transform.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
-#include "engine/ui/UIFactory.h"
-#include "engine/render/SpriteRenderer.h"
-#include "engine/render/Sprites.h"
-#include "gameplay/level/CircleRadarView.h"
 #include "gameplay/level/LevelView.h"
-#include "gameplay/level/RadarView.h"
 #include "gameplay/units/UnitView.h"
 
 namespace app::scenes {
 namespace {
-
-// A name over a character's head, on a small world canvas that faces the camera.
-engine::Text* NameLabel(engine::GameObject* character) {
-    engine::RectTransform* canvasRt = engine::CreateUIObject("NameLabel", nullptr);
-    canvasRt->transform()->SetParent(character->transform(), false);
-    canvasRt->transform()->SetLocalPosition({0.0f, 2.5f, 0.0f});
-    canvasRt->SetSizeDelta({360.0f, 90.0f});
-    auto* canvas = canvasRt->gameObject()->AddComponent<engine::Canvas>();
-    canvas->renderMode = engine::RenderMode::WorldSpace;
-    canvas->worldScale = 0.01f;
-    canvas->faceCamera = true;
-    canvas->maxScreenShare = 0.05f;  // a label, not a banner, in the seeker's close-up
-    engine::Text* label = engine::UIFactory::Label("Name", canvasRt, "", 56.0f);
-    label->SetEnabled(false);
-    return label;
-}
-
-// Rays are cast at shin height: low enough that furniture blocks the view, high enough to
-// meet a character's capsule at its full width.
-constexpr float kVisionCastHeight = 0.35f;
-constexpr glm::vec2 kConeSize{2.5f, 4.5f};
-constexpr float kCircleRadius = 1.8f;
-constexpr int kCircleSegments = 12;
-
-// Both vision areas, hidden until the unit's role is set.
-void AttachVision(Game::UnitView* unit) {
-    engine::Transform* t = unit->transform();
-    unit->_radar = Game::RadarView::Create(t, kConeSize, kVisionCastHeight);
-    unit->_circleRadar = Game::CircleRadarView::Create(t, kCircleRadius, kCircleSegments, kVisionCastHeight);
-    unit->_radar->gameObject()->SetActive(false);
-    unit->_circleRadar->gameObject()->SetActive(false);
-}
-
-// The shield bubble round a character; its first child carries the sprite that fades.
-engine::GameObject* ShieldBubble(engine::GameObject* character) {
-    engine::GameObject* shield = engine::GameObject::Create("Shield", character->transform());
-    engine::GameObject* bubble = engine::GameObject::Create("Bubble", shield->transform());
-    bubble->transform()->SetLocalPosition({0.0f, 0.95f, 0.0f});
-    auto* sprite = bubble->AddComponent<engine::SpriteRenderer>();
-    sprite->sprite = engine::Sprites::Get("ring");
-    sprite->color = engine::ColorRGB(0x4AA8FF, 0.9f);
-    sprite->size = {2.3f, 2.3f};
-    sprite->billboard = true;
-    shield->SetActive(false);
-    return shield;
-}
 
 // The ad-gated component of a pickup, by its tag; the level view offers it by its list.
 void AttachPickup(Game::LevelView& view, const app::level::PickupSetup& setup) {
@@ -92,17 +37,9 @@ void InstallLevelHook() {
     app::level::SetLevelRootHook([](engine::GameObject& root, const app::level::LevelData& level) {
         auto* view = root.AddComponent<Game::LevelView>();
         view->Duration = level.duration;
-        for (auto* spawn : root.GetComponentsInChildren<app::level::SpawnPoint>(true)) {
-            engine::GameObject* character = spawn->gameObject();
-            auto* unit = character->GetComponent<Game::UnitView>();
-            if (!unit) unit = character->AddComponent<Game::UnitView>();
-            // The level's own model is the look until the first skin is put on.
-            if (engine::Transform* body = character->transform()->Find("Body"))
-                unit->AdoptModel(body->gameObject());
-            if (!unit->Username) unit->Username = NameLabel(character);
-            if (!unit->_radar) AttachVision(unit);
-            if (!unit->_shieldObj) unit->_shieldObj = ShieldBubble(character);
-        }
+        // Every seeker sees with the game's own vision sizes; a level could give one its own.
+        for (auto* spawn : root.GetComponentsInChildren<app::level::SpawnPoint>(true))
+            Game::UnitView::Build(*spawn->gameObject());
         for (auto* setup : root.GetComponentsInChildren<app::level::PickupSetup>(true)) AttachPickup(*view, *setup);
         DressLevelObjects(root);
     });

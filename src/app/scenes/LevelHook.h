@@ -1,6 +1,7 @@
 #pragma once
-// What the game adds to every level built from a level file: the LevelView on its root, and on
-// each character a UnitView with a name label over its head.
+// What the game adds to every level built from a level file: the LevelView on its root, on
+// each character the unit (UnitView::Build: view, name label, vision areas, shield), the
+// pickups' ad components and the living level's content (LevelObjects.h).
 
 namespace app::scenes {
 

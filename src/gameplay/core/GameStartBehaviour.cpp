@@ -11,12 +11,14 @@
 #include "engine/ui/Notice.h"
 #include "engine/ui/Text.h"
 #include "gameplay/core/BehaviourMain.h"
+#include "gameplay/core/GameEnd.h"
 #include "gameplay/core/GameManager.h"
 #include "gameplay/core/framework/Context.h"
 #include "gameplay/core/framework/Injector.h"
 #include "gameplay/core/framework/Timer.h"
 #include "gameplay/states/GameInitializeState.h"
 #include "gameplay/states/GameStateManager.h"
+#include "gameplay/states/GameUnloadState.h"
 #include "meta/AudioManager.h"
 #include "meta/GameHandler.h"
 #include "meta/SkinData.h"
@@ -53,6 +55,8 @@ void GameStartBehaviour::StartGame() {
     behaviourMain->hiderBehaviour = hiderBehaviour;
     behaviourMain->seekerBehaviour = seekerBehaviour;
     GameManager = std::make_shared<Game::GameManager>();
+    _gameEnd = std::make_shared<GameEnd>();
+    _gameEnd->NEXT_LEVEL += engine::Delegate<void()>(this, &GameStartBehaviour::OnNextLevel);
 
     std::vector<Injection::Context::Item> items;
     items.emplace_back(GameManager);
@@ -63,6 +67,7 @@ void GameStartBehaviour::StartGame() {
     items.emplace_back(_timer);
     items.emplace_back(skinData);
     items.emplace_back(behaviourMain);
+    items.emplace_back(_gameEnd);
     _context->Install(items);
     _context->ApplyInstall();
 
@@ -71,8 +76,13 @@ void GameStartBehaviour::StartGame() {
 }
 
 void GameStartBehaviour::OnDestroy() {
+    if (_gameEnd) _gameEnd->NEXT_LEVEL -= engine::Delegate<void()>(this, &GameStartBehaviour::OnNextLevel);
     if (!_context) return;
     if (auto* machine = _context->Get<States::GameStateManager>()) machine->Dispose();
+}
+
+void GameStartBehaviour::OnNextLevel() {
+    _context->Get<States::GameStateManager>()->SwitchToState(std::make_shared<States::GameUnloadState>());
 }
 
 void GameStartBehaviour::Update() {

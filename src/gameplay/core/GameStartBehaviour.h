@@ -26,6 +26,7 @@ class Timer;
 
 namespace Game {
 
+class GameEnd;
 class GameManager;
 
 class GameStartBehaviour : public Singleton<GameStartBehaviour> {
@@ -63,7 +64,10 @@ public:
 
 private:
     void StartGame();
+    // The game end's NEXT_LEVEL: a new unload state takes the level away and loads the next.
+    void OnNextLevel();
     std::shared_ptr<Game::Core::Timer> _timer;
+    std::shared_ptr<GameEnd> _gameEnd;
     std::unique_ptr<Injection::Context> _context;
     bool _contextReady = false;
 };

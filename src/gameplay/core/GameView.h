@@ -1,8 +1,8 @@
 #pragma once
-// The gameplay scene's view on the bootstrap object: the HUDs, the camera follower, the pools
-// of short-lived effects and the outline materials of the player's unit. Each HUD's factory
-// (next to its class in gameplay/ui) sets its field here; a HUD class declares its field only
-// once it exists.
+// The gameplay scene's view on the bootstrap object: the HUDs, the joystick, the camera
+// follower, the pools of short-lived effects and the outline materials of the player's unit.
+// Each HUD's factory (next to its class in gameplay/ui) sets its field here; a HUD class
+// declares its field only once it exists.
 
 #include <vector>
 
@@ -11,7 +11,8 @@
 
 namespace engine {
 class Button;
-}
+class Joystick;
+}  // namespace engine
 namespace Game::UI {
 class MenuHud;
 class GameHud;
@@ -31,6 +32,10 @@ public:
     Game::UI::GameHud* GameHud = nullptr;
     Game::UI::UnitsHolderHud* UnitsHolderHud = nullptr;
     Game::UI::EndGameHud* EndGameHud = nullptr;
+    // The game HUD's joystick (its `Joystick`, set with the HUD): the one input that steers the
+    // player's unit. The keys, the autoplay bot, a replay and any later controller write into
+    // it; the player's live state reads it here, below the HUD.
+    engine::Joystick* Joystick = nullptr;
     Game::CameraFollower* CameraFollower = nullptr;
     Game::UI::Pool::ComponentPoolFactory* CagesPool = nullptr;
     Game::UI::Pool::ComponentPoolFactory* SparksEffectPool = nullptr;

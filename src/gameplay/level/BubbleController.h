@@ -20,6 +20,10 @@ public:
     engine::GameObject* _sadBubble = nullptr;
     engine::GameObject* _acceptRescueBubble = nullptr;
 
+    // Builds the bubbles, hidden, on a world canvas above `character`: the one builder of the
+    // levels, tests and benchmarks.
+    static BubbleController* Build(engine::GameObject& character);
+
     // The two timed bubble sequences, as delayed calls (pooled, so a call for help made every
     // few seconds allocates nothing); inactive when none runs.
     engine::Tween RoutineShowRescue;

@@ -4,7 +4,7 @@
 #include "engine/core/Transform.h"
 #include "gameplay/core/framework/ComponentPoolFactory.h"
 #include "gameplay/level/CageView.h"
-#include "gameplay/ui/BonusGoldFX.h"
+#include "gameplay/level/CoinLabel.h"
 #include "gameplay/units/UnitView.h"
 #include "meta/AudioManager.h"
 
@@ -62,7 +62,7 @@ void CagesManager::PlayerConnectItem(UnitView* unit, int value) { SpawnLabel(uni
 
 void CagesManager::SpawnLabel(UnitView* unit, int value) {
     if (unit && _view->BonusGoldPool) {
-        if (auto* label = _view->BonusGoldPool->Get<Game::UI::BonusGoldFX>()) {
+        if (auto* label = _view->BonusGoldPool->Get<CoinLabel>()) {
             label->transform()->SetPosition(unit->transform()->position() + glm::vec3(0.0f, kLabelHeight, 0.0f));
             label->OnSpawn(value, _view->BonusGoldPool);
         }

@@ -8,8 +8,22 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/Tween.h"
+#include "gameplay/level/WallFader.h"
 
 namespace Game {
+
+CameraFollower* CameraFollower::BuildRig() {
+    engine::GameObject* rig = engine::GameObject::Create("CameraRig");
+    rig->SetTag("MainCamera");
+    rig->transform()->SetPosition(kRigPosition);
+    rig->transform()->SetEulerAngles({kRigPitch, 0.0f, 0.0f});
+    rig->AddComponent<engine::Camera>()->SetFieldOfView(kRigFieldOfView);
+    auto* follower = rig->AddComponent<CameraFollower>();
+    follower->lerpFactor = kRigLerpFactor;
+    follower->ZoomDuration = kRigZoomDuration;
+    rig->AddComponent<WallFader>();
+    return follower;
+}
 
 void CameraFollower::Awake() {
     _defaultPosition = transform()->position();

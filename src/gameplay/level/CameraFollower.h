@@ -17,6 +17,19 @@ namespace Game {
 
 class CameraFollower : public engine::Component {
 public:
+    // The game camera rig's authored values: the offset from the followed character (its place
+    // when built), the downward pitch and field of view in degrees, the smoothing per frame and
+    // the duration of a zoom with factor 1 in seconds.
+    static constexpr glm::vec3 kRigPosition{0.0f, 17.0f, -12.0f};
+    static constexpr float kRigPitch = 55.0f;
+    static constexpr float kRigFieldOfView = 60.0f;
+    static constexpr float kRigLerpFactor = 0.12f;
+    static constexpr float kRigZoomDuration = 1.0f;
+
+    // Builds the game camera rig, the main camera with its follower and its wall fader, in the
+    // active scene: the one rig of the gameplay scene, the hunt demo, tests and benchmarks.
+    static CameraFollower* BuildRig();
+
     engine::Ref<engine::GameObject> player;
     float lerpFactor = 0.1f;
     float Radius = 50.0f;

@@ -11,9 +11,9 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "gameplay/core/GameManager.h"
+#include "gameplay/core/ModeEvents.h"
 #include "gameplay/core/framework/ComponentPoolFactory.h"
 #include "gameplay/level/LevelView.h"
-#include "gameplay/ui/ModeEvents.h"
 #include "gameplay/units/UnitView.h"
 
 namespace Game {
@@ -155,7 +155,7 @@ void FootstepView::OnPowerRewarded(const std::string& tag, engine::GameObject* p
     } else {
         return;
     }
-    Game::UI::ModeEvents::Report("ModeRewardPower");
+    Game::ModeEvents::Report("ModeRewardPower");
 }
 
 }  // namespace Game

@@ -10,12 +10,12 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "gameplay/core/GameStartBehaviour.h"
+#include "gameplay/core/ModeEvents.h"
 #include "gameplay/level/CameraFollower.h"
 #include "gameplay/states/GamePlayHideState.h"
 #include "gameplay/states/GamePlaySeekState.h"
 #include "gameplay/ui/GameHud.h"
 #include "gameplay/ui/MenuHud.h"
-#include "gameplay/ui/ModeEvents.h"
 #include "gameplay/units/UnitView.h"
 #include "meta/UserData.h"
 
@@ -59,7 +59,7 @@ void GameMenuState::Initialize() {
     menu->BtnHide->onClick += engine::Delegate<void()>(this, &GameMenuState::OnBtnHideClicked);
     menu->BtnSeek->onClick += engine::Delegate<void()>(this, &GameMenuState::OnBtnSeekClicked);
     menu->TxtLevelName->SetEnabled(false);
-    UI::ModeEvents::Report("ModeStarted");
+    ModeEvents::Report("ModeStarted");
 
     const std::string mode = UserData::CurrentPlayMode();
     const bool hideMode = mode == "Hide";

@@ -2,7 +2,7 @@
 // A floating coin label ("+10") above a character: it pops up, rises a unit, fades out and
 // goes back to the pool it came from. It lives 1.05 s.
 
-#include "engine/core/Component.h"
+#include "gameplay/level/CoinLabel.h"
 
 namespace engine {
 class CanvasGroup;
@@ -14,7 +14,7 @@ class ComponentPoolFactory;
 
 namespace Game::UI {
 
-class BonusGoldFX : public engine::Component {
+class BonusGoldFX : public Game::CoinLabel {
 public:
     static constexpr float kPopDuration = 0.15f;
     static constexpr float kRiseDuration = 0.6f;
@@ -26,7 +26,7 @@ public:
 
     // Shows "+" followed by `ratevalue`, from where the caller has placed the label. `pool` is
     // remembered the first time only.
-    void OnSpawn(int ratevalue, Game::UI::Pool::ComponentPoolFactory* pool);
+    void OnSpawn(int ratevalue, Game::UI::Pool::ComponentPoolFactory* pool) override;
 
     Game::UI::Pool::ComponentPoolFactory* Pool() const { return _pool; }
 

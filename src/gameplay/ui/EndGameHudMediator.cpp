@@ -1,36 +1,20 @@
 #include "gameplay/ui/EndGameHudMediator.h"
 
-#include <memory>
 #include <utility>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "gameplay/core/GameModel.h"
-#include "gameplay/states/GameStateManager.h"
-#include "gameplay/states/GameUnloadState.h"
 #include "gameplay/ui/EndCardPanel.h"
-#include "meta/UserData.h"
-#include "telemetry/analytics/DWHLog.h"
-#include "telemetry/core/OrvaneMain.h"
 
 namespace Game::UI {
-
-namespace {
-constexpr int kLostLevel = 10000;
-}
 
 EndGameHudMediator::EndGameHudMediator(bool isWin, GameView* gameView, int sessionTime, std::string mode)
     : _isWin(isWin), _gameView(gameView), _sessionTime(sessionTime), _mode(std::move(mode)) {}
 
 void EndGameHudMediator::Show() {
-    const int level = UserData::CurrentLevel() + 1;
-    UserData::SetCurrentLevel(level);
-    if (OrvaneMain::InitComplete) {
-        DWHLog::Log()->LevelLog(level, _sessionTime, 0, _mode, _isWin ? LevelStatus::Pass : LevelStatus::Fail);
-        DWHLog::Log()->SessionLog(level, _sessionTime, _mode);
-    }
+    _gameEnd->Record(_isWin, _sessionTime, _mode);
     _view->gameObject()->SetActive(true);
     // The screen serves every game of the scene: the panel of an earlier game is put away.
     for (int i = 0; i < 2; ++i)
@@ -47,12 +31,6 @@ void EndGameHudMediator::Hide() {
         _view->BtnRestart->onClick -= engine::Delegate<void()>(this, &EndGameHudMediator::OnRestartClick);
 }
 
-void EndGameHudMediator::NextLevel(bool isWin) {
-    if (!isWin) _gameModel->Level = kLostLevel;
-    _gameModel->Level += 1;
-    _gameModel->Save();
-    if (_gameModel->Level >= engine::SceneManager::sceneCountInBuildSettings()) GameModel::Remove();
-    _gameStateManager->SwitchToState(std::make_shared<Game::States::GameUnloadState>());
-}
+void EndGameHudMediator::NextLevel(bool isWin) { _gameEnd->NextLevel(*_gameModel, isWin); }
 
 }  // namespace Game::UI

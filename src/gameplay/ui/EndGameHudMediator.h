@@ -1,10 +1,12 @@
 #pragma once
-// Binds the end-of-game screen when a game is over: advances the player's level, logs the
-// level and the session, opens the win or the lose panel, and on restart moves the game model
-// on and sends the state machine through the unload state to the next level.
+// Binds the end-of-game screen when a game is over: has the game's end recorded (the player's
+// level, the level and session logs), opens the win or the lose panel, and on restart has the
+// game model moved on and the next level loaded. What the end does lives in GameEnd, below the
+// screens.
 
 #include <string>
 
+#include "gameplay/core/GameEnd.h"
 #include "gameplay/core/framework/Inject.h"
 #include "gameplay/core/framework/Mediator.h"
 #include "gameplay/ui/EndGameHud.h"
@@ -13,9 +15,6 @@ class GameView;
 
 namespace Game {
 class GameModel;
-}
-namespace Game::States {
-class GameStateManager;
 }
 
 namespace Game::UI {
@@ -29,7 +28,7 @@ public:
     EndGameHudMediator(bool isWin, GameView* gameView, int sessionTime, std::string mode);
 
     // The restart button: the model's level moves on (past every level after a loss, so the
-    // stored model is dropped), then the next level is loaded.
+    // stored model is dropped), then the next level is loaded (GameEnd::NextLevel).
     void NextLevel(bool isWin);
     bool IsWin() const { return _isWin; }
 
@@ -45,9 +44,9 @@ private:
     int _sessionTime;
     std::string _mode;
     GameModel* _gameModel = nullptr;
-    Game::States::GameStateManager* _gameStateManager = nullptr;
+    GameEnd* _gameEnd = nullptr;
 };
 
 }  // namespace Game::UI
 
-HS_INJECT_FIELDS(Game::UI::EndGameHudMediator, void, _gameModel, _gameStateManager)
+HS_INJECT_FIELDS(Game::UI::EndGameHudMediator, void, _gameModel, _gameEnd)

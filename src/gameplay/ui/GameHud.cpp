@@ -239,7 +239,9 @@ void GameHud::Build(const engine::ScreenSite& site) {
     hud->ImgLoadTransition = cover->gameObject();
 
     root->gameObject()->SetActive(false);
-    site.views->GetComponent<GameView>()->GameHud = hud;
+    auto* view = site.views->GetComponent<GameView>();
+    view->GameHud = hud;
+    view->Joystick = hud->Joystick;
 }
 
 }  // namespace Game::UI

@@ -7,7 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "gameplay/core/GameView.h"
-#include "gameplay/ui/ModeEvents.h"
+#include "gameplay/core/ModeEvents.h"
 #include "meta/AudioManager.h"
 
 namespace Game::UI {

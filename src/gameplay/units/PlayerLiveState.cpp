@@ -13,7 +13,6 @@
 #include "engine/physics/Collider.h"
 #include "engine/ui/Joystick.h"
 #include "gameplay/core/GameManager.h"
-#include "gameplay/ui/GameHud.h"
 #include "gameplay/units/PlayerController.h"
 #include "gameplay/units/UnitView.h"
 
@@ -46,8 +45,7 @@ PlayerLiveState::Step PlayerLiveState::Steer(float heading, float h, float v, fl
 }
 
 void PlayerLiveState::Initialize() {
-    Game::UI::GameHud* hud = _view ? _view->GameHud : nullptr;
-    _joystick = hud ? hud->Joystick : nullptr;
+    _joystick = _view ? _view->Joystick : nullptr;
     _transform = _playerController->View()->transform();
     _timer->TICK += engine::Delegate<void()>(this, &PlayerLiveState::TimerOnTICK);
     if (AdsManager* ads = AdsManager::Instance())

@@ -8,8 +8,13 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/Sprites.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/ui/UiTweens.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIFactory.h"
 #include "gameplay/ai/bt/BehaviourTreeRunner.h"
 #include "gameplay/core/framework/ActionHelper.h"
 #include "gameplay/core/framework/LayerUtils.h"
@@ -31,7 +36,54 @@ engine::SpriteRenderer* ShieldSprite(engine::GameObject* shield) {
     return shield->transform()->GetChild(0)->gameObject()->GetComponent<engine::SpriteRenderer>();
 }
 
+// A name over a character's head, on a small world canvas that faces the camera.
+engine::Text* NameLabel(engine::GameObject& character) {
+    engine::RectTransform* canvasRt = engine::CreateUIObject("NameLabel", nullptr);
+    canvasRt->transform()->SetParent(character.transform(), false);
+    canvasRt->transform()->SetLocalPosition({0.0f, 2.5f, 0.0f});
+    canvasRt->SetSizeDelta({360.0f, 90.0f});
+    auto* canvas = canvasRt->gameObject()->AddComponent<engine::Canvas>();
+    canvas->renderMode = engine::RenderMode::WorldSpace;
+    canvas->worldScale = 0.01f;
+    canvas->faceCamera = true;
+    canvas->maxScreenShare = 0.05f;  // a label, not a banner, in the seeker's close-up
+    engine::Text* label = engine::UIFactory::Label("Name", canvasRt, "", 56.0f);
+    label->SetEnabled(false);
+    return label;
+}
+
+// The shield bubble round a character; its first child carries the sprite that fades.
+engine::GameObject* ShieldBubble(engine::GameObject& character) {
+    engine::GameObject* shield = engine::GameObject::Create("Shield", character.transform());
+    engine::GameObject* bubble = engine::GameObject::Create("Bubble", shield->transform());
+    bubble->transform()->SetLocalPosition({0.0f, 0.95f, 0.0f});
+    auto* sprite = bubble->AddComponent<engine::SpriteRenderer>();
+    sprite->sprite = engine::Sprites::Get("ring");
+    sprite->color = engine::ColorRGB(0x4AA8FF, 0.9f);
+    sprite->size = {2.3f, 2.3f};
+    sprite->billboard = true;
+    shield->SetActive(false);
+    return shield;
+}
+
 }  // namespace
+
+UnitView* UnitView::Build(engine::GameObject& character, const VisionSizes& vision) {
+    auto* unit = character.GetComponent<UnitView>();
+    if (!unit) unit = character.AddComponent<UnitView>();
+    if (engine::Transform* body = character.transform()->Find("Body")) unit->AdoptModel(body->gameObject());
+    if (!unit->Username) unit->Username = NameLabel(character);
+    if (!unit->_radar) {
+        engine::Transform* t = character.transform();
+        unit->_radar = RadarView::Create(t, vision.cone, vision.castHeight);
+        unit->_circleRadar =
+            CircleRadarView::Create(t, vision.circleRadius, vision.circleSegments, vision.castHeight);
+        unit->_radar->gameObject()->SetActive(false);
+        unit->_circleRadar->gameObject()->SetActive(false);
+    }
+    if (!unit->_shieldObj) unit->_shieldObj = ShieldBubble(character);
+    return unit;
+}
 
 void UnitView::Awake() {
     if (!_capsuleCollider) _capsuleCollider = GetComponent<engine::CapsuleCollider>();

@@ -8,6 +8,7 @@
 #include "engine/core/Delegate.h"
 #include "engine/core/Object.h"
 #include "engine/render/Material.h"
+#include "gameplay/level/VisionSizes.h"
 #include "gameplay/units/AnimationUnitView.h"
 
 class SkinItem;
@@ -55,6 +56,12 @@ public:
     bool isShielded = false;
     // Raised when the unit becomes caught.
     engine::Event<> OnGettingCaught;
+
+    // Makes `character` a unit as every level, the hunt demo, tests and benchmarks do: the
+    // view itself, the level's own "Body" model as the look until a skin is put on, the name
+    // label above the head (hidden), both vision areas with `vision`'s sizes (hidden until the
+    // role is set) and the shield bubble (hidden). What the character has already is kept.
+    static UnitView* Build(engine::GameObject& character, const VisionSizes& vision = {});
 
     void Awake() override;
 

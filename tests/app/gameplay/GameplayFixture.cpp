@@ -62,13 +62,7 @@ void GameplayFixture::SetUp() {
                     engine::GameObject::Create("Character" + std::to_string(i), root->transform());
                 c->transform()->SetPosition(level.characters[i]);
                 auto* unit = c->AddComponent<Game::UnitView>();
-                engine::GameObject* bubbles = engine::GameObject::Create("Bubbles", c->transform());
-                auto* bubble = bubbles->AddComponent<Game::BubbleController>();
-                bubble->_mainHolder = engine::GameObject::Create("Main", bubbles->transform());
-                bubble->_sadBubble = engine::GameObject::Create("Sad", bubble->_mainHolder->transform());
-                bubble->_rescueBubble = engine::GameObject::Create("Help", bubble->_mainHolder->transform());
-                bubble->_mainHolder->SetActive(false);
-                unit->BubbleController = bubble;
+                unit->BubbleController = Game::BubbleController::Build(*c);
             }
             root->AddComponent<Game::LevelView>()->Duration = 60.0f;
         });

@@ -209,6 +209,7 @@ TEST_F(PlayGame, JoystickWaitsForTheSeekHunt) {
     LoadGameplay();
     WaitForPlay();
     ASSERT_NE(Play(), nullptr);
+    EXPECT_EQ(View()->Joystick, View()->GameHud->Joystick) << "the player's unit reads the HUD's stick";
     EXPECT_FALSE(View()->GameHud->Joystick->gameObject()->activeSelf());
     EXPECT_EQ(Manager()->Player(), nullptr) << "the seeker has no controller in the hide phase";
     Seconds(2.9);
@@ -238,6 +239,7 @@ TEST_F(PlayGame, RestartMovesTheStoredLevelOn) {
             Kill({1, 2, 3, 4, 5});
         NextTick();
         ASSERT_TRUE(Play()->GameEnded());
+        EXPECT_EQ(Game::GameModel::Load().Level, c.storedLevel) << "the end of a game writes no model";
         engine::Button* restart = View()->EndGameHud->BtnRestart;
         if (c.timeOutWin) {
             restart->onClick.Invoke();  // the end screen's handler; the button sits on the lose panel
@@ -261,6 +263,7 @@ TEST_F(PlayGame, RestartMovesTheStoredLevelOn) {
 
 TEST_F(PlayGame, WinPanelCreditsTheCoinsOnceAfterTheFlightThenGoesHome) {
     UserData::SetTotalMoney(100);
+    ASSERT_FALSE(engine::PlayerPrefs::HasKey(Game::GameModel::Key));
     StartHunt("Seek");
     Kill({1, 2, 3, 4, 5});
     NextTick();
@@ -292,6 +295,7 @@ TEST_F(PlayGame, WinPanelCreditsTheCoinsOnceAfterTheFlightThenGoesHome) {
     Seconds(2.1);
     EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "HomeScene");
     EXPECT_EQ(UserData::TotalMoney(), 300) << "credited once";
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey(Game::GameModel::Key)) << "a win home writes no model";
 }
 
 TEST_F(PlayGame, KeysPressTheEndScreensButtonAndEscapeGoesHome) {

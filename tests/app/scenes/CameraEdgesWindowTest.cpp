@@ -9,7 +9,6 @@
 #include "app/level/LevelBuilder.h"
 #include "app/level/LevelData.h"
 #include "app/level/LevelFile.h"
-#include "app/scenes/GameplayScene.h"
 #include "engine/core/GameObject.h"
 #include "engine/nav/NavMeshData.h"
 #include "engine/core/Transform.h"
@@ -52,7 +51,7 @@ TEST_P(CameraEdgesWindow, EveryEdgeShowsTheGardenNotTheBackground) {
     ASSERT_NE(root, nullptr);
     root->SetActive(true);
 
-    Game::CameraFollower* follower = app::scenes::BuildCameraRig();
+    Game::CameraFollower* follower = Game::CameraFollower::BuildRig();
     follower->GetComponent<engine::Camera>()->backgroundColor = {1.0f, 0.0f, 1.0f, 1.0f};
     engine::GameObject* player = engine::GameObject::Create("Player");
     for (const Edge& e : kEdges) {

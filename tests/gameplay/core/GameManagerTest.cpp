@@ -42,13 +42,8 @@ protected:
         context.ApplyInstall();
         for (int i = 0; i < 4; ++i) {
             engine::GameObject* go = engine::GameObject::Create("Unit" + std::to_string(i));
-            auto* bubbleHolder = engine::GameObject::Create("Bubbles", go->transform());
-            auto* bubble = bubbleHolder->AddComponent<Game::BubbleController>();
-            bubble->_mainHolder = engine::GameObject::Create("Main", bubbleHolder->transform());
-            bubble->_sadBubble = engine::GameObject::Create("Sad", bubble->_mainHolder->transform());
-            bubble->_mainHolder->SetActive(false);
             auto* unit = go->AddComponent<UnitView>();
-            unit->BubbleController = bubble;
+            unit->BubbleController = Game::BubbleController::Build(*go);
             units.push_back(unit);
         }
         manager->UNIT_KILLED +=

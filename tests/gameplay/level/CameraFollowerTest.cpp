@@ -27,14 +27,9 @@ class CameraFollowerTest : public ::testing::Test {
 protected:
     CameraFollowerTest() {
         Log::SetStderrLevel(LogLevel::Error);
-        GameObject* rig = GameObject::Create("CameraRig");
-        rig->SetTag("MainCamera");
-        rig->transform()->SetPosition(kOffset);
-        camera = rig->AddComponent<Camera>();
-        camera->SetFieldOfView(60.0f);
-        follower = rig->AddComponent<CameraFollower>();
-        follower->lerpFactor = 0.2f;
-        follower->ZoomDuration = 1.0f;
+        follower = CameraFollower::BuildRig();
+        camera = follower->GetComponent<Camera>();
+        follower->lerpFactor = 0.2f;  // round numbers for the smoothing below
         target = GameObject::Create("Target");
     }
     ~CameraFollowerTest() override { Tween::KillAll(); }
@@ -43,7 +38,7 @@ protected:
     }
     glm::vec3 CameraPos() const { return camera->transform()->position(); }
 
-    static constexpr glm::vec3 kOffset{0.0f, 14.0f, -9.0f};
+    static constexpr glm::vec3 kOffset = CameraFollower::kRigPosition;
     Engine eng{EngineOptions{}};
     Camera* camera = nullptr;
     CameraFollower* follower = nullptr;
@@ -77,15 +72,15 @@ TEST_F(CameraFollowerTest, NoTargetLeavesTheCameraWhereItIs) {
 }
 
 TEST_F(CameraFollowerTest, StaysInsideItsSphere) {
-    follower->Radius = 20.0f;
+    follower->Radius = 25.0f;  // the rig starts inside it, 20.8 from the origin
     follower->SetTarget(target);
     target->transform()->SetPosition({60.0f, 0.0f, 0.0f});
     for (int i = 0; i < 300; ++i) {
         Frames(1);
-        ASSERT_LE(glm::length(CameraPos()), 20.0f + 1e-3f) << "frame " << i;
+        ASSERT_LE(glm::length(CameraPos()), 25.0f + 1e-3f) << "frame " << i;
     }
     // It comes to rest on the sphere, towards the target.
-    EXPECT_NEAR(glm::length(CameraPos()), 20.0f, 1e-2f);
+    EXPECT_NEAR(glm::length(CameraPos()), 25.0f, 1e-2f);
     EXPECT_GT(CameraPos().x, 0.0f);
 }
 
@@ -130,7 +125,8 @@ TEST_F(CameraFollowerTest, WallsThatHideTheCharacterFadeAndComeBack) {
     // is in the way, the one north of it is not, the furniture-like one in the way is unmarked.
     MeshRenderer* south = wall("South", {0.0f, 1.25f, -1.0f}, true);
     MeshRenderer* north = wall("North", {0.0f, 1.25f, 3.0f}, true);
-    auto* fader = camera->gameObject()->AddComponent<Game::WallFader>();
+    auto* fader = camera->gameObject()->GetComponent<Game::WallFader>();
+    ASSERT_NE(fader, nullptr) << "the rig fades walls";
     target->transform()->SetPosition({0.0f, 0.0f, 0.0f});
     follower->SetTarget(target);
     Frames(60);

@@ -122,15 +122,7 @@ Game::UnitView* LivingWorld::AddUnit(const std::string& name, glm::vec3 position
     auto* unit = go->AddComponent<Game::UnitView>();
     go->AddComponent<Game::FootstepView>()->_unitView = unit;
     unit->BehaviourTreeRunner = go->AddComponent<BehaviourTreeAI::BehaviourTreeRunner>();
-    GameObject* holder = GameObject::Create("Bubbles", go->transform());
-    auto* bubbles = holder->AddComponent<Game::BubbleController>();
-    bubbles->_mainHolder = GameObject::Create("Main", holder->transform());
-    bubbles->_contentHolder = GameObject::Create("Content", bubbles->_mainHolder->transform());
-    bubbles->_sadBubble = GameObject::Create("Sad", bubbles->_contentHolder->transform());
-    bubbles->_rescueBubble = GameObject::Create("Help", bubbles->_contentHolder->transform());
-    bubbles->_acceptRescueBubble = GameObject::Create("Coming", bubbles->_contentHolder->transform());
-    bubbles->_mainHolder->SetActive(false);
-    unit->BubbleController = bubbles;
+    unit->BubbleController = Game::BubbleController::Build(*go);
     units.push_back(unit);
     return unit;
 }

@@ -18,6 +18,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/ui/Joystick.h"
 #include "gameplay/core/GameConfig.h"
@@ -27,9 +28,7 @@
 #include "gameplay/core/framework/Injector.h"
 #include "gameplay/core/framework/Timer.h"
 #include "gameplay/level/BubbleController.h"
-#include "gameplay/level/CircleRadarView.h"
-#include "gameplay/level/RadarView.h"
-#include "gameplay/ui/GameHud.h"
+#include "gameplay/units/EnemyController.h"
 #include "gameplay/units/PlayerController.h"
 #include "gameplay/units/PlayerLiveState.h"
 #include "gameplay/units/UnitView.h"
@@ -81,8 +80,7 @@ protected:
         engine::GameObject::Create("Ads")->AddComponent<AdsManager>();
         engine::GameObject* boot = engine::GameObject::Create("GameStart");
         auto* view = boot->AddComponent<GameView>();
-        view->GameHud = boot->AddComponent<Game::UI::GameHud>();
-        view->GameHud->Joystick = boot->AddComponent<engine::Joystick>();
+        view->Joystick = boot->AddComponent<engine::Joystick>();
         manager = std::make_shared<Game::GameManager>();
         timer = std::make_shared<Game::Core::Timer>();
         context.Install({manager, std::make_shared<Injection::Injector>(&context),
@@ -103,14 +101,8 @@ protected:
         capsule->SetRadius(0.4f);
         capsule->SetHeight(1.8f);
         capsule->SetCenter({0.0f, 0.9f, 0.0f});
-        auto* unit = go->AddComponent<UnitView>();
-        unit->_radar = Game::RadarView::Create(go->transform(), {2.5f, 4.5f}, 0.35f);
-        unit->_circleRadar = Game::CircleRadarView::Create(go->transform(), 1.8f, 12, 0.35f);
-        auto* bubbles = engine::GameObject::Create("Bubbles", go->transform())->AddComponent<Game::BubbleController>();
-        bubbles->_mainHolder = engine::GameObject::Create("Main", bubbles->transform());
-        bubbles->_sadBubble = engine::GameObject::Create("Sad", bubbles->_mainHolder->transform());
-        bubbles->_mainHolder->SetActive(false);
-        unit->BubbleController = bubbles;
+        UnitView* unit = UnitView::Build(*go);
+        unit->BubbleController = Game::BubbleController::Build(*go);
         return unit;
     }
     // Frames of the game: the engine's, then the gameplay timer's tick.
@@ -142,6 +134,42 @@ TEST_F(PlayerControlTest, ReleasedStickIdlesInPlaceAndKeepsTheHeading) {
     EXPECT_EQ(unit->Position(), glm::vec2(1, 1));
     EXPECT_NEAR(unit->Rotation(), 30.0f, 1e-3f);
     EXPECT_EQ(unit->GetAnimationType(), Game::AnimationType::Idle);
+}
+
+// The player's and the AI's controllers share their base: both get the injected parameters and
+// skins through it, and each puts its unit in play with its own agent values.
+TEST_F(PlayerControlTest, BothControllersPutTheirUnitInPlayWithTheirOwnAgentValues) {
+    for (const auto& fields : {Injection::CollectFields<Game::Player::PlayerController>(),
+                               Injection::CollectFields<Game::Enemy::EnemyController>()}) {
+        std::vector<std::string> names;
+        for (const Injection::InjectField& f : fields) names.push_back(f.name);
+        EXPECT_EQ(names, (std::vector<std::string>{"_config", "_skinData"}));
+    }
+    UnitView* player = Unit("Character", {1, 0, 1});
+    UnitView* enemy = Unit("Seeker", {-3, 0, 1});
+    for (UnitView* u : {player, enemy}) {
+        u->MeshAgent = u->gameObject()->AddComponent<engine::NavMeshAgent>();
+        u->MeshAgent->SetAvoidancePriority(99);
+    }
+    manager->CreatePlayer(player, true);
+    manager->CreateEnemy(enemy, false, true);
+    EXPECT_EQ(player->gameObject()->name(), "Player");
+    EXPECT_EQ(enemy->gameObject()->name(), "Seeker");
+    EXPECT_EQ(player->MeshAgent->avoidancePriority(), 50);
+    EXPECT_EQ(enemy->MeshAgent->avoidancePriority(), 50);
+    EXPECT_FLOAT_EQ(enemy->MeshAgent->speed(), 5.5f);
+    EXPECT_FLOAT_EQ(enemy->MeshAgent->acceleration(), 10000.0f);
+    EXPECT_FLOAT_EQ(enemy->MeshAgent->angularSpeed(),
+                    Game::Config::GameConfig().GetValue(Game::Config::GameParam::UnitRotateSpeed));
+    EXPECT_TRUE(player->IsVictim());
+    EXPECT_FALSE(enemy->IsVictim());
+    manager->Seeker->Kill();
+    manager->Player()->Kill();
+    for (UnitView* u : {player, enemy}) {
+        EXPECT_EQ(u->MeshAgent->avoidancePriority(), 60);
+        EXPECT_TRUE(u->IsDied());
+    }
+    EXPECT_EQ(manager->Player()->StateMachine().Current(), nullptr) << "the live state ended";
 }
 
 TEST_F(PlayerControlTest, StickWalksAtTheSpeedOfThisLife) {

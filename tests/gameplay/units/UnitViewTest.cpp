@@ -102,7 +102,7 @@ protected:
         engine::AudioDevice::SetDefault(nullptr);
     }
 
-    // A character as the levels make it: capsule, vision areas, shield bubble, a skin.
+    // A character as the levels make it (capsule, the unit's builder) with a skin.
     UnitView* Unit(const std::string& name, glm::vec3 feet) {
         engine::GameObject* go = engine::GameObject::Create(name);
         go->transform()->SetPosition(feet);
@@ -110,13 +110,7 @@ protected:
         capsule->SetRadius(0.4f);
         capsule->SetHeight(1.8f);
         capsule->SetCenter({0.0f, 0.9f, 0.0f});
-        auto* unit = go->AddComponent<UnitView>();
-        unit->_radar = Game::RadarView::Create(go->transform(), {2.5f, 4.5f}, 0.35f);
-        unit->_circleRadar = Game::CircleRadarView::Create(go->transform(), 1.8f, 12, 0.35f);
-        engine::GameObject* shield = engine::GameObject::Create("Shield", go->transform());
-        engine::GameObject::Create("Bubble", shield->transform())->AddComponent<engine::SpriteRenderer>();
-        shield->SetActive(false);
-        unit->_shieldObj = shield;
+        UnitView* unit = UnitView::Build(*go);
         unit->SetSkin(hideSkin);
         return unit;
     }

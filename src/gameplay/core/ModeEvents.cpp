@@ -1,9 +1,9 @@
-#include "gameplay/ui/ModeEvents.h"
+#include "gameplay/core/ModeEvents.h"
 
 #include "meta/UserData.h"
 #include "platform/sdk/attribution/IAttribution.h"
 
-namespace Game::UI {
+namespace Game {
 
 std::string ModeEvents::Report(const std::string& what) {
     const std::string name = UserData::CurrentPlayMode() + what;
@@ -11,4 +11,4 @@ std::string ModeEvents::Report(const std::string& what) {
     return name;
 }
 
-}  // namespace Game::UI
+}  // namespace Game

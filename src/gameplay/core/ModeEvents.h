@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace Game::UI {
+namespace Game {
 
 class ModeEvents {
 public:
@@ -13,4 +13,4 @@ public:
     static std::string Report(const std::string& what);
 };
 
-}  // namespace Game::UI
+}  // namespace Game
