@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "app/lab/GameDigest.h"
 #include "app/lab/Replay.h"
@@ -408,5 +412,46 @@ TEST(ReplayProgram, AWonGameReplaysWithItsCoins) {
     ASSERT_EQ(replayed.status, 0) << replayed.err;
     EXPECT_NE(replayed.out.find("replay matches the recording"), std::string::npos) << replayed.out;
     EXPECT_EQ(gameLine(replayed.out), line);
+    fs::remove_all(dir);
+}
+
+// A recording on the real clock whose process was stopped for 11 s (longer than a replay's
+// longest step) is still written, and plays back to its digest: the clock counts such a frame
+// as its longest step.
+TEST(ReplayProgram, ARealClockRecordingWithALongStopReplays) {
+    const fs::path dir = fs::temp_directory_path() / ("replay-stop-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string file = (dir / "game.replay").string();
+    const fs::path data = dir / "recording";
+    const std::string cmd = "exec " + std::string(HS_BINARY_DIR) + "/src/app/hideandseek --headless --data-dir " +
+                            data.string() + " --autoplay --games 1 --mode seek --level 1 --seed 2 --record " + file +
+                            " >" + (dir / "rec-out.txt").string() + " 2>" + (dir / "rec-err.txt").string();
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    // Once its frames run (the kit's start is logged from a frame), the process is stopped.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (ReadAll(data / "log.txt").find("Sdk Initialize Started") == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ::kill(pid, SIGSTOP);
+    const auto stopped = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - stopped < std::chrono::seconds(11))  // the stop itself is the case
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ::kill(pid, SIGCONT);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadAll(dir / "rec-err.txt");
+    const Replay r = app::lab::ReadReplay(file, json::parse(ReadAll(file))["replay"]["version"].get<std::string>());
+    EXPECT_NE(std::find(r.steps.begin(), r.steps.end(), engine::SteppedClock::kMaxStep), r.steps.end())
+        << "no frame took the longest step";
+    const ProgramRun replayed = Program(dir, "--replay " + file);
+    ASSERT_EQ(replayed.status, 0) << replayed.err;
+    EXPECT_EQ(DigestLine(replayed.out), DigestLine(ReadAll(dir / "rec-out.txt"))) << replayed.out;
+    EXPECT_NE(replayed.out.find("replay matches the recording"), std::string::npos) << replayed.out;
     fs::remove_all(dir);
 }
