@@ -28,8 +28,10 @@ thread_local ConnectionState tConnection;
 // Waits until `fd` is ready for `events` or `deadline` passes; false on time-out or error.
 bool WaitFor(int fd, short events, Clock::time_point deadline) {
     while (true) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (left <= 0) return false;
+        const auto remaining = deadline - Clock::now();
+        if (remaining <= Clock::duration::zero()) return false;
+        // Rounded up: a wait that ends, ends at or after the deadline.
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(remaining).count();
         pollfd p{fd, events, 0};
         const int n = ::poll(&p, 1, static_cast<int>(std::min<long long>(left, 1000)));
         if (n > 0) return (p.revents & (events | POLLHUP | POLLERR)) != 0;
@@ -155,6 +157,22 @@ private:
     Clock::time_point _headDeadline{};
 };
 
+// Closes after the last answer: the sending side first, then what the client still sends is
+// read for a moment (up to a little), so that closing with unread bytes does not reset the
+// connection and throw away the answer before the client has read it. A client that floods
+// on is reset.
+void LingeringClose(int fd) {
+    ::shutdown(fd, SHUT_WR);
+    char scratch[4096];
+    const auto until = Clock::now() + std::chrono::milliseconds(200);
+    for (std::size_t drained = 0; drained < (256u << 10) && WaitFor(fd, POLLIN, until);) {
+        const ssize_t n = ::recv(fd, scratch, sizeof scratch, MSG_DONTWAIT);
+        if (n <= 0) break;
+        drained += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+}
+
 }  // namespace
 
 void HttpServer::CloseAfterThisAnswer() { tConnection.closeAfterAnswer = true; }
@@ -176,14 +194,12 @@ bool HttpServer::process_and_close_socket(socket_t sock) {
             if (!process_request(stream, lastOne, closed, nullptr) || closed || tConnection.closeAfterAnswer) break;
         }
     }
-    ::shutdown(sock, SHUT_RDWR);
-    ::close(sock);
+    LingeringClose(sock);
     _open.fetch_sub(1);
     return true;
 }
 
-// Past the cap: "503" at once, without reading the request. The client's bytes are drained a
-// moment after the answer, so that closing does not reset the connection before it is read.
+// Past the cap: "503" at once, without reading the request.
 void HttpServer::RefuseBusy(socket_t sock) const {
     const std::string body = "{\"error\":\"server busy: " + std::to_string(_maxConnections) +
                              " connections are open, try again\"}";
@@ -195,11 +211,6 @@ void HttpServer::RefuseBusy(socket_t sock) const {
         const ssize_t n = ::send(sock, answer.data() + sent, answer.size() - sent, MSG_NOSIGNAL);
         if (n <= 0) break;
         sent += static_cast<std::size_t>(n);
-    }
-    ::shutdown(sock, SHUT_WR);
-    char scratch[4096];
-    const auto drainUntil = Clock::now() + std::chrono::milliseconds(200);
-    while (WaitFor(sock, POLLIN, drainUntil) && ::recv(sock, scratch, sizeof scratch, MSG_DONTWAIT) > 0) {
     }
 }
 
