@@ -17,6 +17,7 @@
 #include "app/level/LevelTools.h"
 #include "app/scenes/SceneList.h"
 #include "engine/core/Application.h"
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -137,6 +138,17 @@ int RunApp(const Options& o) {
             return 2;
         }
     }
+    // A recording that could not be written is found out now, not after the game.
+    if (!o.record.empty())
+        if (const std::string why = lab::ReplayTargetProblem(o.record); !why.empty()) {
+            std::fprintf(stderr, "hideandseek: --record: %s: %s\n", o.record.c_str(), why.c_str());
+            return 2;
+        }
+    if (!o.screenshot.empty())
+        if (const std::string why = engine::AtomicFile::CannotWrite(o.screenshot); !why.empty()) {
+            std::fprintf(stderr, "hideandseek: --screenshot: %s: %s\n", o.screenshot.c_str(), why.c_str());
+            return 2;
+        }
     std::optional<std::uint64_t> seed = o.seed;
     if (!o.record.empty() && !seed) seed = std::random_device{}();
 
@@ -232,10 +244,12 @@ int RunApp(const Options& o) {
     }
     // Every game of the program is followed, however it is started: its seed, its digest, its
     // recording or replay.
+    bool recordFailed = false;
     if (o.demo.empty()) {
         lab::GameTracker::Options t;
         t.seed = seed;
         t.record = o.record;
+        t.recordFailed = &recordFailed;
         t.replay = o.replay.empty() ? nullptr : &replay;
         lab::GameTracker* tracker = lab::GameTracker::Create(t);
         if (driver) driver->Follow(*tracker);
@@ -254,12 +268,15 @@ int RunApp(const Options& o) {
     engine::UISystem::Uninstall();
     engine::RenderSystem::Uninstall();
 
+    const bool shotFailed = window && window->screenshotFailures() > 0;
     if (window) window->Detach();
     window.reset();
     engine::PlayerPrefs::Close();
     engine::Log::CloseFile();
     engine::QuitSignals::Uninstall();
-    return 0;
+    if (recordFailed) std::fprintf(stderr, "hideandseek: --record: the replay could not be written (see the log)\n");
+    if (shotFailed) std::fprintf(stderr, "hideandseek: --screenshot: the picture could not be written (see the log)\n");
+    return recordFailed || shotFailed ? 1 : 0;
 }
 
 }  // namespace app

@@ -33,6 +33,9 @@ std::shared_ptr<SkinData> SkinData::FromJson(std::string_view text, std::string_
     auto data = std::make_shared<SkinData>();
     if (!doc.is_object() || !doc.contains("SkinItems") || !doc["SkinItems"].is_array())
         throw SkinDataError("Skin catalogue \"" + res + "\" has no \"SkinItems\" list");
+    if (doc["SkinItems"].size() > MaxItems)
+        throw SkinDataError("Skin catalogue \"" + res + "\" has " + std::to_string(doc["SkinItems"].size()) +
+                            " items, more than the " + std::to_string(MaxItems) + " a shop can show");
     std::size_t index = 0;
     for (const auto& row : doc["SkinItems"]) {
         const std::string where = "Skin catalogue \"" + res + "\", item " + std::to_string(index++);

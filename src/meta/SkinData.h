@@ -5,6 +5,7 @@
 //                   "adsCount": 0, "ItemIcon": "<sprite>", "MeshObject": "<prefab>",
 //                   "Name": "<shown in the shop>"}, ...]}
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -45,6 +46,8 @@ public:
 class SkinData {
 public:
     static constexpr const char* Name = "SkinData";
+    // A catalogue of more items is refused: every item is a model built at start-up.
+    static constexpr std::size_t MaxItems = 1000;
 
     virtual ~SkinData() = default;
 

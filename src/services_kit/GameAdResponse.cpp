@@ -1,10 +1,22 @@
 #include "services_kit/GameAdResponse.h"
 
+#include <stdexcept>
+#include <type_traits>
+
+#include "engine/json/JsonReader.h"
+
 namespace {
+
+// The developer server's answer is a handful of short fields.
+constexpr engine::JsonLimits kAnswerLimits{64u << 10, 8};
 
 template <class T>
 void Read(const nlohmann::json& j, const char* key, T& out) {
-    if (auto it = j.find(key); it != j.end() && !it->is_null()) out = it->get<T>();
+    auto it = j.find(key);
+    if (it == j.end() || it->is_null()) return;
+    if constexpr (std::is_same_v<T, int>)
+        if (!engine::JsonFitsInt(*it)) throw std::runtime_error(std::string("\"") + key + "\" is not a whole number");
+    out = it->get<T>();
 }
 
 }  // namespace
@@ -17,7 +29,7 @@ std::string BasePost::ToJson() const {
 }
 
 GameAdResponse GameAdResponse::FromJson(const std::string& text) {
-    const nlohmann::json j = nlohmann::json::parse(text);
+    const nlohmann::json j = engine::ReadJson(text, "the answer", kAnswerLimits);
     if (!j.is_object()) throw nlohmann::json::type_error::create(302, "the answer is not a JSON object", &j);
     GameAdResponse r;
     Read(j, "code", r.code);

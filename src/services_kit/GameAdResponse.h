@@ -30,8 +30,9 @@ struct GameAdData {
 struct GameAdResponse : BaseResponse {
     GameAdData data;
 
-    // Reads an answer; absent fields keep their defaults. Throws nlohmann::json::exception
-    // when the text is not JSON or a field has the wrong type.
+    // Reads an answer; absent fields keep their defaults. Throws std::exception (a JsonError,
+    // a nlohmann::json::exception) when the text is not JSON, nested too deep or too large, or
+    // a field has the wrong type.
     static GameAdResponse FromJson(const std::string& text);
     nlohmann::ordered_json ToJson() const;
 };

@@ -1,8 +1,7 @@
 #include "services_kit/GameUtils.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <functional>
 
 #include <nlohmann/json.hpp>
 
@@ -11,15 +10,19 @@
 #include "engine/core/Log.h"
 #include "engine/core/Prefabs.h"
 #include "engine/core/Resources.h"
+#include "engine/json/JsonReader.h"
 #include "platform/os/OsServices.h"
 #include "services_kit/QuorrixPopupCanvas.h"
 
 namespace {
 
-// Overwrites the fields `text` names; a text that is not a JSON object changes nothing.
-bool Apply(const std::string& text, const std::string& source, NimbraGameConfig& config) {
+// Three short fields; a file far larger than that is not these settings.
+constexpr engine::JsonLimits kSettingsLimits{64u << 10, 8};
+
+// Overwrites the fields `read` gives; a text that is not a JSON object changes nothing.
+bool Apply(const std::function<nlohmann::json()>& read, const std::string& source, NimbraGameConfig& config) {
     try {
-        const nlohmann::json j = nlohmann::json::parse(text);
+        const nlohmann::json j = read();
         if (!j.is_object()) throw std::runtime_error("not a JSON object");
         NimbraGameConfig next = config;
         if (j.contains("notificationTitle")) next.notificationTitle = j.at("notificationTitle").get<std::string>();
@@ -50,14 +53,13 @@ std::string GameUtils::SavedSettingsPath() { return engine::Application::persist
 
 NimbraGameConfig GameUtils::LoadSDKSettings() {
     NimbraGameConfig config;
-    if (auto asset = engine::Resources::LoadText("NimbraGameConfig")) Apply(*asset, "asset NimbraGameConfig", config);
+    if (auto asset = engine::Resources::LoadText("NimbraGameConfig"))
+        Apply([&] { return engine::ReadJson(*asset, "asset NimbraGameConfig", kSettingsLimits); }, "asset NimbraGameConfig",
+              config);
     const std::string saved = SavedSettingsPath();
     std::error_code ec;
-    if (std::filesystem::is_regular_file(saved, ec)) {
-        std::ifstream in(saved);
-        std::stringstream text;
-        text << in.rdbuf();
-        Apply(text.str(), saved, config);
-    }
+    // The reader checks the kind and the size of the file before it reads a byte.
+    if (std::filesystem::exists(saved, ec))
+        Apply([&] { return engine::ReadJsonFile(saved, kSettingsLimits); }, saved, config);
     return config;
 }

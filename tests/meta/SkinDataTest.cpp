@@ -69,3 +69,19 @@ TEST(SkinData, BrokenCataloguesNameTheFault) {
         EXPECT_NE(std::string(e.what()).find("item 1"), std::string::npos) << e.what();
     }
 }
+
+TEST(SkinData, ACatalogueOfMoreItemsThanTheCapIsRefused) {
+    const auto catalogue = [](std::size_t n) {
+        std::string text = R"({"SkinItems": [)";
+        for (std::size_t i = 0; i < n; ++i)
+            text += (i ? "," : "") + std::string(R"({"SkinID": "Hide_S)") + std::to_string(i) + "\"}";
+        return text + "]}";
+    };
+    EXPECT_EQ(SkinData::FromJson(catalogue(SkinData::MaxItems), "SkinData")->SkinItems.size(), SkinData::MaxItems);
+    try {
+        SkinData::FromJson(catalogue(SkinData::MaxItems + 1), "SkinData");
+        FAIL();
+    } catch (const SkinDataError& e) {
+        EXPECT_NE(std::string(e.what()).find("1001 items, more than the 1000"), std::string::npos) << e.what();
+    }
+}

@@ -1,6 +1,7 @@
 // The version check: the rule that says whether the installed version is current, and the
 // whole start against the real local backend (answers, a 500, no network, a silent server).
 
+#include <filesystem>
 #include <fstream>
 #include <optional>
 
@@ -191,7 +192,7 @@ TEST_F(ServicesKitTest, QuittingDuringASilentRequestDoesNotWaitForItsTimeOut) {
 // cannot be read is ignored with a warning.
 struct SettingsCase {
     const char* name;
-    const char* file;  // nullptr: no file
+    std::string file;  // empty: no file; "<folder>": a folder in its place
     const char* title;
     bool required;
     bool warned;
@@ -200,21 +201,56 @@ struct SettingsCase {
 class KitSettingsTest : public ServicesKitTest, public ::testing::WithParamInterface<SettingsCase> {};
 
 TEST_P(KitSettingsTest, SavedFileOverridesTheAsset) {
-    if (GetParam().file) std::ofstream(dataDir / "settings.quorrix") << GetParam().file;
+    const auto file = dataDir / "settings.quorrix";
+    if (GetParam().file == "<folder>") std::filesystem::create_directories(file);
+    else if (!GetParam().file.empty()) std::ofstream(file) << GetParam().file;
     const NimbraGameConfig config = GameUtils::LoadSDKSettings();
     EXPECT_EQ(config.notificationTitle, GetParam().title);
     EXPECT_EQ(config.notificationDesc, "Come back! Come back! Come back!");
     EXPECT_EQ(config.isInternetConnectionRequired, GetParam().required);
-    EXPECT_EQ(!Logged("settings.quorrix ignored").empty(), GetParam().warned);
+    const auto warnings = Logged("settings.quorrix ignored");
+    EXPECT_EQ(!warnings.empty(), GetParam().warned);
+    for (const std::string& w : warnings) EXPECT_LT(w.size(), 600u) << "the warning quotes the file";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, KitSettingsTest,
-    ::testing::Values(SettingsCase{"NoFile", nullptr, "We miss you!", false, false},
+    ::testing::Values(SettingsCase{"NoFile", "", "We miss you!", false, false},
                       SettingsCase{"Override", R"({"notificationTitle":"Hey!","isInternetConnectionRequired":true})", "Hey!",
                                    true, false},
                       SettingsCase{"Malformed", "{\"notificationTitle\":", "We miss you!", false, true},
-                      SettingsCase{"WrongType", R"({"isInternetConnectionRequired":"yes"})", "We miss you!", false, true}),
+                      SettingsCase{"WrongType", R"({"isInternetConnectionRequired":"yes"})", "We miss you!", false, true},
+                      SettingsCase{"NestedDeep", std::string(100000, '['), "We miss you!", false, true},
+                      SettingsCase{"TooLarge", R"({"notificationTitle":"Hey!","pad":")" + std::string(1u << 20, 'x') + "\"}",
+                                   "We miss you!", false, true},
+                      SettingsCase{"AFolder", "<folder>", "We miss you!", false, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The developer server's answer is read with limits: nesting, size and numbers past an int
+// are refused (the caller keeps the stored answer, as for any unreadable one).
+TEST(GameAdAnswer, HostileAnswersAreRefused) {
+    const GameAdResponse good = GameAdResponse::FromJson(R"({"code":200,"data":{"version_code":7}})");
+    EXPECT_EQ(good.data.version_code, 7);
+    const std::string deep = R"({"code":200,"data":)" + std::string(1000, '[') + std::string(1000, ']') + "}";
+    const std::string large = R"({"code":200,"pad":")" + std::string(100000, 'x') + "\"}";
+    const struct {
+        const char* name;
+        std::string text;
+        const char* reason;
+    } cases[] = {
+        {"nested deep", deep, "nested deeper than"},
+        {"too large", large, "document too large"},
+        {"version past an int", R"({"code":200,"data":{"version_code":4294967303}})", "\"version_code\" is not a whole number"},
+        {"code a fraction", R"({"code":200.5})", "\"code\" is not a whole number"},
+    };
+    for (const auto& c : cases) {
+        try {
+            GameAdResponse::FromJson(c.text);
+            ADD_FAILURE() << c.name << ": accepted";
+        } catch (const std::exception& e) {
+            EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << c.name << ": " << e.what();
+        }
+    }
+}
 
 }  // namespace

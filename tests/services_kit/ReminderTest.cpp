@@ -3,7 +3,9 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -160,6 +162,86 @@ TEST_F(ReminderTest, AnUnreadableStoreStartsAfresh) {
     StartAppAt(Local(2026, 6, 10, 9, 0));
     EXPECT_EQ(Logged("is unreadable").size(), 1u);
     EXPECT_EQ(LocalNotifications::scheduled().size(), 1u);
+}
+
+// A store that is not one (too deep, too large, not a file, endless, numbers out of range)
+// starts afresh with one warning instead of crashing or hanging every start.
+struct HostileStoreCase {
+    const char* name;
+    std::string (*make)(const std::filesystem::path& file);  // writes the store; returns what to expect logged
+};
+
+class HostileStoreTest : public ReminderTest, public ::testing::WithParamInterface<HostileStoreCase> {};
+
+TEST_P(HostileStoreTest, StartsAfreshWithOneWarning) {
+    const std::string expected = GetParam().make(dataDir / "notifications.json");
+    StartAppAt(Local(2026, 6, 10, 9, 0));
+    const auto lines = Logged("is unreadable");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(expected), std::string::npos) << lines[0];
+    EXPECT_LT(lines[0].size(), 600u) << "the warning quotes the store";
+    ASSERT_EQ(LocalNotifications::scheduled().size(), 1u);  // the day's reminder, planned afresh
+    EXPECT_GE(LocalNotifications::scheduled()[0].id, 1);
+}
+
+std::string Notification(long long id, long long fireTime) {
+    return R"({"id":)" + std::to_string(id) + R"(,"channel":"daily","title":"t","text":"x","fireTime":)" +
+           std::to_string(fireTime) + "}";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stores, HostileStoreTest,
+    ::testing::Values(
+        HostileStoreCase{"Nested200kDeep",
+                         [](const std::filesystem::path& f) {
+                             std::ofstream(f) << R"({"scheduled":)" << std::string(200000, '[') << std::string(200000, ']')
+                                              << "}";
+                             return std::string("nested deeper than");
+                         }},
+        HostileStoreCase{"TwoMegabytes",
+                         [](const std::filesystem::path& f) {
+                             std::ofstream(f) << R"({"pad":")" << std::string(2u << 20, 'x') << R"("})";
+                             return std::string("document too large");
+                         }},
+        HostileStoreCase{"ADirectory",
+                         [](const std::filesystem::path& f) {
+                             std::filesystem::create_directories(f);
+                             return std::string("not a file");
+                         }},
+        HostileStoreCase{"EndlessDevice",
+                         [](const std::filesystem::path& f) {
+                             std::filesystem::create_symlink("/dev/zero", f);
+                             return std::string("not a file");
+                         }},
+        HostileStoreCase{"IdPastTheIntRange",
+                         [](const std::filesystem::path& f) {
+                             std::ofstream(f) << R"({"scheduled":[)" << Notification(4294967297LL, 1781078400) << "]}";
+                             return std::string("\"id\" is not a whole number");
+                         }},
+        HostileStoreCase{"FireTimePastTheClock",
+                         [](const std::filesystem::path& f) {
+                             std::ofstream(f) << R"({"scheduled":[)" << Notification(5, 1000000000000000LL) << "]}";
+                             return std::string("\"fireTime\" is not a time");
+                         }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Ids at the top of the int range start again from the lowest free one rather than wrapping
+// to negative numbers.
+TEST_F(ReminderTest, IdsNearTheIntLimitStayPositiveAndUnique) {
+    std::ofstream(dataDir / "notifications.json")
+        << R"({"nextId":2147483647,"channels":[{"id":"c","name":"C"}],"scheduled":[)"
+        << Notification(2147483647, 1781078400) << "," << Notification(1, 1781078400) << "]}";
+    LocalNotifications::Open(dataDir.string(), Local(2026, 6, 10, 9, 0));
+    EXPECT_TRUE(Logged("is unreadable").empty());
+    ASSERT_EQ(LocalNotifications::scheduled().size(), 2u);
+    platform::LocalNotification n;
+    n.channelId = "c";
+    n.fireTime = Local(2026, 6, 11, 9, 0);
+    EXPECT_EQ(LocalNotifications::Schedule(n), 2);  // 1 and the top one are taken
+    EXPECT_EQ(LocalNotifications::Schedule(n), 3);
+    LocalNotifications::Open(dataDir.string(), Local(2026, 6, 10, 9, 0));
+    EXPECT_EQ(LocalNotifications::scheduled().size(), 4u);  // the store was written and read back
+    EXPECT_EQ(LocalNotifications::Schedule(n), 4);
 }
 
 TEST_F(ReminderTest, ScheduleNeedsARegisteredChannelAndCancelRemovesOne) {

@@ -1,6 +1,10 @@
 // Remote configuration without a server: applying entries by field name with the
 // conversion rules, the stored answer, and the first run without network.
 
+#include <httplib.h>
+
+#include <thread>
+
 #include "KitFixture.h"
 #include "engine/core/PlayerPrefs.h"
 #include "telemetry/abtesting/OrvaneConfig.h"
@@ -146,3 +150,67 @@ TEST_F(RemoteConfig, RequestBodyInItsKeyOrder) {
     ASSERT_TRUE(RunUntil([&] { return again->IsDone(); }, 5s));
     EXPECT_EQ(OrderedJson::parse(body)["createdDate"], created);
 }
+
+// A gateway answer that is too deep, too large or no configuration takes the failure path: one
+// short error, `UpdatedFromNet` true, and the configuration stored by the last run stays applied
+// and stored.
+struct HostileAnswer {
+    const char* name;
+    std::string (*body)();
+    const char* reason;
+};
+
+class HostileGatewayAnswer : public RemoteConfig, public ::testing::WithParamInterface<HostileAnswer> {};
+
+TEST_P(HostileGatewayAnswer, KeepsTheStoredConfiguration) {
+    const std::string stored = R"({"runningABTesting":"exp7","configs":[{"name":"config1","value":9,"AbTesting":true}]})";
+    engine::PlayerPrefs::SetString("Orvane_SDK_ORVANE_CONFIG", stored);
+    httplib::Server gateway;
+    const std::string body = GetParam().body();
+    gateway.Post(SendConfig::Path, [&body](const httplib::Request&, httplib::Response& res) {
+        res.set_content(body, "application/json");
+    });
+    const int port = gateway.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(port, 0);
+    std::thread serving([&] { gateway.listen_after_bind(); });
+    UseHost("http://127.0.0.1:" + std::to_string(port));
+    InitOnWorker();
+    gateway.stop();
+    serving.join();
+
+    EXPECT_TRUE(OrvaneConfig::UpdatedFromNet());
+    EXPECT_EQ(OrvaneConfig::RunningAbTesting(), "exp7");
+    EXPECT_EQ(OrvaneConfig::Instance<RealConfig>()->config1, 9);
+    EXPECT_EQ(engine::PlayerPrefs::GetString("Orvane_SDK_ORVANE_CONFIG", ""), stored);
+    std::size_t logged = 0, errors = 0;
+    for (const Line& line : Lines()) {
+        logged += line.text.size();
+        if (line.level == engine::LogLevel::Error) {
+            ++errors;
+            EXPECT_NE(line.text.find(GetParam().reason), std::string::npos) << line.text.substr(0, 300);
+            EXPECT_LT(line.text.size(), 1000u) << "the error quotes the answer";
+        }
+    }
+    EXPECT_EQ(errors, 1u);
+    // An answer inside the cap is logged once as it arrives; a larger one not at all.
+    const std::size_t once = body.size() <= SendConfig::MaxAnswerBytes ? body.size() : 0;
+    EXPECT_LT(logged, once + 20000u) << "the answer was logged more than once";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, HostileGatewayAnswer,
+    ::testing::Values(
+        HostileAnswer{"Nested100kDeep",
+                      [] {
+                          return R"({"runningABTesting":"x","configs":[{"name":"config1","value":)" +
+                                 std::string(100000, '[') + std::string(100000, ']') + "}]}";
+                      },
+                      "nested deeper than"},
+        HostileAnswer{"ThirtyMegabytes",
+                      [] {
+                          return R"({"runningABTesting":"x","configs":[{"name":"config2","value":")" +
+                                 std::string(30u << 20, 'x') + "\"}]}";
+                      },
+                      "The configuration answer is too large"},
+        HostileAnswer{"NotJson", [] { return std::string("<html>") + std::string(5000, 'x'); }, "Unreadable JSON"}),
+    [](const auto& info) { return std::string(info.param.name); });

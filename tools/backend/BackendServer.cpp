@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 #include "ConnectionPool.h"
+#include "HttpServer.h"
 #include "engine/json/JsonReader.h"
 #include "WireChecks.h"
 
@@ -23,8 +24,11 @@ constexpr const char* kJson = "application/json";
 constexpr const char* kHost = "127.0.0.1";
 // Marks an answer as an injected fault, so a client or a test can tell it from a real one.
 constexpr const char* kFaultHeader = "X-Backend-Fault";
-// Connections served at once; more wait for a free worker.
+// Connections served at once; more are answered "503" at once by a few spare workers.
 constexpr std::size_t kMaxConnections = 1024;
+constexpr std::size_t kSpareWorkers = 32;
+// A request head (request line and headers) must arrive whole within this, however slowly.
+constexpr time_t kHeadTimeoutSeconds = 10;
 // Request bodies, however they are sent (with a length or in chunks).
 constexpr std::size_t kMaxBody = 8 * 1024 * 1024;
 
@@ -89,7 +93,7 @@ std::optional<std::int64_t> ParseSince(const std::string& text) {
 }  // namespace
 
 BackendServer::BackendServer(const BackendOptions& o)
-    : _server(std::make_unique<httplib::Server>()),
+    : _server(std::make_unique<HttpServer>(kMaxConnections, kHeadTimeoutSeconds)),
       _store(o.db),
       _faults(o.faults, o.seed),
       _quiet(o.quiet),
@@ -109,7 +113,7 @@ BackendServer::BackendServer(const BackendOptions& o)
     // Every connection holds a worker while it is open (delayed requests, idle keep-alive and
     // slow clients too): a worker is started whenever none is free, so the control and listing
     // endpoints still answer while others stall; the time-outs below give workers back.
-    _server->new_task_queue = [] { return new ConnectionPool(kMaxConnections); };
+    _server->new_task_queue = [] { return new ConnectionPool(kMaxConnections + kSpareWorkers); };
     // A connection that sends nothing for --idle-timeout while a request is due, or stays idle
     // that long between requests, is closed; a stop waits for idle connections that long.
     const auto idle = static_cast<time_t>(o.idleTimeoutSeconds);
@@ -133,6 +137,16 @@ BackendServer::BackendServer(const BackendOptions& o)
     // an empty page; give them a reason too. Injected faults keep the body they were given.
     _server->set_error_handler(
         httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {
+            // After a refused request the connection's next bytes may be the rest of its body:
+            // nothing more is read from it.
+            if (res.status == 400 || res.status == 408 || res.status == 413 || res.status == 414 || res.status == 431) {
+                HttpServer::CloseAfterThisAnswer();
+                if (!res.has_header("Connection")) res.set_header("Connection", "close");
+            }
+            if (HttpServer::HeadTimedOut() && res.status == 400) {
+                JsonError(res, 408, "request head not sent within " + std::to_string(kHeadTimeoutSeconds) + " s");
+                return httplib::Server::HandlerResponse::Handled;
+            }
             if (!res.body.empty() || res.has_header(kFaultHeader))
                 return httplib::Server::HandlerResponse::Unhandled;
             std::string reason = "request refused";
@@ -207,6 +221,7 @@ void BackendServer::PostWithBody(const std::string& pattern,
         });
         if (tooLarge) {
             res.set_header("Connection", "close");
+            HttpServer::CloseAfterThisAnswer();
             if (IsStoredPath(req.path) || req.path == kConfigPath || req.path == kGameAdsPath)
                 return Reject(req.path, req, res, 413, "request body too large (limit " + std::to_string(kMaxBody) + " bytes)");
             return JsonError(res, 413, "request body too large");

@@ -21,6 +21,8 @@
 #include "gameplay/level/LevelView.h"
 #include "gameplay/states/BaseGamePlayState.h"
 #include "gameplay/states/GameStateManager.h"
+#include "gameplay/ui/EndGameHud.h"
+#include "gameplay/ui/WinPanelController.h"
 #include "meta/UserData.h"
 #include "platform/sdk/ads/AdOverlay.h"
 #include "telemetry/analytics/DWHLog.h"
@@ -33,6 +35,7 @@ namespace {
 
 constexpr double kHomePause = 0.8;  // seconds the home screen is shown before the bot presses
 constexpr int kTelemetryWaitSeconds = 10;  // real seconds at most, at start and before quitting
+constexpr double kWinPanelWait = 15.0;     // game seconds a replay waits for a win panel's coins
 
 // The active button named `name` in the scene, or nullptr.
 engine::Button* FindButton(engine::Scene& scene, const std::string& name) {
@@ -172,13 +175,22 @@ void GameDriver::OnGameplay() {
         _ended = true;
         Unsubscribe();
         _result = GameResult::Of(_tracker->LastGame());
-        if (_options.replaying) {
+        _endedAt = engine::Time::time();
+        if (_options.replaying && !_result.win) {
             // A replay is over with its digest; what follows the end screen is not recorded.
             Finish(0);
             return;
         }
     }
     if (!_ended) return;
+    if (_options.replaying) {
+        // A won game's coins are what its win panel offers: the recording's player claimed them
+        // after the digest, so the replay waits for the panel to count them.
+        auto* win = view->EndGameHud ? dynamic_cast<Game::UI::WinPanelController*>(view->EndGameHud->Panel(0)) : nullptr;
+        if (win && win->gameObject()->activeInHierarchy() && win->TotalCoin() > 0) Finish(win->TotalCoin());
+        else if (engine::Time::time() - _endedAt > kWinPanelWait) Finish(0);
+        return;
+    }
     if (!_result.win && view->restartButton && view->restartButton->IsInteractable() &&
         view->restartButton->gameObject()->activeInHierarchy()) {
         // A lost game ends when its lose panel offers the restart.

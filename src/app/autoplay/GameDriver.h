@@ -85,6 +85,7 @@ private:
     bool _inGame = false;
     bool _ended = false;
     bool _endPressed = false;
+    double _endedAt = 0.0;  // game time of the tracker's end of the game
     int _moneyBefore = 0;
     int _endsSeen = 0;  // the tracker's count of ended games when this one began
     bool _hideMode = true;  // the profile's mode when this game began

@@ -49,12 +49,38 @@ std::string Fixed(double v, int decimals) {
     return text;
 }
 
-// Cells of the points, counted: key (column, row) in kCell units.
+// Throws std::runtime_error naming the first field of the row that the picture cannot use: the
+// report is a file, and a damaged one must fail with a reason rather than abort the picture.
+void CheckRow(const json& row) {
+    const auto fail = [](const std::string& what) { throw std::runtime_error(what); };
+    if (!row.is_object()) fail("the row is not an object");
+    const json* mode = row.contains("mode") ? &row["mode"] : nullptr;
+    if (!mode || (*mode != "hide" && *mode != "seek" && *mode != "still")) fail("'mode' is not hide, seek or still");
+    for (const char* key : {"level", "games"})
+        if (!row.contains(key) || !engine::JsonFitsInt(row[key]) || row[key].get<int>() < 0) fail(std::string("'") + key + "' is not a count");
+    for (const char* key : {"winRate", "winLow", "winHigh", "lengthMean", "lengthSd", "rescuesPerGame", "coinsPerGame",
+                            "caughtPerGame"})
+        if (!row.contains(key) || !engine::JsonIsFiniteNumber(row[key]) || std::fabs(row[key].get<double>()) > 1e9)
+            fail(std::string("'") + key + "' is not a number");
+    if (row.contains("firstCatchMean") && !row["firstCatchMean"].is_null() &&
+        (!engine::JsonIsFiniteNumber(row["firstCatchMean"]) || std::fabs(row["firstCatchMean"].get<double>()) > 1e9))
+        fail("'firstCatchMean' is not a number");
+    if (!row.contains("results") || !row["results"].is_array()) fail("'results' is not a list");
+    for (const json& g : row["results"]) {
+        if (!g.is_object()) fail("a game of 'results' is not an object");
+        for (const char* key : {"catches", "still"})
+            if (g.contains(key) && !g[key].is_array()) fail(std::string("a game's '") + key + "' is not a list");
+    }
+}
+
+// Cells of the points, counted: key (column, row) in kCell units. Points off any level (a
+// damaged report) are left out.
 std::map<std::pair<int, int>, int> Cells(const json& games, const char* key) {
     std::map<std::pair<int, int>, int> cells;
     for (const json& g : games)
         for (const json& p : g.value(key, json::array()))
-            if (p.is_array() && p.size() == 2 && p[0].is_number() && p[1].is_number())
+            if (p.is_array() && p.size() == 2 && engine::JsonIsFiniteNumber(p[0]) && engine::JsonIsFiniteNumber(p[1]) &&
+                std::fabs(p[0].get<double>()) < 1e4 && std::fabs(p[1].get<double>()) < 1e4)
                 ++cells[{static_cast<int>(std::floor(p[0].get<float>() / kCell)),
                          static_cast<int>(std::floor(p[1].get<float>() / kCell))}];
     return cells;
@@ -161,7 +187,7 @@ int DrawBalancePicture(const std::string& reportFile, int rowIndex, const std::s
     try {
         const json report = engine::ReadJsonFile(reportFile);
         row = report.at("rows").at(static_cast<std::size_t>(rowIndex));
-        (void)row.at("mode").get<std::string>(), (void)row.at("level").get<int>();
+        CheckRow(row);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "hideandseek: picture: %s: %s\n", reportFile.c_str(), e.what());
         return 1;

@@ -278,13 +278,15 @@ void GameTracker::WriteRecording() {
         _recording.frameSeconds = fixed->frameSeconds();
     } else {
         engine::Log::Error("--record: this run's clock cannot be played back; nothing was written");
+        if (_options.recordFailed) *_options.recordFailed = true;
         return;
     }
     try {
         WriteReplay(_recording, _options.record);
         engine::Log::Info("replay written to " + _options.record);
     } catch (const ReplayError& e) {
-        engine::Log::Error(e.what());
+        engine::Log::Error(std::string("--record: ") + e.what());
+        if (_options.recordFailed) *_options.recordFailed = true;
     }
     _recording.frames.clear();
 }

@@ -50,6 +50,7 @@ public:
         // pressed, from this seed and the game's number.
         std::optional<std::uint64_t> seed;
         std::string record;              // writes the first game's replay here
+        bool* recordFailed = nullptr;    // set when the replay could not be written
         const Replay* replay = nullptr;  // presses its mode button on its frame and plays its input
         std::FILE* out = stdout;
     };

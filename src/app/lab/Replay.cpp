@@ -3,9 +3,12 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "app/lab/GameDigest.h"
+#include "engine/core/AtomicFile.h"
+#include "engine/core/Clock.h"
 #include "engine/json/JsonReader.h"
 
 namespace app::lab {
@@ -33,7 +36,16 @@ int FormatOf(const json& tag) {
     }
     return n;
 }
-constexpr std::int64_t kMaxFrames = 100'000'000;
+// What a replay can plausibly hold. A game lasts minutes: an hour of frames at 60 a second is
+// far beyond one, and so is an hour at the home screen before it. Every list is kept well below
+// what the frames' memory could make a problem; the file's size and nesting are bounded before
+// the text is read.
+constexpr std::int64_t kMaxFrames = 216'000;
+constexpr std::int64_t kMaxStart = 216'000;
+constexpr double kMinFrameSeconds = 0.001, kMaxFrameSeconds = 0.25;
+constexpr float kMaxStick = 2.0f;         // the stick is held at lengths up to 1
+constexpr float kMaxPointer = 100'000.0f; // pixels, as the screen's size
+constexpr engine::JsonLimits kTextLimits{32u << 20, 8};
 
 std::string Checksum(const json& body) {
     const std::string text = body.dump();
@@ -58,9 +70,12 @@ std::int64_t Whole(const json& v, const std::string& what, std::int64_t lo, std:
     return n;
 }
 
-float Real(const json& v, const std::string& what, const std::string& source) {
+// A float in [-limit, limit]: a value finite as a double but not as a float is refused too.
+float Real(const json& v, const std::string& what, float limit, const std::string& source) {
     if (!engine::JsonIsFiniteNumber(v)) Damaged(source, what + " is not a finite number");
-    return v.get<float>();
+    const float f = v.get<float>();
+    if (!std::isfinite(f) || std::fabs(f) > limit) Damaged(source, what + " is out of range");
+    return f;
 }
 
 // Events of a frame list: [frame, ...] rows in frame order.
@@ -135,7 +150,7 @@ std::string ReplayToText(const Replay& r) {
 Replay ReplayFromText(const std::string& text, const std::string& source, const std::string& version) {
     json file;
     try {
-        file = engine::ReadJson(text, source);
+        file = engine::ReadJson(text, source, kTextLimits);
     } catch (const engine::JsonError& e) {
         const std::string at = e.line() ? " (line " + std::to_string(e.line()) + ", column " +
                                               std::to_string(e.column()) + ")"
@@ -168,7 +183,7 @@ Replay ReplayFromText(const std::string& text, const std::string& source, const 
     if (mode != "hide" && mode != "seek") Damaged(source, "'mode' is not hide or seek");
     r.mode = mode.get<std::string>();
     r.level = static_cast<int>(Whole(Field(body, "level", source), "'level'", 1, 1000, source));
-    r.start = static_cast<std::uint64_t>(Whole(Field(body, "start", source), "'start'", 1, kMaxFrames, source));
+    r.start = static_cast<std::uint64_t>(Whole(Field(body, "start", source), "'start'", 1, kMaxStart, source));
     const auto frames = static_cast<std::size_t>(Whole(Field(body, "frames", source), "'frames'", 1, kMaxFrames, source));
     r.frames.resize(frames);
     const json& screen = Field(body, "screen", source);
@@ -178,7 +193,7 @@ Replay ReplayFromText(const std::string& text, const std::string& source, const 
     const json& clock = Field(body, "clock", source);
     if (clock == "virtual") {
         const json& dt = Field(body, "frameSeconds", source);
-        if (!engine::JsonIsFiniteNumber(dt) || dt.get<double>() <= 0.0 || dt.get<double>() > 1.0)
+        if (!engine::JsonIsFiniteNumber(dt) || dt.get<double>() < kMinFrameSeconds || dt.get<double>() > kMaxFrameSeconds)
             Damaged(source, "'frameSeconds' is not a frame length");
         r.frameSeconds = dt.get<double>();
     } else if (clock == "real") {
@@ -189,8 +204,8 @@ Replay ReplayFromText(const std::string& text, const std::string& source, const 
         for (const json& step : steps) {
             const bool run = step.is_array();
             if (run && step.size() != 2) Damaged(source, "a run of steps has the wrong shape");
-            const auto n = run ? Whole(step[0], "a run of steps' length", 2, kMaxFrames, source) : 1;
-            const auto micros = Whole(run ? step[1] : step, "a step", 0, 10'000'000, source);
+            const auto n = run ? Whole(step[0], "a run of steps' length", 2, kMaxStart + kMaxFrames, source) : 1;
+            const auto micros = Whole(run ? step[1] : step, "a step", 0, engine::SteppedClock::kMaxStep, source);
             if (r.steps.size() + static_cast<std::size_t>(n) > count) Damaged(source, "the steps run past the game's end");
             r.steps.insert(r.steps.end(), static_cast<std::size_t>(n), static_cast<std::uint32_t>(micros));
         }
@@ -210,7 +225,8 @@ Replay ReplayFromText(const std::string& text, const std::string& source, const 
         const auto n = static_cast<std::size_t>(Whole(run[0], "a stick run's length", 1,
                                                       static_cast<std::int64_t>(frames - at), source));
         const bool held = run.size() == 3;
-        const glm::vec2 value = held ? glm::vec2(Real(run[1], "stick x", source), Real(run[2], "stick y", source))
+        const glm::vec2 value = held ? glm::vec2(Real(run[1], "stick x", kMaxStick, source),
+                                                 Real(run[2], "stick y", kMaxStick, source))
                                      : glm::vec2(0.0f);
         for (std::size_t k = 0; k < n; ++k) r.frames[at + k].held = held, r.frames[at + k].stick = value;
         at += n;
@@ -226,7 +242,7 @@ Replay ReplayFromText(const std::string& text, const std::string& source, const 
     for (const json& row : pointer) {
         const std::size_t f = FrameOf(row, frames, 5, "a pointer", source);
         const auto phase = static_cast<engine::PointerPhase>(Whole(row[1], "a pointer phase", 0, 2, source));
-        const glm::vec2 pos(Real(row[2], "a pointer x", source), Real(row[3], "a pointer y", source));
+        const glm::vec2 pos(Real(row[2], "a pointer x", kMaxPointer, source), Real(row[3], "a pointer y", kMaxPointer, source));
         const int id = static_cast<int>(Whole(row[4], "a pointer id", 0, 10, source));
         r.frames[f].pointers.push_back({phase, pos, id});
     }
@@ -241,17 +257,42 @@ Replay ReplayFromText(const std::string& text, const std::string& source, const 
     return r;
 }
 
+std::string ReplayTargetProblem(const std::string& path) { return engine::AtomicFile::CannotWrite(path); }
+
 void WriteReplay(const Replay& replay, const std::string& path) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << ReplayToText(replay);
-    out.flush();
-    if (!out) throw ReplayError(path + ": cannot write the replay");
+    const std::string text = ReplayToText(replay);
+    // What this program could not play back is not written at all.
+    try {
+        ReplayFromText(text, path, replay.version);
+    } catch (const ReplayError& e) {
+        std::string why = e.what();
+        if (why.rfind(path + ": ", 0) == 0) why.erase(0, path.size() + 2);
+        throw ReplayError(path + ": cannot write the replay: it would not play back (" + why + ")");
+    }
+    try {
+        engine::AtomicFile::Write(path, text);
+    } catch (const engine::AtomicFileError& e) {
+        throw ReplayError("cannot write the replay: " + std::string(e.what()));
+    }
 }
 
 Replay ReadReplay(const std::string& path, const std::string& version) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (!fs::exists(status)) throw ReplayError(path + ": cannot open the replay (no such file)");
+    if (!fs::is_regular_file(status)) throw ReplayError(path + ": not a replay file (not a regular file)");
+    const auto size = fs::file_size(path, ec);
+    if (ec) throw ReplayError(path + ": cannot open the replay (" + ec.message() + ")");
+    if (size > kTextLimits.maxBytes)
+        throw ReplayError(path + ": not a replay file (" + std::to_string(size) + " bytes, a replay is at most " +
+                          std::to_string(kTextLimits.maxBytes) + ")");
     std::ifstream in(path, std::ios::binary);
     if (!in) throw ReplayError(path + ": cannot open the replay");
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Read at most the limit and one byte more: the file may have grown since it was measured.
+    std::string text(static_cast<std::size_t>(size) + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
     return ReplayFromText(text, path, version);
 }
 

@@ -52,7 +52,12 @@ std::string ReplayToText(const Replay& replay);
 // `source` names the text in messages; `version` is the version this program accepts.
 Replay ReplayFromText(const std::string& text, const std::string& source, const std::string& version);
 
+// Why a replay cannot be written to `path` (checked before the game), or empty.
+std::string ReplayTargetProblem(const std::string& path);
+// Writes through a temporary file renamed over `path`: a failed write leaves an older replay
+// whole. A replay this program would refuse to read is not written. Throws ReplayError.
 void WriteReplay(const Replay& replay, const std::string& path);
+// Refuses anything but a regular file of plausible size before reading it.
 Replay ReadReplay(const std::string& path, const std::string& version);
 
 }  // namespace app::lab

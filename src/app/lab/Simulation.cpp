@@ -8,8 +8,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -19,6 +22,7 @@
 #include <set>
 
 #include "app/lab/BalanceReport.h"
+#include "engine/core/AtomicFile.h"
 #include "engine/json/JsonReader.h"
 
 extern char** environ;
@@ -31,6 +35,36 @@ namespace {
 
 // A whole game is far shorter; a worker past this many frames has hung and is stopped.
 constexpr const char* kFrameLimit = "72000";
+// The games of one run: days of machine time, and the report's records held in memory.
+constexpr long long kMaxGames = 100'000;
+
+// Set by SIGINT and SIGTERM while the games run: the lab stops its workers and keeps the games
+// finished so far as a partial report.
+volatile std::sig_atomic_t g_stopSignal = 0;
+
+void OnStopSignal(int sig) { g_stopSignal = sig; }
+
+// The two stop signals, caught while the games run (poll is woken, not restarted).
+class StopSignals {
+public:
+    StopSignals() {
+        g_stopSignal = 0;
+        struct sigaction sa {};
+        sa.sa_handler = OnStopSignal;
+        sigemptyset(&sa.sa_mask);
+        sigaction(SIGINT, &sa, &_oldInt);
+        sigaction(SIGTERM, &sa, &_oldTerm);
+    }
+    ~StopSignals() {
+        sigaction(SIGINT, &_oldInt, nullptr);
+        sigaction(SIGTERM, &_oldTerm, nullptr);
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+private:
+    struct sigaction _oldInt {}, _oldTerm {};
+};
 
 struct Task {
     std::size_t row;    // index into the report's rows
@@ -122,13 +156,34 @@ void Progress(std::size_t done, std::size_t total, double seconds) {
     std::fflush(stderr);
 }
 
+// Through a temporary file: a failed write keeps the previous report whole.
 bool WriteFile(const fs::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.flush();
-    if (out) return true;
-    std::fprintf(stderr, "hideandseek: --simulate: cannot write %s\n", path.string().c_str());
-    return false;
+    try {
+        engine::AtomicFile::Write(path.string(), text);
+        return true;
+    } catch (const engine::AtomicFileError& e) {
+        std::fprintf(stderr, "hideandseek: --simulate: cannot write the report: %s\n", e.what());
+        return false;
+    }
+}
+
+// Stops the workers still playing and waits for them; their data folders go with the lab's.
+void StopWorkers(std::vector<Worker>& running) {
+    for (Worker& w : running) ::kill(w.pid, SIGTERM);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (Worker& w : running) {
+        int status = 0;
+        while (::waitpid(w.pid, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                ::kill(w.pid, SIGKILL);
+                ::waitpid(w.pid, &status, 0);
+                break;
+            }
+            ::usleep(10'000);
+        }
+        ::close(w.fd);
+    }
+    running.clear();
 }
 
 // The rows of the run in its order (mode by mode, level by level), from the results by game
@@ -149,11 +204,13 @@ std::vector<BalanceRow> RowsOf(const SimulationOptions& o, const std::vector<std
 }
 
 // balance.json and .csv into the folder, then the pictures, one child each (a window of its
-// own), J at a time.
-bool WriteReport(const SimulationOptions& o, const std::vector<BalanceRow>& rows) {
-    bool ok = WriteFile(fs::path(o.out) / "balance.json", ReportJson(rows, o.seed, o.games).dump(2) + "\n");
+// own), J at a time. A partial report (the run was stopped) is marked so and gets no pictures.
+bool WriteReport(const SimulationOptions& o, const std::vector<BalanceRow>& rows, bool partial = false) {
+    auto report = ReportJson(rows, o.seed, o.games);
+    if (partial) report["partial"] = true;
+    bool ok = WriteFile(fs::path(o.out) / "balance.json", report.dump(2) + "\n");
     ok = WriteFile(fs::path(o.out) / "balance.csv", ReportCsv(rows)) && ok;
-    if (!ok || !o.pictures) return ok;
+    if (!ok || !o.pictures || partial) return ok;
     std::vector<pid_t> drawing;
     auto reap = [&](pid_t pid) {
         int status = 0;
@@ -294,18 +351,38 @@ std::uint64_t SeedOf(std::uint64_t seed, std::uint64_t index) {
 }
 
 int RunSimulation(const SimulationOptions& o) {
+    const long long planned = static_cast<long long>(o.games) * static_cast<long long>(o.modes.size()) *
+                              static_cast<long long>(o.levels.size());
+    if (planned > kMaxGames) {
+        std::fprintf(stderr, "hideandseek: --simulate: %lld games in one run (%d for each of %zu rows), at most %lld\n",
+                     planned, o.games, o.modes.size() * o.levels.size(), kMaxGames);
+        return 2;
+    }
     std::error_code ec;
     fs::create_directories(o.out, ec);
     if (ec) {
         std::fprintf(stderr, "hideandseek: --out: cannot create '%s': %s\n", o.out.c_str(), ec.message().c_str());
         return 2;
     }
-    std::string tmpTemplate = (fs::temp_directory_path() / "hideandseek-lab-XXXXXX").string();
+    if (const std::string why = engine::AtomicFile::CannotWrite((fs::path(o.out) / "balance.json").string()); !why.empty()) {
+        std::fprintf(stderr, "hideandseek: --out: %s: %s\n", o.out.c_str(), why.c_str());
+        return 2;
+    }
+    const fs::path tmpRoot = fs::temp_directory_path(ec);
+    if (ec) {
+        const char* env = std::getenv("TMPDIR");
+        std::fprintf(stderr, "hideandseek: --simulate: no temporary folder (TMPDIR=%s: %s)\n", env ? env : "",
+                     ec.message().c_str());
+        return 2;
+    }
+    std::string tmpTemplate = (tmpRoot / "hideandseek-lab-XXXXXX").string();
     if (!::mkdtemp(tmpTemplate.data())) {
-        std::fprintf(stderr, "hideandseek: --simulate: cannot make a temporary folder\n");
-        return 1;
+        std::fprintf(stderr, "hideandseek: --simulate: cannot make a temporary folder in %s: %s\n",
+                     tmpRoot.string().c_str(), std::strerror(errno));
+        return 2;
     }
     const fs::path tmp = tmpTemplate;
+    StopSignals stopSignals;
 
     std::deque<Task> queue;
     std::vector<std::pair<std::string, int>> rowKeys;
@@ -331,7 +408,7 @@ int RunSimulation(const SimulationOptions& o) {
     std::size_t finished = 0;
     double cpuSeconds = 0.0, playedSeconds = 0.0;  // the workers' CPU time; the games' lengths
     if (o.progress) Progress(0, total, 0.0);
-    while (!queue.empty() || !running.empty()) {
+    while ((!queue.empty() || !running.empty()) && !g_stopSignal) {
         while (!queue.empty() && static_cast<int>(running.size()) < o.jobs) {
             Worker w;
             w.task = queue.front();
@@ -346,7 +423,7 @@ int RunSimulation(const SimulationOptions& o) {
         if (running.empty()) continue;
         std::vector<pollfd> fds;
         for (const Worker& w : running) fds.push_back({w.fd, POLLIN, 0});
-        if (::poll(fds.data(), fds.size(), 1000) < 0) continue;
+        if (::poll(fds.data(), fds.size(), 1000) < 0 || g_stopSignal) continue;
         for (std::size_t i = running.size(); i-- > 0;) {
             if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
             Worker& w = running[i];
@@ -372,6 +449,8 @@ int RunSimulation(const SimulationOptions& o) {
             if (o.progress) Progress(finished, total, elapsed());
         }
     }
+    const int stoppedBy = g_stopSignal;
+    if (stoppedBy) StopWorkers(running);
     if (o.progress) std::fprintf(stderr, "\n");
     fs::remove_all(tmp, ec);
 
@@ -391,8 +470,12 @@ int RunSimulation(const SimulationOptions& o) {
     } else {
         const std::vector<BalanceRow> rows = RowsOf(o, rowKeys, runGames, std::move(done));
         figures();
-        ok = WriteReport(o, rows);
+        if (stoppedBy)
+            std::fprintf(stderr, "hideandseek: --simulate: stopped by %s after %zu of %zu games; the report is partial\n",
+                         stoppedBy == SIGINT ? "SIGINT" : "SIGTERM", played, total);
+        ok = WriteReport(o, rows, stoppedBy != 0);
     }
+    if (stoppedBy) return 128 + stoppedBy;
     for (const Task& t : failed)
         std::fprintf(stderr, "hideandseek: --simulate: game %zu (%s, level %d, seed %llu) gave no result\n",
                      t.index + 1, t.mode.c_str(), t.level, static_cast<unsigned long long>(t.seed));

@@ -6,6 +6,7 @@
 
 #include "app/level/LevelBuilder.h"
 #include "app/level/LevelFile.h"
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -103,6 +104,11 @@ int ViewLevel(const ViewOptions& o) {
         std::fprintf(stderr, "hideandseek: --view-level: unknown level '%s' (known: %s)\n", o.level.c_str(), known.c_str());
         return 2;
     }
+    if (!o.screenshot.empty())
+        if (const std::string why = engine::AtomicFile::CannotWrite(o.screenshot); !why.empty()) {
+            std::fprintf(stderr, "hideandseek: --screenshot: %s: %s\n", o.screenshot.c_str(), why.c_str());
+            return 2;
+        }
     CheckedLevel checked = CheckLevelFile(LevelPath(o.level));
     if (!checked.level) {
         for (const LevelIssue& issue : checked.issues) std::fprintf(stderr, "%s\n", FormatIssue(checked.file, issue).c_str());
@@ -153,10 +159,12 @@ int ViewLevel(const ViewOptions& o) {
 
     eng.Run(o.frames);
     engine::RenderSystem::Uninstall();
+    const bool shotFailed = window && window->screenshotFailures() > 0;
     if (window) window->Detach();
     window.reset();
     engine::NavMesh::Clear();
-    return 0;
+    if (shotFailed) std::fprintf(stderr, "hideandseek: --screenshot: the picture could not be written (see the log)\n");
+    return shotFailed ? 1 : 0;
 }
 
 }  // namespace app::level

@@ -35,14 +35,17 @@ SteppedClock::SteppedClock(std::vector<std::uint32_t> steps, bool paced)
     : _real(false), _paced(paced), _start(std::chrono::steady_clock::now()), _steps(std::move(steps)) {}
 
 double SteppedClock::RealSeconds() const {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - _start).count();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - _start).count() - _lost / 1e6;
 }
 
 void SteppedClock::BeginFrame() {
     if (_real) {
+        // The run's clock lags the real one by what the long steps lost.
         const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
-                                std::chrono::steady_clock::now() - _start).count();
-        _steps.push_back(static_cast<std::uint32_t>(std::max<std::int64_t>(micros - _micros, 0)));
+                                std::chrono::steady_clock::now() - _start).count() - _lost;
+        const std::int64_t step = std::max<std::int64_t>(micros - _micros, 0);
+        if (step > kMaxStep) _lost += step - kMaxStep;
+        _steps.push_back(static_cast<std::uint32_t>(std::min<std::int64_t>(step, kMaxStep)));
     } else if (_frames >= _steps.size()) {
         _steps.push_back(kDefaultStep);
     }

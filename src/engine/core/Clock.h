@@ -61,6 +61,10 @@ private:
 class SteppedClock final : public Clock {
 public:
     static constexpr std::uint32_t kDefaultStep = 16667;  // after a list runs out: 60 frames a second
+    // The longest step on the real clock (the process was stopped, the machine slept): the run
+    // goes on as if the frame had taken this long, so that its steps stay within what a replay
+    // of it plays back. The frame's delta time is capped far lower anyway.
+    static constexpr std::uint32_t kMaxStep = 10'000'000;
 
     // Real time.
     SteppedClock();
@@ -83,6 +87,7 @@ private:
     std::vector<std::uint32_t> _steps;
     std::size_t _frames = 0;
     std::int64_t _micros = 0;
+    std::int64_t _lost = 0;  // real microseconds the capped steps left out
 };
 
 }  // namespace engine

@@ -3,9 +3,11 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Application.h"
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
@@ -225,6 +227,7 @@ void Window::Present() {
             Log::Info("Screenshot written to " + _screenshotPath);
         } else {
             Log::Error("Screenshot could not be written to " + _screenshotPath);
+            ++_screenshotFailures;
         }
         _screenshotPath.clear();
     }
@@ -232,7 +235,19 @@ void Window::Present() {
 }
 
 bool WritePng(const std::string& path, int width, int height, const std::uint8_t* rgba) {
-    return stbi_write_png(path.c_str(), width, height, 4, rgba, width * 4) != 0;
+    // Encoded in memory and written whole: a full disk is a failure, not a cut picture.
+    std::string png;
+    const auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+    };
+    if (stbi_write_png_to_func(append, &png, width, height, 4, rgba, width * 4) == 0) return false;
+    try {
+        AtomicFile::Write(path, png);
+        return true;
+    } catch (const AtomicFileError& e) {
+        Log::Error(e.what());
+        return false;
+    }
 }
 
 }  // namespace engine

@@ -50,6 +50,8 @@ public:
     // engine that draws only some frames, that frame is drawn.
     void RequestScreenshot(const std::string& path);
     bool screenshotPending() const { return !_screenshotPath.empty(); }
+    // Screenshots asked for that could not be written.
+    int screenshotFailures() const { return _screenshotFailures; }
     // Reads the current back buffer into `path` at once.
     bool SaveScreenshot(const std::string& path) const;
 
@@ -65,6 +67,7 @@ private:
     std::unique_ptr<Impl> _impl;
     glm::vec4 _clear{0.47f, 0.74f, 0.93f, 1.0f};
     std::string _screenshotPath;
+    int _screenshotFailures = 0;
     Engine* _engine = nullptr;
     std::uint64_t _hooks[3] = {0, 0, 0};
 };

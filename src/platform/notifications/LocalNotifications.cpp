@@ -1,13 +1,15 @@
 #include "platform/notifications/LocalNotifications.h"
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/json/JsonReader.h"
 
 namespace platform {
 namespace {
@@ -35,6 +37,19 @@ std::int64_t ToSeconds(Clock::time_point t) {
 }
 Clock::time_point FromSeconds(std::int64_t s) { return Clock::time_point(std::chrono::seconds(s)); }
 
+// The stored file holds a few channels and notifications; anything far larger is not ours.
+constexpr engine::JsonLimits kFileLimits{1u << 20, 16};
+// Fire times are seconds since 1970 up to 2100: later ones do not fit the clock's nanoseconds.
+constexpr std::int64_t kLatestFireTime = 4'102'444'800;
+
+int StoredInt(const json& j, const char* key, int lo, int hi) {
+    const json& v = j.at(key);
+    if (!engine::JsonFitsInt(v) || v.get<int>() < lo || v.get<int>() > hi)
+        throw std::runtime_error(std::string("\"") + key + "\" is not a whole number from " + std::to_string(lo) +
+                                 " to " + std::to_string(hi));
+    return v.get<int>();
+}
+
 json ToJson(const LocalNotification& n) {
     return {{"id", n.id},           {"channel", n.channelId},     {"title", n.title},
             {"text", n.text},       {"smallIcon", n.smallIcon},   {"largeIcon", n.largeIcon},
@@ -43,13 +58,16 @@ json ToJson(const LocalNotification& n) {
 
 LocalNotification FromJson(const json& j) {
     LocalNotification n;
-    n.id = j.at("id").get<int>();
+    n.id = StoredInt(j, "id", 1, INT_MAX);
     n.channelId = j.at("channel").get<std::string>();
     n.title = j.at("title").get<std::string>();
     n.text = j.at("text").get<std::string>();
     n.smallIcon = j.value("smallIcon", "");
     n.largeIcon = j.value("largeIcon", "");
-    n.fireTime = FromSeconds(j.at("fireTime").get<std::int64_t>());
+    const json& fire = j.at("fireTime");
+    if (!fire.is_number_integer() || fire.get<std::int64_t>() < 0 || fire.get<std::int64_t>() > kLatestFireTime)
+        throw std::runtime_error("\"fireTime\" is not a time from 1970 to 2100");
+    n.fireTime = FromSeconds(fire.get<std::int64_t>());
     return n;
 }
 
@@ -87,22 +105,41 @@ void Write() {
     if (ec) engine::Log::Warning("Notifications: could not replace " + target.string() + ": " + ec.message());
 }
 
+bool IdInUse(const State& s, int id) {
+    const auto has = [id](const LocalNotification& n) { return n.id == id; };
+    return std::any_of(s.scheduled.begin(), s.scheduled.end(), has) ||
+           std::any_of(s.displayed.begin(), s.displayed.end(), has);
+}
+
+// Ids count up from 1; past the int range they start again at the lowest one not in use.
+int TakeId(State& s) {
+    int id = std::max(1, s.nextId);
+    while (IdInUse(s, id)) id = id == INT_MAX ? 1 : id + 1;
+    s.nextId = id == INT_MAX ? 1 : id + 1;
+    return id;
+}
+
 void Load(State& s) {
     const std::string path = LocalNotifications::StorePath();
-    std::ifstream in(path);
-    if (!in) return;  // nothing stored yet
-    std::stringstream text;
-    text << in.rdbuf();
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return;  // nothing stored yet
     try {
-        const json doc = json::parse(text.str());
-        s.nextId = std::max(1, doc.value("nextId", 1));
+        if (!std::filesystem::is_regular_file(path, ec)) throw std::runtime_error("not a file");
+        const json doc = engine::ReadJsonFile(path, kFileLimits);
+        if (!doc.is_object()) throw std::runtime_error("not a JSON object");
+        s.nextId = doc.contains("nextId") ? StoredInt(doc, "nextId", INT_MIN, INT_MAX) : 1;
         for (const auto& c : doc.value("channels", json::array()))
             s.channels.push_back({c.at("id").get<std::string>(), c.value("name", ""), c.value("description", ""),
-                                  static_cast<NotificationImportance>(c.value("importance", 3))});
+                                  static_cast<NotificationImportance>(
+                                      c.contains("importance") ? StoredInt(c, "importance", 2, 4) : 3)});
         for (const auto& n : doc.value("scheduled", json::array())) s.scheduled.push_back(FromJson(n));
         for (const auto& n : doc.value("displayed", json::array())) s.displayed.push_back(FromJson(n));
-        for (const auto& n : s.scheduled) s.nextId = std::max(s.nextId, n.id + 1);
-        for (const auto& n : s.displayed) s.nextId = std::max(s.nextId, n.id + 1);
+        // One past the highest id in use, in 64 bits: an id at the top of the range starts the
+        // count again from the bottom (TakeId skips the ids still in use).
+        std::int64_t next = std::max(1, s.nextId);
+        for (const auto& n : s.scheduled) next = std::max<std::int64_t>(next, std::int64_t{n.id} + 1);
+        for (const auto& n : s.displayed) next = std::max<std::int64_t>(next, std::int64_t{n.id} + 1);
+        s.nextId = next > INT_MAX ? 1 : static_cast<int>(next);
     } catch (const std::exception& e) {
         engine::Log::Warning("Notifications: " + path + " is unreadable (" + e.what() + "); starting afresh");
         s.channels.clear();
@@ -166,7 +203,7 @@ int LocalNotifications::Schedule(LocalNotification n) {
         engine::Log::Warning("Notifications: no channel \"" + n.channelId + "\"; \"" + n.title + "\" not scheduled");
         return 0;
     }
-    n.id = s.nextId++;
+    n.id = TakeId(s);
     s.scheduled.push_back(std::move(n));
     Write();
     return s.scheduled.back().id;

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 
 #include "telemetry/abtesting/OrvaneConfig.h"
 #include "telemetry/core/OrvaneAppInfo.h"
@@ -72,6 +73,9 @@ ReceiveConfig SendConfig::Connect() const {
     const std::string request = OrvaneDump(ToJson());
     OrvaneLogUtils::Info(request, OrvaneLogUtils::AnalyticsColor);
     const std::string response = OrvaneNetUtils::DoRequest("POST", ServerURL(), headers, request, OrvaneNetUtils::Timeout{0});
+    if (response.size() > MaxAnswerBytes)
+        throw std::runtime_error("The configuration answer is too large (" + std::to_string(response.size()) +
+                                 " bytes, limit " + std::to_string(MaxAnswerBytes) + "); the stored configuration stays");
     OrvaneLogUtils::Info(response, OrvaneLogUtils::AnalyticsColor);
     return OrvaneJson<ReceiveConfig>::Read(response);
 }

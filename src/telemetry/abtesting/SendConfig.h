@@ -2,6 +2,7 @@
 // The configuration request: device and app facts plus the A/B entries now applied, posted
 // to the configuration gateway with the app's "Game-Id".
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -13,6 +14,10 @@ public:
     static constexpr const char* Path = "/kapigateway/abtestingservice/rmconfigs/getRemoteConfigsByFilters";
     static constexpr const char* CreateDateKey = "CREATE_DATE";
     static std::string ServerURL();
+
+    // A larger answer is refused before it is logged, read or stored: a configuration is a
+    // few dozen entries.
+    static constexpr std::size_t MaxAnswerBytes = 1u << 20;
 
     static inline int NumberOfVideo = -1;
     static inline int Level = -1;

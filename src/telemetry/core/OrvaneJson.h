@@ -2,7 +2,8 @@
 // The JSON text forms of the values the kit stores: integers as decimal numbers, text as a
 // JSON string, date-times as a JSON string in round-trip form, records as JSON objects whose
 // keys keep their declared order. Read() throws std::runtime_error on text that does not
-// hold a value of the asked type.
+// hold a value of the asked type; every text goes through the engine's limited reader, so a
+// document nested too deep or too large is refused before anything walks it.
 
 #include <concepts>
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/json/JsonReader.h"
 #include "telemetry/core/OrvaneDateTime.h"
 
 using OrderedJson = nlohmann::ordered_json;
@@ -31,12 +33,17 @@ template <class T>
 struct OrvaneJson;
 
 namespace orvane_json_detail {
+// The text as messages quote it: a stored value or an answer may be megabytes long.
+inline std::string Quoted(const std::string& text) {
+    constexpr std::size_t kShown = 200;
+    if (text.size() <= kShown) return "'" + text + "'";
+    return "'" + text.substr(0, kShown) + "...' (" + std::to_string(text.size()) + " bytes)";
+}
 inline OrderedJson Parse(const std::string& text) {
-    try {
-        return OrderedJson::parse(text);
-    } catch (const std::exception& e) {
-        throw std::runtime_error("Unreadable JSON '" + text + "': " + e.what());
-    }
+    std::string reason;
+    OrderedJson j;
+    if (!engine::TryReadOrderedJson(text, j, reason)) throw std::runtime_error("Unreadable JSON " + Quoted(text) + ": " + reason);
+    return j;
 }
 template <class Int>
 Int ReadInteger(const std::string& text) {
@@ -50,7 +57,7 @@ Int ReadInteger(const std::string& text) {
             if (v >= std::numeric_limits<Int>::min() && v <= std::numeric_limits<Int>::max()) return static_cast<Int>(v);
         }
     }
-    throw std::runtime_error("'" + text + "' is not a whole number of the stored size");
+    throw std::runtime_error(Quoted(text) + " is not a whole number of the stored size");
 }
 }  // namespace orvane_json_detail
 
@@ -72,7 +79,7 @@ struct OrvaneJson<std::string> {
     static std::string Read(const std::string& text) {
         const OrderedJson j = orvane_json_detail::Parse(text);
         if (j.is_null()) return {};
-        if (!j.is_string()) throw std::runtime_error("'" + text + "' is not a JSON string");
+        if (!j.is_string()) throw std::runtime_error(orvane_json_detail::Quoted(text) + " is not a JSON string");
         return j.get<std::string>();
     }
 };
@@ -84,7 +91,7 @@ struct OrvaneJson<OrvaneDateTime> {
         const OrderedJson j = orvane_json_detail::Parse(text);
         if (j.is_string())
             if (auto v = OrvaneDateTime::ParseRoundTrip(j.get<std::string>())) return *v;
-        throw std::runtime_error("'" + text + "' is not a date-time");
+        throw std::runtime_error(orvane_json_detail::Quoted(text) + " is not a date-time");
     }
 };
 
@@ -93,11 +100,11 @@ struct OrvaneJson<T> {
     static std::string Write(const T& v) { return OrvaneDump(v.ToJson()); }
     static T Read(const std::string& text) {
         const OrderedJson j = orvane_json_detail::Parse(text);
-        if (!j.is_object()) throw std::runtime_error("'" + text + "' is not a JSON object");
+        if (!j.is_object()) throw std::runtime_error(orvane_json_detail::Quoted(text) + " is not a JSON object");
         try {
             return T::FromJson(j);
         } catch (const nlohmann::json::exception& e) {
-            throw std::runtime_error("'" + text + "' does not fit the record: " + e.what());
+            throw std::runtime_error(orvane_json_detail::Quoted(text) + " does not fit the record: " + e.what());
         }
     }
 };

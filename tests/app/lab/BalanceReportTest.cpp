@@ -3,10 +3,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -214,3 +217,149 @@ TEST(BalanceLab, NoviceRowsNameTheSkillAndAreTheSameForASeed) {
     EXPECT_NE(ReadAll(dir / "novice0" / "balance.csv").find("\nnovice,hide,1,1,"), std::string::npos);
     fs::remove_all(dir);
 }
+namespace {
+
+struct LabRun {
+    int status;
+    std::string out, err;
+};
+
+// The real lab, without leak checks for its children (see above), in `dir`.
+LabRun Lab(const fs::path& dir, const std::string& args, const std::string& env = "") {
+    fs::create_directories(dir);
+    const std::string cmd = env + " ASAN_OPTIONS=\"${ASAN_OPTIONS}:detect_leaks=0\" " + HS_BINARY_DIR +
+                            "/src/app/hideandseek " + args + " >" + (dir / "out.txt").string() + " 2>" +
+                            (dir / "err.txt").string();
+    const int status = std::system(cmd.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadAll(dir / "out.txt"), ReadAll(dir / "err.txt")};
+}
+
+}  // namespace
+
+// Bad requests and surroundings end the lab with a reason, never an abort, and leave an
+// earlier report alone.
+TEST(BalanceLab, BadRequestsFailWithAReason) {
+    const fs::path dir = fs::temp_directory_path() / ("balance-lab-bad-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "a-file") << "x";
+    const struct {
+        const char* name;
+        std::string args, env;
+        int status;
+        std::string reason;
+    } cases[] = {
+        {"more games than a run plays", "--simulate 2147483647 --out " + (dir / "out").string(), "", 2,
+         "hideandseek: --simulate: 12884901882 games in one run (2147483647 for each of 6 rows), at most 100000"},
+        {"TMPDIR a file", "--simulate 1 --level 1 --mode hide --out " + (dir / "out").string(),
+         "TMPDIR=" + (dir / "a-file").string(), 2,
+         "hideandseek: --simulate: no temporary folder (TMPDIR=" + (dir / "a-file").string() + ": Not a directory)"},
+        {"--out a file", "--simulate 1 --level 1 --mode hide --out " + (dir / "a-file").string(), "", 2,
+         "hideandseek: --out: cannot create"},
+    };
+    for (const auto& c : cases) {
+        const LabRun run = Lab(dir / "run", c.args, c.env);
+        EXPECT_EQ(run.status, c.status) << c.name << ": " << run.err;
+        EXPECT_NE(run.err.find(c.reason), std::string::npos) << c.name << ": " << run.err;
+    }
+
+    // The picture step reads the report, which is a file like any other.
+    const fs::path report = dir / "report";
+    fs::create_directories(report);
+    const std::string row = R"("mode":"hide","level":1,"games":1,"winRate":0,"winLow":0,"winHigh":1,"lengthMean":1,)"
+                            R"("lengthSd":0,"rescuesPerGame":0,"coinsPerGame":0,"caughtPerGame":0)";
+    const struct {
+        const char* name;
+        std::string text, reason;
+    } reports[] = {
+        {"not json", "{\"rows\":[", "parse error"},
+        {"nested deep", std::string(100000, '['), "nested deeper than"},
+        {"no rows", "{}", "key 'rows' not found"},
+        {"a game not an object", "{\"rows\":[{" + row + ",\"results\":[1,2]}]}", "a game of 'results' is not an object"},
+        {"a figure not a number", "{\"rows\":[{\"winRate\":\"x\"," + row.substr(row.find("\"winLow\"")) + ",\"mode\":\"hide\",\"level\":1,\"games\":1,\"results\":[]}]}",
+         "is not a number"},
+        {"a strange mode", R"({"rows":[{"mode":"../../x","level":1,"results":[]}]})", "'mode' is not hide, seek or still"},
+    };
+    for (const auto& r : reports) {
+        std::ofstream(report / "balance.json", std::ios::trunc) << r.text;
+        const LabRun run = Lab(dir / "run", "--lab-picture 0 --out " + report.string());
+        EXPECT_EQ(run.status, 1) << r.name << ": " << run.err;
+        EXPECT_NE(run.err.find(r.reason), std::string::npos) << r.name << ": " << run.err;
+        EXPECT_EQ(std::distance(fs::directory_iterator(report), fs::directory_iterator()), 1) << r.name << ": a picture";
+    }
+
+    // A full disk under --out: the report of the run before stays whole.
+    const fs::path full = dir / "full";
+    fs::create_directories(full);
+    const std::string inner = "mount -t tmpfs -o size=16k tmpfs " + full.string() + " && echo OLD > " + full.string() +
+                              "/balance.json && echo OLD > " + full.string() + "/balance.csv && head -c 8192 /dev/zero > " +
+                              full.string() + "/fill && ASAN_OPTIONS=detect_leaks=0 " + HS_BINARY_DIR +
+                              "/src/app/hideandseek --simulate 1 --level 1 --mode hide --jobs 1 --out " + full.string() +
+                              " >/dev/null 2>" + (dir / "full-err.txt").string() + "; echo $? > " +
+                              (dir / "full-status").string() + "; cat " + full.string() + "/balance.json " +
+                              full.string() + "/balance.csv > " + (dir / "full-after").string() + "; ls -a " +
+                              full.string() + " > " + (dir / "full-listing").string();
+    if (std::system(("unshare -rm sh -c '" + inner + "'").c_str()) != 0 || ReadAll(dir / "full-status").empty()) {
+        fs::remove_all(dir);
+        GTEST_SKIP() << "no mount namespace here for a full disk";
+    }
+    EXPECT_EQ(ReadAll(dir / "full-status"), "1\n") << ReadAll(dir / "full-err.txt");
+    EXPECT_NE(ReadAll(dir / "full-err.txt").find("cannot write the report: " + full.string() + "/balance.json: No space left"),
+              std::string::npos)
+        << ReadAll(dir / "full-err.txt");
+    EXPECT_EQ(ReadAll(dir / "full-after"), "OLD\nOLD\n");
+    EXPECT_EQ(ReadAll(dir / "full-listing"), ".\n..\nbalance.csv\nbalance.json\nfill\n") << "a temporary file was left";
+    fs::remove_all(dir);
+}
+
+// SIGINT or SIGTERM while the games run: the workers are stopped, the temporary folders go,
+// and the games finished so far are the report, marked partial.
+class LabStopSignal : public ::testing::TestWithParam<int> {};
+
+TEST_P(LabStopSignal, KeepsTheFinishedGamesAsAPartialReport) {
+    const int sig = GetParam();
+    const fs::path dir = fs::temp_directory_path() / ("balance-lab-stop-" + std::to_string(::getpid()) + "-" +
+                                                      std::to_string(sig));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "tmp");
+    const std::string cmd = "exec env TMPDIR=" + (dir / "tmp").string() + " ASAN_OPTIONS=\"${ASAN_OPTIONS}:detect_leaks=0\" " +
+                            HS_BINARY_DIR + "/src/app/hideandseek --simulate 40 --level 1 --mode hide --seed 3 --jobs 2 --out " +
+                            (dir / "out").string() + " >" + (dir / "out.txt").string() + " 2>" + (dir / "err.txt").string();
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    // Until the progress bar counts a finished game.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(180);
+    bool oneDone = false;
+    while (!oneDone && std::chrono::steady_clock::now() < deadline) {
+        const std::string err = ReadAll(dir / "err.txt");
+        for (int n = 1; n < 40 && !oneDone; ++n) oneDone = err.find(" " + std::to_string(n) + "/40 games") != std::string::npos;
+        if (!oneDone) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ::kill(pid, sig);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(oneDone) << ReadAll(dir / "err.txt");
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal";
+    EXPECT_EQ(WEXITSTATUS(status), 128 + sig) << ReadAll(dir / "err.txt");
+    EXPECT_NE(ReadAll(dir / "err.txt").find("the report is partial"), std::string::npos) << ReadAll(dir / "err.txt");
+    const auto report = nlohmann::json::parse(ReadAll(dir / "out" / "balance.json"));
+    EXPECT_EQ(report["partial"], true);
+    const int games = report["rows"][0]["games"].get<int>();
+    EXPECT_GE(games, 1);
+    EXPECT_LT(games, 40);
+    EXPECT_EQ(report["rows"][0]["results"].size(), static_cast<std::size_t>(games));
+    EXPECT_TRUE(fs::is_empty(dir / "tmp")) << "a temporary folder was left";
+    // No worker lives on: none of the processes plays in the lab's folders.
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        const std::string line = ReadAll(entry.path() / "cmdline");
+        EXPECT_EQ(line.find((dir / "tmp").string()), std::string::npos) << "a worker lives on: " << entry.path();
+    }
+    fs::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, LabStopSignal, ::testing::Values(SIGINT, SIGTERM),
+                         [](const auto& info) { return std::string(info.param == SIGINT ? "SIGINT" : "SIGTERM"); });

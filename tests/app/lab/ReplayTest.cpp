@@ -3,14 +3,19 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "app/lab/GameDigest.h"
 #include "app/lab/Replay.h"
+#include "engine/core/Clock.h"
 
 #include <nlohmann/json.hpp>
 #include <sys/wait.h>
@@ -136,6 +141,19 @@ TEST(ReplayFile, RefusesForeignAndDamagedFilesWithTheReason) {
         {"bad mode", Edited(r, [](json& b) { b["mode"] = "run"; }, true), "'mode' is not hide or seek"},
         {"no seed", Edited(r, [](json& b) { b.erase("seed"); }, true), "'seed' is missing"},
         {"infinite stick", Edited(r, [](json& b) { b["stick"][1][1] = "inf"; }, true), "stick x is not a finite number"},
+        // Numbers a double holds but the game cannot use: each is checked after conversion.
+        {"stick past a float", Edited(r, [](json& b) { b["stick"][1][1] = 1e39; }, true), "stick x is out of range"},
+        {"pointer past a float", Edited(r, [](json& b) { b["pointer"][0][2] = -1e39; }, true), "a pointer x is out of range"},
+        {"a hundred million frames", Edited(r, [](json& b) { b["frames"] = 100000000; }, true), "'frames' is out of range"},
+        {"a huge start", Edited(r, [](json& b) { b["start"] = 1000000000000000LL; }, true), "'start' is out of range"},
+        {"a step past the clock's longest", Edited(r, [](json& b) { b["steps"][1] = 11000000; }, true), "a step is out of range"},
+        {"frames of 1e-300 s",
+         Edited(r, [](json& b) {
+             b["clock"] = "virtual", b["frameSeconds"] = 1e-300;
+             b.erase("steps");
+         }, true),
+         "'frameSeconds' is not a frame length"},
+        {"nested deep", "{\"replay\":" + std::string(100, '[') + std::string(100, ']') + "}", "nested deeper than"},
     };
     for (const Case& c : cases) {
         const std::string version = std::string(c.name) == "other version" ? "2.0" : "1.0";
@@ -148,6 +166,34 @@ TEST(ReplayFile, RefusesForeignAndDamagedFilesWithTheReason) {
             EXPECT_EQ(what.rfind("game.replay", 0), 0u) << c.name << ": " << what;
         }
     }
+}
+
+// The recorder checks its text with the reader: a replay that would be refused (here a frame
+// of 11 s, more than a replay's step may be) is not written, and the older file stays whole.
+TEST(ReplayFile, TheRecorderNeverWritesWhatTheReaderRefuses) {
+    const fs::path dir = fs::temp_directory_path() / ("replay-write-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string file = (dir / "game.replay").string();
+    Replay r = SmallReplay();
+    app::lab::WriteReplay(r, file);
+    const std::string before = ReadAll(file);
+    r.steps[2] = 11'000'000;
+    try {
+        app::lab::WriteReplay(r, file);
+        ADD_FAILURE() << "written";
+    } catch (const ReplayError& e) {
+        EXPECT_NE(std::string(e.what()).find("cannot write the replay: it would not play back (damaged replay: a step is "
+                                             "out of range)"),
+                  std::string::npos)
+            << e.what();
+    }
+    EXPECT_EQ(ReadAll(file), before);
+    r.steps[2] = engine::SteppedClock::kMaxStep;  // the longest step the clock makes is kept
+    app::lab::WriteReplay(r, file);
+    EXPECT_EQ(app::lab::ReadReplay(file, "1.0").steps[2], engine::SteppedClock::kMaxStep);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1) << "a temporary file was left";
+    fs::remove_all(dir);
 }
 
 TEST(ReplayFile, DigestRoundsToThousandths) {
@@ -268,6 +314,144 @@ TEST(ReplayProgram, UnevenFrameStepsReplayToTheSameDigest) {
     const ProgramRun replayed = Program(dir, "--replay " + file);
     ASSERT_EQ(replayed.status, 0) << replayed.err;
     EXPECT_EQ(DigestLine(replayed.out), digest) << replayed.out;
+    EXPECT_NE(replayed.out.find("replay matches the recording"), std::string::npos) << replayed.out;
+    fs::remove_all(dir);
+}
+
+// What is no replay is refused by its kind and size before a byte is read, and quickly: a
+// folder, an endless device, a 2 GB file (sparse: it takes no room), a missing one.
+TEST(ReplayProgram, FilesThatAreNoReplayAreRefusedBeforeAnythingStarts) {
+    const fs::path dir = fs::temp_directory_path() / ("replay-kinds-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "folder");
+    {
+        std::ofstream(dir / "sparse.replay");
+        fs::resize_file(dir / "sparse.replay", 2ull << 30);
+    }
+    const struct {
+        std::string path;
+        const char* reason;
+    } cases[] = {
+        {(dir / "folder").string(), "not a replay file (not a regular file)"},
+        {"/dev/zero", "not a replay file (not a regular file)"},
+        {(dir / "sparse.replay").string(), "not a replay file (2147483648 bytes, a replay is at most 33554432)"},
+        {(dir / "missing.replay").string(), "cannot open the replay (no such file)"},
+    };
+    for (const auto& c : cases) {
+        const ProgramRun run = Program(dir, "--replay " + c.path);
+        EXPECT_EQ(run.status, 2) << c.path << ": " << run.err;
+        EXPECT_NE(run.err.find("hideandseek: --replay: " + c.path + ": " + c.reason), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+    fs::remove_all(dir);
+}
+
+// A target that cannot be written is refused before the game is played; a full disk during
+// the write fails the run and leaves the older replay whole.
+TEST(ReplayProgram, ARecordingThatCannotBeWrittenFailsTheRun) {
+    const fs::path dir = fs::temp_directory_path() / ("replay-targets-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "folder");
+    std::ofstream(dir / "file") << "x";
+    const struct {
+        std::string path;
+        std::string reason;
+    } cases[] = {
+        {(dir / "folder").string(), "is a folder"},
+        {(dir / "missing" / "g.replay").string(), "the folder " + (dir / "missing").string() + " does not exist"},
+        {(dir / "file" / "g.replay").string(), (dir / "file").string() + " is not a folder"},
+    };
+    for (const auto& c : cases) {
+        const ProgramRun run = Program(dir, "--autoplay --games 1 --mode hide --level 1 --seed 7 --record " + c.path);
+        EXPECT_EQ(run.status, 2) << c.path << ": " << run.err;
+        EXPECT_NE(run.err.find("hideandseek: --record: " + c.path + ": " + c.reason), std::string::npos) << run.err;
+        EXPECT_EQ(run.out.find("digest"), std::string::npos) << "the game was played: " << run.out;
+    }
+
+    // A disk too small for the replay: a tmpfs of its own, in a mount namespace of its own.
+    const fs::path full = dir / "full";
+    fs::create_directories(full);
+    const std::string cmd = "unshare -rm sh -c 'mount -t tmpfs -o size=24k tmpfs " + full.string() + " && head -c 12000 " +
+                            "/dev/zero > " + full.string() + "/fill && echo old > " + full.string() + "/g.replay && " +
+                            std::string(HS_BINARY_DIR) + "/src/app/hideandseek --fast --data-dir " + (dir / "data").string() +
+                            " --autoplay --games 1 --mode seek --level 1 --seed 2 --record " + full.string() +
+                            "/g.replay >" + (dir / "out.txt").string() + " 2>" + (dir / "err.txt").string() +
+                            "; echo $? > " + (dir / "status").string() + "; cat " + full.string() + "/g.replay > " +
+                            (dir / "after").string() + "; ls -a " + full.string() + " > " + (dir / "listing").string() + "'";
+    if (std::system(cmd.c_str()) != 0 || ReadAll(dir / "status").empty()) {
+        fs::remove_all(dir);
+        GTEST_SKIP() << "no mount namespace here for a full disk";
+    }
+    const std::string err = ReadAll(dir / "err.txt");
+    EXPECT_EQ(ReadAll(dir / "status"), "1\n") << err;
+    EXPECT_NE(err.find("cannot write the replay: " + full.string() + "/g.replay: No space left on device"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(ReadAll(dir / "after"), "old\n") << "the older replay was cut";
+    EXPECT_EQ(ReadAll(dir / "listing"), ".\n..\nfill\ng.replay\n") << "a temporary file was left";
+    fs::remove_all(dir);
+}
+
+// A replay of a won game counts the coins its win panel offers, as the recorded run did when
+// the bot claimed them.
+TEST(ReplayProgram, AWonGameReplaysWithItsCoins) {
+    const fs::path dir = fs::temp_directory_path() / ("replay-win-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string file = (dir / "game.replay").string();
+    const ProgramRun recorded = Program(dir, "--autoplay --games 1 --mode seek --level 1 --seed 2 --record " + file);
+    ASSERT_EQ(recorded.status, 0) << recorded.err;
+    const auto gameLine = [](const std::string& out) {
+        const auto at = out.find("game 1: ");
+        return at == std::string::npos ? std::string() : out.substr(at, out.find('\n', at) - at);
+    };
+    const std::string line = gameLine(recorded.out);
+    ASSERT_NE(line.find(", win, "), std::string::npos) << "this seed's game is no longer a win: " << recorded.out;
+    EXPECT_EQ(line.find("coins 0,"), std::string::npos) << line;
+    const ProgramRun replayed = Program(dir, "--replay " + file);
+    ASSERT_EQ(replayed.status, 0) << replayed.err;
+    EXPECT_NE(replayed.out.find("replay matches the recording"), std::string::npos) << replayed.out;
+    EXPECT_EQ(gameLine(replayed.out), line);
+    fs::remove_all(dir);
+}
+
+// A recording on the real clock whose process was stopped for 11 s (longer than a replay's
+// longest step) is still written, and plays back to its digest: the clock counts such a frame
+// as its longest step.
+TEST(ReplayProgram, ARealClockRecordingWithALongStopReplays) {
+    const fs::path dir = fs::temp_directory_path() / ("replay-stop-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string file = (dir / "game.replay").string();
+    const fs::path data = dir / "recording";
+    const std::string cmd = "exec " + std::string(HS_BINARY_DIR) + "/src/app/hideandseek --headless --data-dir " +
+                            data.string() + " --autoplay --games 1 --mode seek --level 1 --seed 2 --record " + file +
+                            " >" + (dir / "rec-out.txt").string() + " 2>" + (dir / "rec-err.txt").string();
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    // Once its frames run (the kit's start is logged from a frame), the process is stopped.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (ReadAll(data / "log.txt").find("Sdk Initialize Started") == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ::kill(pid, SIGSTOP);
+    const auto stopped = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - stopped < std::chrono::seconds(11))  // the stop itself is the case
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ::kill(pid, SIGCONT);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadAll(dir / "rec-err.txt");
+    const Replay r = app::lab::ReadReplay(file, json::parse(ReadAll(file))["replay"]["version"].get<std::string>());
+    EXPECT_NE(std::find(r.steps.begin(), r.steps.end(), engine::SteppedClock::kMaxStep), r.steps.end())
+        << "no frame took the longest step";
+    const ProgramRun replayed = Program(dir, "--replay " + file);
+    ASSERT_EQ(replayed.status, 0) << replayed.err;
+    EXPECT_EQ(DigestLine(replayed.out), DigestLine(ReadAll(dir / "rec-out.txt"))) << replayed.out;
     EXPECT_NE(replayed.out.find("replay matches the recording"), std::string::npos) << replayed.out;
     fs::remove_all(dir);
 }

@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sys/wait.h>
 #include <memory>
 #include <string>
 
@@ -60,4 +62,52 @@ TEST(WindowRun, ScreenshotsAfterFramesShowWhatWasDrawn) {
         for (int x = 0; x < later.width(); x += 8)
             differing += later.Px(x, y).r != corner.r || later.Px(x, y).g != corner.g;
     EXPECT_GT(differing, 50);
+}
+
+// A screenshot that cannot be written fails the run: a target that is no file's place is
+// refused before the window opens (exit 2), a write that fails when the frame comes (a full
+// disk) ends the run with exit 1.
+TEST(WindowRun, AScreenshotThatCannotBeWrittenFailsTheRun) {
+    const fs::path dir = fs::temp_directory_path() / ("window-shot-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "folder");
+    const auto run = [&](const std::string& args, const std::string& prefix) {
+        const std::string cmd = prefix + "ASAN_OPTIONS=detect_leaks=0 " + std::string(HS_BINARY_DIR) +
+                                "/src/app/hideandseek --frames 3 --data-dir " + (dir / "data").string() + " " + args +
+                                " >" + (dir / "out.txt").string() + " 2>" + (dir / "err.txt").string();
+        const int status = std::system(cmd.c_str());
+        std::ifstream in(dir / "err.txt");
+        return std::make_pair(WIFEXITED(status) ? WEXITSTATUS(status) : -1,
+                              std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+    };
+    const struct {
+        std::string path, reason;
+    } targets[] = {
+        {(dir / "folder").string(), "is a folder"},
+        {(dir / "missing" / "shot.png").string(), "the folder " + (dir / "missing").string() + " does not exist"},
+    };
+    for (const auto& t : targets)
+        for (const std::string mode : {"", "--view-level Level1 "}) {
+            const auto [status, err] = run(mode + "--screenshot " + t.path, "");
+            EXPECT_EQ(status, 2) << mode << t.path << ": " << err;
+            EXPECT_NE(err.find("hideandseek: --screenshot: " + t.path + ": " + t.reason), std::string::npos) << err;
+        }
+
+    if (!std::getenv("DISPLAY")) {
+        fs::remove_all(dir);
+        GTEST_SKIP() << "no display for the full disk";
+    }
+    const fs::path full = dir / "full";
+    fs::create_directories(full);
+    // A tmpfs of 4 KiB, in a mount namespace of its own: room for the check, not for the picture.
+    const std::string mount = "mount -t tmpfs -o size=4k tmpfs " + full.string();
+    if (std::system(("unshare -rm sh -c '" + mount + "' 2>/dev/null").c_str()) != 0) {
+        fs::remove_all(dir);
+        GTEST_SKIP() << "no mount namespace here for a full disk";
+    }
+    const auto [status, err] = run("--screenshot " + (full / "shot.png").string() + "'",
+                                   "unshare -rm sh -c '" + mount + " && ");
+    EXPECT_EQ(status, 1) << err;
+    EXPECT_NE(err.find("hideandseek: --screenshot: the picture could not be written"), std::string::npos) << err;
+    fs::remove_all(dir);
 }

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <fstream>
@@ -206,4 +208,138 @@ TEST(HostileClients, HeaderBytesThatAreNotUtf8AreStoredAndListed) {
     ASSERT_EQ(attempts->status, 200) << attempts->body;
     EXPECT_EQ(ordered_json::parse(attempts->body).size(), 4u);
     EXPECT_EQ(client.Get("/control")->status, 200);
+}
+
+namespace {
+
+// Reads what the server answers until it closes the connection (or `limit` passes).
+struct Answered {
+    std::string bytes;
+    bool closed = false;
+};
+Answered ReadToClose(int fd, std::chrono::seconds limit) {
+    Answered a;
+    const auto deadline = Clock::now() + limit;
+    timeval tv{0, 200'000};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    char buf[4096];
+    while (Clock::now() < deadline) {
+        const ssize_t n = recv(fd, buf, sizeof buf, 0);
+        if (n > 0) {
+            a.bytes.append(buf, static_cast<std::size_t>(n));
+        } else if (n == 0 || errno == ECONNRESET) {
+            a.closed = true;
+            break;
+        }
+    }
+    return a;
+}
+
+std::string PostRequest(const std::string& body) {
+    return "POST /level-log HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\nContent-Length: " +
+           std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+}  // namespace
+
+// A refused request closes its connection: the bytes after it (here whole requests that would
+// be stored) are the rest of what was refused and never read as requests of their own.
+TEST(HostileClients, AfterARefusedBodyTheConnectionIsClosed) {
+    BackendProcess b;
+    const std::string smuggled = PostRequest(EnvelopeFor(b, "/level-log", "{\"smuggled\":1}"));
+    // Over the limit in chunks, with the smuggled request inside the chunks' data past it.
+    std::string chunked = "POST /level-log HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+                          "Transfer-Encoding: chunked\r\n\r\n";
+    const std::string chunk = "100000\r\n" + std::string(0x100000, ' ') + "\r\n";
+    for (int i = 0; i < 8; ++i) chunked += chunk;
+    chunked += "400\r\n" + smuggled + std::string(0x400 - smuggled.size(), ' ') + "\r\n0\r\n\r\n" + smuggled;
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* status;
+    } cases[] = {
+        {"a chunked body past the limit", chunked, "HTTP/1.1 413 "},
+        {"a chunk of no size", "POST /level-log HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n" + smuggled,
+         "HTTP/1.1 400 "},
+        {"a malformed head", "POST /level-log HTTP/1.1\r\nno colon here\r\n\r\n" + smuggled, "HTTP/1.1 400 "},
+    };
+    for (const auto& c : cases) {
+        const int fd = Connect(b.Port());
+        ASSERT_GE(fd, 0);
+        SendAll(fd, c.bytes);  // the server may close before it has read everything
+        const Answered a = ReadToClose(fd, std::chrono::seconds(20));
+        close(fd);
+        EXPECT_EQ(a.bytes.rfind(c.status, 0), 0u) << c.name << ": " << a.bytes.substr(0, 200);
+        EXPECT_EQ(a.bytes.find("HTTP/1.1", 1), std::string::npos) << c.name << ": a second answer: " << a.bytes;
+        EXPECT_TRUE(a.closed) << c.name;
+    }
+    // Nothing of it was stored; the server carries on.
+    httplib::Client client("127.0.0.1", b.Port());
+    ASSERT_EQ(client.Post("/level-log", EnvelopeFor(b, "/level-log", "{\"level\":1}"), "application/json")->status, 200);
+    EXPECT_EQ(b.ReceivedData("/level-log"), std::vector<std::string>{"{\"level\":1}"});
+}
+
+// A head trickled in byte by byte, each well inside the read time-out, is cut at the head's
+// time limit with 408, while others are answered as usual.
+TEST(HostileClients, AHeadThatTricklesInIsCutAtItsTimeLimit) {
+    BackendProcess b;
+    const int fd = Connect(b.Port());
+    ASSERT_GE(fd, 0);
+    ASSERT_TRUE(SendAll(fd, "POST /level-log HTTP/1.1\r\nHost: 127.0.0.1\r\n"));
+    const auto start = Clock::now();
+    httplib::Client client("127.0.0.1", b.Port());
+    client.set_read_timeout(std::chrono::seconds(10));
+    Answered a;
+    while (!a.closed && Clock::now() - start < std::chrono::seconds(40)) {
+        send(fd, "X", 1, MSG_NOSIGNAL);
+        EXPECT_EQ(client.Get("/control")->status, 200);
+        const Answered part = ReadToClose(fd, std::chrono::seconds(1));
+        a.bytes += part.bytes;
+        a.closed = part.closed;
+    }
+    close(fd);
+    const auto took = Clock::now() - start;
+    EXPECT_TRUE(a.closed) << "still open after 40 s";
+    EXPECT_GE(took, std::chrono::seconds(9));
+    EXPECT_EQ(a.bytes.rfind("HTTP/1.1 408 ", 0), 0u) << a.bytes;
+    EXPECT_NE(a.bytes.find("request head not sent within 10 s"), std::string::npos) << a.bytes;
+}
+
+// Past the cap of open connections a new one is answered 503 at once instead of waiting for
+// a worker; once the unfinished heads are cut, requests are served again.
+TEST(HostileClients, PastTheConnectionCapAConnectionGets503AtOnce) {
+    rlimit files{};
+    getrlimit(RLIMIT_NOFILE, &files);
+    if (files.rlim_max < 1300) GTEST_SKIP() << "this process may open only " << files.rlim_max << " files";
+    files.rlim_cur = std::max<rlim_t>(files.rlim_cur, 1300);
+    setrlimit(RLIMIT_NOFILE, &files);
+    BackendProcess b;  // started after the limit was raised: it inherits it
+    std::vector<int> slow;
+    for (int i = 0; i < 1100; ++i) {
+        const int fd = Connect(b.Port());
+        ASSERT_GE(fd, 0) << i;
+        SendAll(fd, "GET /control HTTP/1.1\r\n");
+        slow.push_back(fd);
+    }
+    // The server takes up the 1100 connections in turn; the cap is reached within a moment.
+    const auto deadline = Clock::now() + std::chrono::seconds(20);
+    std::string busy;
+    while (busy.empty() && Clock::now() < deadline) {
+        const int fd = Connect(b.Port());
+        ASSERT_GE(fd, 0);
+        SendAll(fd, "GET /control HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+        const Answered a = ReadToClose(fd, std::chrono::seconds(5));
+        close(fd);
+        if (a.bytes.rfind("HTTP/1.1 503 ", 0) == 0) busy = a.bytes;
+    }
+    EXPECT_NE(busy.find("server busy: 1024 connections are open"), std::string::npos) << busy;
+    // The heads that stopped half-way are cut (by the read time-out here) and the workers come back.
+    httplib::Client client("127.0.0.1", b.Port());
+    bool served = false;
+    while (!served && Clock::now() < deadline + std::chrono::seconds(20)) {
+        auto res = client.Get("/control");
+        served = res && res->status == 200;
+    }
+    EXPECT_TRUE(served);
+    for (int fd : slow) close(fd);
 }
