@@ -33,6 +33,9 @@ std::shared_ptr<SkinData> SkinData::FromJson(std::string_view text, std::string_
     auto data = std::make_shared<SkinData>();
     if (!doc.is_object() || !doc.contains("SkinItems") || !doc["SkinItems"].is_array())
         throw SkinDataError("Skin catalogue \"" + res + "\" has no \"SkinItems\" list");
+    if (doc["SkinItems"].size() > MaxItems)
+        throw SkinDataError("Skin catalogue \"" + res + "\" has " + std::to_string(doc["SkinItems"].size()) +
+                            " items; at most " + std::to_string(MaxItems) + " are read");
     std::size_t index = 0;
     for (const auto& row : doc["SkinItems"]) {
         const std::string where = "Skin catalogue \"" + res + "\", item " + std::to_string(index++);
@@ -65,6 +68,17 @@ std::shared_ptr<SkinData> SkinData::FromJson(std::string_view text, std::string_
         }
     }
     return data;
+}
+
+void SkinData::CheckCatalogue(const std::string& resourceName) {
+    const auto text = engine::Resources::LoadText(resourceName);
+    if (!text) throw SkinDataError("Skin catalogue \"" + resourceName + "\" not found");
+    const auto data = FromJson(*text, resourceName);
+    const auto byType = data->CloneSkinWithType();
+    for (const auto& [type, family] : {std::pair{SkinType::Hide, "hider"}, std::pair{SkinType::Seek, "seeker"}})
+        if (!byType.count(type))
+            throw SkinDataError("Skin catalogue \"" + resourceName + "\" has no " + family + " skin");
+    data->CLoneSkinToDictionary();  // throws on a repeated ID
 }
 
 std::map<SkinType, std::vector<std::shared_ptr<SkinItem>>> SkinData::CloneSkinWithType() const {

@@ -115,12 +115,14 @@ void Engine::Step() {
     // 7. Render.
     if (!_options.headless) RunHooks(Phase::Render);
 
-    // 8. End of frame: routines, destroys, scene operations.
+    // 8. End of frame: routines, destroys, scene operations, the preference store's save.
     _routines.TickEndOfFrame();
     _world.FlushDestroys();
     _scenes.Update();
     RunHooks(Phase::EndOfFrame);
     _world.FlushDestroys();
+    // The frame's preference changes go to disk together, in one transaction.
+    PlayerPrefs::EndFrame();
 
     // 9. Pacing.
     _clock->Pace(now, _options.targetFrameRate);

@@ -25,8 +25,7 @@ EndGameHudMediator::EndGameHudMediator(bool isWin, GameView* gameView, int sessi
     : _isWin(isWin), _gameView(gameView), _sessionTime(sessionTime), _mode(std::move(mode)) {}
 
 void EndGameHudMediator::Show() {
-    const int level = UserData::CurrentLevel() + 1;
-    UserData::SetCurrentLevel(level);
+    const int level = UserData::AdvanceLevel();
     if (OrvaneMain::InitComplete) {
         DWHLog::Log()->LevelLog(level, _sessionTime, 0, _mode, _isWin ? LevelStatus::Pass : LevelStatus::Fail);
         DWHLog::Log()->SessionLog(level, _sessionTime, _mode);
