@@ -203,7 +203,12 @@ sqlite3* OpenForWriting(const std::string& path, Opened& result) {
         else if (sqlite3_db_readonly(db, "main") == 1)
             rc = SQLITE_READONLY;
     }
-    if (rc == SQLITE_OK) return db;
+    if (rc == SQLITE_OK) {
+        // Saves run at the end of a frame: one held up by someone else's lock gives up soon and
+        // is tried again later rather than stalling the game.
+        sqlite3_busy_timeout(db, 100);
+        return db;
+    }
     result.fault = rc == SQLITE_READONLY && db && sqlite3_errcode(db) == SQLITE_OK ? "the file is read-only" : DbError(db);
     result.damaged = IsDamage(rc);
     sqlite3_close(db);
@@ -356,8 +361,11 @@ void PlayerPrefs::Open(const std::string& path) {
         // A healthy file that takes no writes (a full disk, a read-only folder, a lock): read it
         // without writing, play on, and keep trying to save.
         Opened read = OpenAndRead(path, &s.db, OpenMode::ReadOnly);
-        if (!read.values && !std::filesystem::exists(path + "-wal", ec))
-            read = OpenAndRead(path, &s.db, OpenMode::Immutable);
+        // Without a write-ahead log holding anything, the main file alone is the whole store.
+        if (!read.values) {
+            const auto walSize = std::filesystem::file_size(path + "-wal", ec);
+            if (ec || walSize == 0) read = OpenAndRead(path, &s.db, OpenMode::Immutable);
+        }
         if (!read.values) {
             Log::Error("PlayerPrefs: the store " + path + " could not be read (" + opened.fault +
                        "); it is left as it is, and preferences stay in memory this run");
