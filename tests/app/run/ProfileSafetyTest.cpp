@@ -75,6 +75,44 @@ TEST(Progress, AGameKilledAMomentAfterAWinKeepsItsCoinsAndLevel) {
         EXPECT_EQ(entry.path().filename().string().find("corrupt"), std::string::npos) << entry.path();
 }
 
+// The kit's unsent messages, stored by a normal quit, are loaded by the next start, which
+// drops their saved count at once; a kill right then still leaves them for the start after.
+TEST(Progress, AKillAfterTheKitLoadedItsUnsentMessagesLosesNone) {
+    testsupport::GameProgram game("progress-kit-queue", kNowhere);
+    // The first run's retention message has been tried (and is queued again) before it quits.
+    game.Start({"--headless"});
+    WaitFor([&] { return game.Log().find("The connection to server is unstable") != std::string::npos; },
+            std::chrono::seconds(60));
+    game.Signal(SIGTERM);
+    ASSERT_TRUE(game.WaitForExit(std::chrono::seconds(30)));
+    ASSERT_EQ(game.ExitCode(), 0) << game.Errors();
+    const std::string saved = game.StoredText("Orvane_SDK_Request_Queue_size");
+    ASSERT_FALSE(saved.empty()) << game.Log();
+    ASSERT_GE(std::stoi(saved), 1);
+
+    game.Start({"--headless"});
+    const bool loaded = WaitFor([&] { return game.StoredText("Orvane_SDK_Request_Queue_size").empty(); },
+                                std::chrono::seconds(60));
+    game.Signal(SIGKILL);
+    ASSERT_TRUE(game.WaitForExit(std::chrono::seconds(20)));
+    ASSERT_TRUE(loaded) << game.Log();
+    const std::string kept = game.StoredText("Orvane_SDK_Request_Queue_kept_size");
+    ASSERT_FALSE(kept.empty());
+    EXPECT_GE(std::stoi(kept), std::stoi(saved));
+
+    const auto loads = [&] {
+        const std::string log = game.Log();
+        int n = 0;
+        for (auto at = log.find("Unsent requests load success : "); at != std::string::npos;
+             at = log.find("Unsent requests load success : ", at + 1))
+            ++n;
+        return n;
+    };
+    const int before = loads();
+    ASSERT_EQ(game.Run({"--headless", "--seconds", "3"}), 0) << game.Errors();
+    EXPECT_EQ(loads(), before + 1) << game.Log();
+}
+
 // A balance and a level counter at the end of the 32-bit range stay there after won games,
 // never wrapping to a negative number.
 TEST(Progress, CoinsAndLevelAtThe32BitLimitStayThere) {
