@@ -33,6 +33,20 @@ bool WaitFor(Pred done, std::chrono::seconds timeout) {
     return true;
 }
 
+// The log's error lines about the kit's work cut short by the quit (there should be none: a
+// normal quit is no error).
+std::string QuitErrors(const std::string& log) {
+    std::string found;
+    std::size_t start = 0;
+    for (std::size_t end; (end = log.find('\n', start)) != std::string::npos; start = end + 1) {
+        const std::string line = log.substr(start, end - start);
+        if (line.rfind("[error]", 0) == 0 &&
+            (line.find("quitting") != std::string::npos || line.find("cancelled") != std::string::npos))
+            found += line + "\n";
+    }
+    return found;
+}
+
 }  // namespace
 
 // Every frame's changes reach the store file at the end of the frame: the coins of a won game
@@ -165,7 +179,7 @@ TEST(Progress, ASecondCopyOnTheSameDataFolderRefusesToStart) {
 }
 
 // Settings no game can be played with are refused at start-up, naming the key; the values tests
-// and players use start.
+// and players use start, and quit without an error about the kit's work cut short.
 TEST(StartUpChecks, SettingsThatMakeTheGameUnplayableAreRefusedByName) {
     struct Case {
         const char* settings;
@@ -194,6 +208,7 @@ TEST(StartUpChecks, SettingsThatMakeTheGameUnplayableAreRefusedByName) {
         const std::string err = game.Errors();
         if (!c.key) {
             EXPECT_EQ(rc, 0) << err;
+            EXPECT_EQ(QuitErrors(game.Log()), "");
             continue;
         }
         EXPECT_EQ(rc, 2) << err;
@@ -235,6 +250,7 @@ TEST(StartUpChecks, ASkinCatalogueNoGameCanUseIsRefused) {
         const std::string err = game.Errors();
         if (!c.words) {
             EXPECT_EQ(rc, 0) << err;
+            EXPECT_EQ(QuitErrors(game.Log()), "");
             continue;
         }
         EXPECT_EQ(rc, 2) << err;
