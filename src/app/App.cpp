@@ -19,6 +19,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Clock.h"
+#include "engine/core/DataDirLock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -33,6 +34,7 @@
 #include "engine/ui/UISystem.h"
 #include "engine/window/Window.h"
 #include "gameplay/core/framework/SceneNames.h"
+#include "meta/SkinData.h"
 #include "platform/http/HttpClient.h"
 #include "platform/os/OsServices.h"
 
@@ -73,6 +75,13 @@ int RunApp(const Options& o) {
         return 2;
     }
     if (const auto* endpoints = engine::Settings::Find("endpoints")) WarnAboutRefusedEndpoints(*endpoints, "endpoints");
+    // Without a hider and a seeker skin no game could start: refused here rather than retried.
+    try {
+        SkinData::CheckCatalogue();
+    } catch (const SkinDataError& e) {
+        std::fprintf(stderr, "hideandseek: %s\n", e.what());
+        return 2;
+    }
     if (o.labPicture >= 0) {
         const std::string dir = o.out.empty() ? "balance" : o.out;
         std::string png;
@@ -158,6 +167,12 @@ int RunApp(const Options& o) {
     if (ec) {
         std::fprintf(stderr, "hideandseek: --data-dir: cannot create '%s': %s\n", dataDir.c_str(), ec.message().c_str());
         return 2;
+    }
+    // One copy of the game per data folder, for the whole run.
+    engine::DataDirLock dataLock;
+    if (std::string error; !dataLock.Acquire(dataDir, error)) {
+        std::fprintf(stderr, "hideandseek: %s\n", error.c_str());
+        return 1;
     }
     engine::Application::SetPersistentDataPath(dataDir);
     engine::Log::OpenFile(dataDir);

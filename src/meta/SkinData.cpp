@@ -70,6 +70,17 @@ std::shared_ptr<SkinData> SkinData::FromJson(std::string_view text, std::string_
     return data;
 }
 
+void SkinData::CheckCatalogue(const std::string& resourceName) {
+    const auto text = engine::Resources::LoadText(resourceName);
+    if (!text) throw SkinDataError("Skin catalogue \"" + resourceName + "\" not found");
+    const auto data = FromJson(*text, resourceName);
+    const auto byType = data->CloneSkinWithType();
+    for (const auto& [type, family] : {std::pair{SkinType::Hide, "hider"}, std::pair{SkinType::Seek, "seeker"}})
+        if (!byType.count(type))
+            throw SkinDataError("Skin catalogue \"" + resourceName + "\" has no " + family + " skin");
+    data->CLoneSkinToDictionary();  // throws on a repeated ID
+}
+
 std::map<SkinType, std::vector<std::shared_ptr<SkinItem>>> SkinData::CloneSkinWithType() const {
     std::map<SkinType, std::vector<std::shared_ptr<SkinItem>>> out;
     for (const auto& item : SkinItems) out[item->Type].push_back(item);

@@ -57,6 +57,10 @@ public:
     static std::shared_ptr<SkinData> Load(const std::string& resourceName = Name);
     // Throws SkinDataError naming the resource and what is wrong.
     static std::shared_ptr<SkinData> FromJson(std::string_view text, std::string_view resourceName = Name);
+    // The start-up check: the catalogue resource exists, reads, has at most MaxItems items and at
+    // least one hider and one seeker skin; otherwise SkinDataError says what is wrong (no game
+    // could dress its characters).
+    static void CheckCatalogue(const std::string& resourceName = Name);
 
     // The catalogue's items grouped by family, in catalogue order (the items themselves).
     std::map<SkinType, std::vector<std::shared_ptr<SkinItem>>> CloneSkinWithType() const;

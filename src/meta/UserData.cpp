@@ -34,6 +34,11 @@ void UserData::AddMoney(std::int64_t amount) {
 
 int UserData::CurrentLevel() { return PlayerPrefs::GetInt(KEY_CURRENT_LEVEL, 0); }
 void UserData::SetCurrentLevel(int value) { PlayerPrefs::SetInt(KEY_CURRENT_LEVEL, value); }
+int UserData::AdvanceLevel() {
+    const int level = CurrentLevel();
+    SetCurrentLevel(level == std::numeric_limits<int>::max() ? level : level + 1);
+    return CurrentLevel();
+}
 
 std::string UserData::CurrentPlayMode() { return PlayerPrefs::GetString(CURRENT_PLAY_MODE, "Hide"); }
 void UserData::SetCurrentPlayMode(const std::string& value) {

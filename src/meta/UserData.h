@@ -43,6 +43,9 @@ public:
     static void AddMoney(std::int64_t amount);
     static int CurrentLevel();
     static void SetCurrentLevel(int value);
+    // One more finished game: CurrentLevel + 1, kept at the 32-bit end instead of wrapping.
+    // Returns the stored level.
+    static int AdvanceLevel();
     static std::string CurrentPlayMode();
     static void SetCurrentPlayMode(const std::string& value);
     static std::string CurrentHideSkin();

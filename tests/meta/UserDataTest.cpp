@@ -115,3 +115,14 @@ TEST_F(UserDataTest, AddingCoinsStaysInsideThe32BitRange) {
     }
     UserData::OnUserMoneyChange -= handler;
 }
+
+TEST_F(UserDataTest, TheLevelCounterStaysAtThe32BitEnd) {
+    struct Case {
+        int start, expect;
+    } cases[] = {{0, 1}, {41, 42}, {2147483646, 2147483647}, {2147483647, 2147483647}};
+    for (const auto& c : cases) {
+        UserData::SetCurrentLevel(c.start);
+        EXPECT_EQ(UserData::AdvanceLevel(), c.expect) << c.start;
+        EXPECT_EQ(UserData::CurrentLevel(), c.expect) << c.start;
+    }
+}

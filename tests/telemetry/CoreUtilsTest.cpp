@@ -16,6 +16,7 @@
 #include "telemetry/core/OrvaneFreezePreventor.h"
 #include "telemetry/core/OrvaneJson.h"
 #include "telemetry/core/OrvaneLogUtils.h"
+#include "telemetry/core/OrvaneNetUtils.h"
 #include "telemetry/core/OrvaneThreadUtils.h"
 #include "telemetry/core/OrvaneTimeUtils.h"
 #include "telemetry/core/ThreadException.h"
@@ -188,4 +189,22 @@ TEST(LogUtils, ColourTagAroundTheText) {
     EXPECT_EQ(lines[1].text, "<color=#ecbd77> careful </color>");
     EXPECT_EQ(lines[2].level, engine::LogLevel::Error);
     EXPECT_EQ(lines[2].text, "plain");
+}
+
+// Work a normal quit cuts short (a hand-off given up, a request cancelled) is said as info, not
+// as an error; the same failures while the game runs stay errors.
+TEST(LogUtils, WhatAQuitCutsShortIsNoError) {
+    testsupport::LogCapture log;
+    engine::Log::SetStderrLevel(engine::LogLevel::Exception);
+    OrvaneLogUtils::Error(ThreadException("Orvane Player Pref loading stopped: the app is quitting", true), "#35adcf");
+    OrvaneLogUtils::Error(std::make_exception_ptr(OrvaneConnectionException("Request cancelled", false, true)), "#35adcf");
+    OrvaneLogUtils::Error(ThreadException("Orvane Player Pref loading not responding"), "#35adcf");
+    OrvaneLogUtils::Error(OrvaneConnectionException("Failed to connect", false), "#35adcf");
+    const auto lines = log.Lines();
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0].level, engine::LogLevel::Info);
+    EXPECT_EQ(lines[1].level, engine::LogLevel::Info);
+    EXPECT_EQ(lines[1].text, "<color=#35adcf> Request cancelled </color>");
+    EXPECT_EQ(lines[2].level, engine::LogLevel::Error);
+    EXPECT_EQ(lines[3].level, engine::LogLevel::Error);
 }

@@ -174,7 +174,9 @@ TEST_F(Facade, StoredCachedCallsAreReplayedFirstAfterStartUp) {
     EXPECT_EQ(q[0]["sessionTime"], 120);
     EXPECT_EQ(q[1]["level"], 2);
     EXPECT_EQ(q[2]["level"], 3);
-    EXPECT_FALSE(Prefs::HasKey(DwhLogCache::CachedListKey)) << "replayed once";
+    // The stored calls leave the store once replayed (and kept in the queue's running copy).
+    EXPECT_TRUE(RunUntil([] { return !Prefs::HasKey(DwhLogCache::CachedListKey); }, 5s)) << "replayed once";
+    EXPECT_EQ(engine::PlayerPrefs::GetString("Orvane_SDK_Request_Queue_kept_size"), "3");
 }
 
 TEST_F(Facade, PersistingTheQueueStoresExactlyWhatWasWrittenAndRestoresItInOrder) {
@@ -199,6 +201,37 @@ TEST_F(Facade, PersistingTheQueueStoresExactlyWhatWasWrittenAndRestoresItInOrder
     }
     EXPECT_FALSE(Prefs::HasKey("Request_Queue_size"));
     EXPECT_TRUE(Logged("Unsent requests load success : 5 requests"));
+}
+
+// Every change of the waiting queue is mirrored in the store at once, so a game killed without
+// a stop (no save of the queue) leaves its unsent envelopes for the next start; a saved queue,
+// when there is one, is what loads, and loading keeps the mirror whole from the first frame.
+TEST_F(Facade, AKilledGameLeavesItsUnsentEnvelopesForTheNextStart) {
+    OrvaneMain::InitComplete = true;
+    for (int i = 0; i < 3; ++i) DWHLog::Log()->SessionLog(i + 1, 10 + i, std::string("Hide"));
+    EXPECT_EQ(engine::PlayerPrefs::GetString("Orvane_SDK_Request_Queue_kept_size"), "3");
+    const auto before = DWHLog::WaitingQueue.ToListInstance();
+
+    // Killed: nothing saved the queue; the next start finds only the mirror.
+    while (DWHLog::WaitingQueue.Dequeue()) {
+    }
+    DWHLog::LoadRequests();
+    auto loaded = DWHLog::WaitingQueue.ToListInstance();
+    ASSERT_EQ(loaded.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(loaded[i].Data, before[i].Data) << i;
+    EXPECT_FALSE(Prefs::HasKey("Request_Queue_size"));
+
+    // A normal stop saves the queue; the start after it loads the saved queue, not both.
+    DWHLog::SaveRequest();
+    EXPECT_EQ(engine::PlayerPrefs::GetString("Orvane_SDK_Request_Queue_size"), "3");
+    EXPECT_EQ(engine::PlayerPrefs::GetString("Orvane_SDK_Request_Queue_kept_size"), "0");
+    DWHLog::LoadRequests();
+    loaded = DWHLog::WaitingQueue.ToListInstance();
+    ASSERT_EQ(loaded.size(), 3u);
+    EXPECT_EQ(loaded[2].Data, before[2].Data);
+    EXPECT_FALSE(Prefs::HasKey("Request_Queue_size"));
+    // ... and mirrors what it loaded before the saved size goes: a kill now loses nothing.
+    EXPECT_EQ(engine::PlayerPrefs::GetString("Orvane_SDK_Request_Queue_kept_size"), "3");
 }
 
 TEST_F(Facade, AStoredSizeLargerThanTheEnvelopesLoadsWhatIsThere) {

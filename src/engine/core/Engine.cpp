@@ -120,12 +120,14 @@ void Engine::Step() {
         RunHooks(Phase::Render);
     }
 
-    // 8. End of frame: routines, destroys, scene operations.
+    // 8. End of frame: routines, destroys, scene operations, the preference store's save.
     _routines.TickEndOfFrame();
     _world.FlushDestroys();
     _scenes.Update();
     RunHooks(Phase::EndOfFrame);
     _world.FlushDestroys();
+    // The frame's preference changes go to disk together, in one transaction.
+    PlayerPrefs::EndFrame();
 
     _drawing = true;  // between frames (a test drawing by hand) everything draws
 

@@ -2,7 +2,8 @@
 // The engine: owns the clock, the objects, routines and scenes, and runs the frame.
 //   1 input (then the Events hooks: the UI takes its pointer events first)
 //   2 fixed steps (FixedUpdate, physics hooks)  3 Update  4 routines  5 tweens
-//   6 LateUpdate  7 render  8 end-of-frame routines, destroys, scene activations  9 pacing
+//   6 LateUpdate  7 render  8 end-of-frame routines, destroys, scene activations, the
+//   preference store's save of the frame's changes  9 pacing
 // Backends hook into a phase at a declared HookSlot (below), which fixes their order.
 // Exactly one Engine exists at a time; the static faces (Time, SceneManager, ...) read it.
 

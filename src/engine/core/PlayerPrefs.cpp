@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <limits>
@@ -29,8 +30,16 @@ struct Store {
     bool clearAll = false;
     sqlite3* db = nullptr;
     std::string path;
+    // The file was read but takes no writes yet (a full disk, a read-only folder): the changes
+    // stay in memory and opening it for writing is tried again.
+    bool reopen = false;
+    bool failing = false;  // the last save was refused; said once, tried again
+    std::chrono::steady_clock::time_point nextTry{};
     std::thread::id owner = std::this_thread::get_id();
 };
+
+// How long a refused save waits before the end of a frame tries again.
+constexpr auto kRetryEvery = std::chrono::seconds(1);
 
 Store& S() {
     static Store store;
@@ -56,10 +65,37 @@ using Values = std::map<std::string, Value, std::less<>>;
 
 struct Opened {
     std::optional<Values> values;
-    std::string fault;  // why the file cannot be used, for the one logged line
+    std::string fault;     // why the file cannot be used, for the one logged line
+    bool damaged = false;  // the file itself is broken; anything else (a full disk, no rights, a lock) is not
 };
 
 std::string DbError(sqlite3* db) { return db ? sqlite3_errmsg(db) : "out of memory"; }
+
+// Only SQLite's own word that the file is broken makes it damaged: a full disk, an I/O error,
+// a read-only file or folder, a file that cannot be opened or one locked by someone else say
+// nothing about the profile inside, which is kept.
+bool IsDamage(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+// A path as an SQLite URI (file:...), for the read-only ways of opening.
+std::string FileUri(const std::string& path, const char* query) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const unsigned char c : std::filesystem::absolute(path).string()) {
+        if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 15];
+        }
+    }
+    return uri + "?" + query;
+}
+
+enum class OpenMode { ReadWrite, ReadOnly, Immutable };
 
 // True when the prefs table has exactly our columns and no triggers that could change what a
 // save does.
@@ -153,37 +189,88 @@ bool Rebuild(sqlite3* db, const Values& values) {
     return ok;
 }
 
+// Opens the file for writing, in WAL mode, with our table; nullptr (and the reason) when it
+// cannot be.
+sqlite3* OpenForWriting(const std::string& path, Opened& result) {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 2000);
+        if (!Exec(db, "PRAGMA journal_mode=WAL;", true) || !Exec(db, "PRAGMA synchronous=NORMAL;", true) ||
+            !Exec(db, kCreateTable, true))
+            rc = sqlite3_errcode(db);
+        // A file SQLite opened read-only (no write permission) takes no saves either.
+        else if (sqlite3_db_readonly(db, "main") == 1)
+            rc = SQLITE_READONLY;
+    }
+    if (rc == SQLITE_OK) {
+        // Saves run at the end of a frame: one held up by someone else's lock gives up soon and
+        // is tried again later rather than stalling the game.
+        sqlite3_busy_timeout(db, 100);
+        return db;
+    }
+    result.fault = rc == SQLITE_READONLY && db && sqlite3_errcode(db) == SQLITE_OK ? "the file is read-only" : DbError(db);
+    result.damaged = IsDamage(rc);
+    sqlite3_close(db);
+    return nullptr;
+}
+
 // Opens the file and reads every row. A store in another layout than ours, or holding rows we
 // never write, keeps every usable value and is rewritten in our layout (with one warning); a
-// file that is not a usable store gives no values and the reason.
-Opened OpenAndRead(const std::string& path, sqlite3** out) {
+// file that is not a usable store gives no values and the reason. The read-only modes only
+// read: the database stays closed afterwards (*out is left alone).
+Opened OpenAndRead(const std::string& path, sqlite3** out, OpenMode mode = OpenMode::ReadWrite) {
     Opened result;
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-        result.fault = DbError(db);
-        sqlite3_close(db);
-        return result;
+    if (mode == OpenMode::ReadWrite) {
+        db = OpenForWriting(path, result);
+        if (!db) return result;
+    } else {
+        const std::string uri = FileUri(path, mode == OpenMode::ReadOnly ? "mode=ro" : "immutable=1");
+        if (const int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+            rc != SQLITE_OK) {
+            result.fault = DbError(db);
+            result.damaged = IsDamage(rc);
+            sqlite3_close(db);
+            return result;
+        }
+        sqlite3_busy_timeout(db, 2000);
     }
-    sqlite3_busy_timeout(db, 2000);
-    auto fail = [&](std::string fault) {
+    auto fail = [&](std::string fault, bool damaged) {
         result.fault = fault.empty() ? DbError(db) : std::move(fault);
+        result.damaged = damaged || IsDamage(sqlite3_errcode(db));
         sqlite3_close(db);
         return result;
     };
-    if (!Exec(db, "PRAGMA journal_mode=WAL;", true) || !Exec(db, "PRAGMA synchronous=NORMAL;", true) ||
-        !Exec(db, kCreateTable, true))
-        return fail({});
     sqlite3_stmt* check = nullptr;
-    if (sqlite3_prepare_v2(db, "PRAGMA quick_check;", -1, &check, nullptr) != SQLITE_OK) return fail({});
-    const bool healthy = sqlite3_step(check) == SQLITE_ROW && sqlite3_column_type(check, 0) == SQLITE_TEXT &&
+    if (sqlite3_prepare_v2(db, "PRAGMA quick_check;", -1, &check, nullptr) != SQLITE_OK) return fail({}, false);
+    const int checked = sqlite3_step(check);
+    const bool healthy = checked == SQLITE_ROW && sqlite3_column_type(check, 0) == SQLITE_TEXT &&
                          std::string(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
     sqlite3_finalize(check);
-    if (!healthy) return fail("the integrity check failed");
+    // The check itself failing to run (an I/O error) is not a verdict on the file.
+    if (checked != SQLITE_ROW) return fail({}, false);
+    if (!healthy) return fail("the integrity check failed", true);
 
+    if (mode != OpenMode::ReadWrite) {
+        // A read-only file without our table (never saved to) holds no preferences.
+        sqlite3_stmt* has = nullptr;
+        bool present = false;
+        if (sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'prefs';", -1, &has,
+                               nullptr) == SQLITE_OK)
+            present = sqlite3_step(has) == SQLITE_ROW;
+        sqlite3_finalize(has);
+        if (!present) {
+            sqlite3_close(db);
+            result.values = Values{};
+            return result;
+        }
+    }
     const bool ourLayout = HasOurLayout(db);
     sqlite3_stmt* st = nullptr;
+    // A prefs table we cannot read at all is a store of someone else's making: as good as damaged.
     if (sqlite3_prepare_v2(db, "SELECT key, kind, ival, fval, sval FROM prefs;", -1, &st, nullptr) != SQLITE_OK)
-        return fail({});
+        return fail({}, (sqlite3_errcode(db) & 0xff) == SQLITE_ERROR);
     Values values;
     std::size_t rows = 0;
     std::string clamped;
@@ -197,10 +284,15 @@ Opened OpenAndRead(const std::string& path, sqlite3** out) {
         }
     }
     sqlite3_finalize(st);
-    if (rc != SQLITE_DONE) return fail({});
+    if (rc != SQLITE_DONE) return fail({}, false);
+    if (mode != OpenMode::ReadWrite) {
+        sqlite3_close(db);
+        result.values = std::move(values);
+        return result;
+    }
     if (!ourLayout || values.size() != rows || !clamped.empty()) {
         if (!Rebuild(db, values)) return fail("the prefs table is not in our layout and could not be rewritten (" +
-                                              DbError(db) + ")");
+                                              DbError(db) + ")", false);
         std::string what = "PlayerPrefs: " + path + ": ";
         if (!ourLayout || values.size() != rows)
             what += "the prefs table was not in the expected form; " + std::to_string(values.size()) +
@@ -236,6 +328,8 @@ bool MoveAside(const std::string& path, std::string& aside, std::string& error) 
 }  // namespace
 
 static bool Write(Store& s, std::string& error);
+static bool TryReopen(Store& s);
+static bool Pending(const Store& s) { return !s.dirty.empty() || !s.deleted.empty() || s.clearAll; }
 
 void PlayerPrefs::Open(const std::string& path) {
     Close();
@@ -244,12 +338,14 @@ void PlayerPrefs::Open(const std::string& path) {
     s.dirty.clear();
     s.deleted.clear();
     s.clearAll = false;
+    s.reopen = false;
+    s.failing = false;
     s.path = path;
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
     const bool existed = std::filesystem::exists(path, ec);
     Opened opened = OpenAndRead(path, &s.db);
-    if (!opened.values && existed) {
+    if (!opened.values && existed && opened.damaged) {
         std::string aside, error;
         if (MoveAside(path, aside, error)) {
             Log::Error("PlayerPrefs: the store " + path + " could not be used (" + opened.fault + "); it was moved to " +
@@ -261,6 +357,28 @@ void PlayerPrefs::Open(const std::string& path) {
             s.db = nullptr;
             return;
         }
+    } else if (!opened.values && existed) {
+        // A healthy file that takes no writes (a full disk, a read-only folder, a lock): read it
+        // without writing, play on, and keep trying to save.
+        Opened read = OpenAndRead(path, &s.db, OpenMode::ReadOnly);
+        // Without a write-ahead log holding anything, the main file alone is the whole store.
+        if (!read.values) {
+            const auto walSize = std::filesystem::file_size(path + "-wal", ec);
+            if (ec || walSize == 0) read = OpenAndRead(path, &s.db, OpenMode::Immutable);
+        }
+        if (!read.values) {
+            Log::Error("PlayerPrefs: the store " + path + " could not be read (" + opened.fault +
+                       "); it is left as it is, and preferences stay in memory this run");
+            s.db = nullptr;
+            return;
+        }
+        Log::Error("PlayerPrefs: the store " + path + " cannot be written (" + opened.fault +
+                   "); the profile was read, the game goes on and saving is tried again");
+        s.values = std::move(*read.values);
+        s.reopen = true;
+        s.failing = true;
+        s.nextTry = std::chrono::steady_clock::now() + kRetryEvery;
+        return;
     }
     if (!opened.values) {
         Log::Error("PlayerPrefs: could not create " + path + " (" + opened.fault +
@@ -273,6 +391,10 @@ void PlayerPrefs::Open(const std::string& path) {
 
 void PlayerPrefs::Close() {
     Store& s = S();
+    if (s.reopen && !TryReopen(s) && Pending(s))
+        Log::Error("PlayerPrefs: " + s.path + " took no writes to the end; the changes of this run are lost");
+    s.reopen = false;
+    s.failing = false;
     if (!s.db) return;
     if (std::string error; !Write(s, error)) {
         Log::Error("PlayerPrefs: saving to " + s.path + " failed at exit (" + error +
@@ -391,13 +513,51 @@ static bool Write(Store& s, std::string& error) {
     return true;
 }
 
-bool PlayerPrefs::Save() {
-    Store& s = S();
+// The file was read without writing at the start; opens it for writing now, if it lets us.
+static bool TryReopen(Store& s) {
+    Opened opened;
+    s.db = OpenForWriting(s.path, opened);
+    if (s.db) s.reopen = false;
+    return s.db != nullptr;
+}
+
+// One attempt: the changes in one transaction. A refusal is said once, with the reason, until a
+// save goes through again; the changes stay pending meanwhile.
+static bool Attempt(Store& s) {
     std::string error;
-    if (Write(s, error)) return true;
-    Log::Error("PlayerPrefs: saving to " + s.path + " failed (" + error +
-               "); the changes are kept and saved again at the next save");
+    bool ok;
+    if (s.reopen && !TryReopen(s)) {
+        ok = false;
+        error = "the file still takes no writes";
+    } else {
+        ok = Write(s, error);
+    }
+    if (ok) {
+        if (s.failing) Log::Info("PlayerPrefs: saving to " + s.path + " works again");
+        s.failing = false;
+        return true;
+    }
+    if (!s.failing)
+        Log::Error("PlayerPrefs: saving to " + s.path + " failed (" + error +
+                   "); the changes are kept and saving is tried again");
+    s.failing = true;
+    s.nextTry = std::chrono::steady_clock::now() + kRetryEvery;
     return false;
 }
+
+bool PlayerPrefs::Save() {
+    Store& s = S();
+    if (!Pending(s)) return true;
+    return Attempt(s);
+}
+
+void PlayerPrefs::EndFrame() {
+    Store& s = S();
+    if (!Pending(s)) return;
+    if (s.failing && std::chrono::steady_clock::now() < s.nextTry) return;
+    Attempt(s);
+}
+
+bool PlayerPrefs::Saving() { return !S().failing; }
 
 }  // namespace engine

@@ -1,7 +1,10 @@
 #pragma once
 // The key-value preference store: integers, floats and strings by key. Values live in memory;
-// Save() writes every change in one SQLite transaction, so a killed process loses at most the
-// changes since the last save and never leaves a broken file. Main thread only.
+// a save writes every change in one SQLite transaction (WAL, synchronous=NORMAL), so a killed
+// process loses at most the changes since the last save and never leaves a broken file. The
+// engine saves at the end of every frame that changed something, so the writes of one action
+// (a game's coins and level, a purchase's price and skin) reach the file together, within a
+// frame. Main thread only.
 
 #include <string>
 
@@ -9,8 +12,10 @@ namespace engine {
 
 class PlayerPrefs {
 public:
-    // Opens (or creates) the store file; an unreadable file is moved aside and a fresh store
-    // starts. Without Open the store is memory-only (tests).
+    // Opens (or creates) the store file. Only a damaged file (SQLite says corrupt or not a
+    // database, or the integrity check fails) is moved aside for a fresh store; a healthy one that
+    // takes no writes (a full disk, a read-only folder, a lock) is read without writing and
+    // saving is tried again. Without Open the store is memory-only (tests).
     static void Open(const std::string& path);
     static void Close();  // saves first
     static const std::string& path();
@@ -24,8 +29,14 @@ public:
     static bool HasKey(const std::string& key);
     static void DeleteKey(const std::string& key);
     static void DeleteAll();
-    // Writes pending changes; returns false (and logs) when the disk refused them.
+    // Writes pending changes; returns false when the disk refused them. A refusal is logged
+    // once until saving works again; the changes stay pending.
     static bool Save();
+    // The engine's end of frame: saves this frame's changes, if any; after a refusal it tries
+    // again at most once a second.
+    static void EndFrame();
+    // False while saves are being refused.
+    static bool Saving();
 };
 
 }  // namespace engine

@@ -1,5 +1,9 @@
 #include "engine/core/Settings.h"
 
+#include <cmath>
+#include <sstream>
+#include <string_view>
+
 #include "engine/core/Log.h"
 #include "engine/json/JsonReader.h"
 
@@ -52,7 +56,85 @@ void MergeChecked(nlohmann::json& into, const nlohmann::json& from, const std::s
     }
 }
 
+// The range of every number of the shipped settings, in one place: a value outside it would
+// leave the game unplayable (agents too wide for every door, an ad that never closes), so the
+// start refuses it by name instead. Bounds are inclusive.
+struct NumberRange {
+    const char* key;
+    double lo, hi;
+    bool whole;          // an integer
+    const char* means;   // for the message
+};
+constexpr double kIntMax = 2147483647.0;
+constexpr NumberRange kNumberRanges[] = {
+    {"app.versionCode", 0, kIntMax, true, "the build number"},
+    {"backend.port", 1, 65535, true, "a TCP port"},
+    {"window.width", 100, 8192, true, "pixels"},
+    {"window.height", 100, 8192, true, "pixels"},
+    {"nav.agentRadius", 0.1, 0.75, false, "metres; wider agents fit through no door"},
+    {"nav.agentHeight", 0.5, 4, false, "metres"},
+    {"ads.initSeconds", 0, 600, false, "seconds"},
+    {"ads.loadSeconds", 0, 600, false, "seconds"},
+    {"ads.bannerLoadSeconds", 0, 600, false, "seconds"},
+    {"ads.fillRate", 0, 1, false, "a share of requests"},
+    {"ads.seed", -kIntMax - 1, kIntMax, true, "a 32-bit seed"},
+    {"ads.retrySeconds", 0, 3600, false, "seconds"},
+    {"ads.interstitialSeconds", 0, 600, false, "seconds"},
+    {"ads.rewardedSeconds", 0, 600, false, "seconds"},
+    {"ads.rewardedCloseAfter", 0, 600, false, "seconds"},
+    {"ads.revenue.interstitial", 0, 1000, false, "currency per ad"},
+    {"ads.revenue.rewarded", 0, 1000, false, "currency per ad"},
+    {"ads.revenue.banner", 0, 1000, false, "currency per ad"},
+    {"ads.appOpen.initSeconds", 0, 600, false, "seconds"},
+    {"ads.appOpen.loadSeconds", 0, 600, false, "seconds"},
+    {"ads.appOpen.fillRate", 0, 1, false, "a share of requests"},
+    {"ads.appOpen.seconds", 0, 600, false, "seconds"},
+    {"ads.appOpen.closeAfter", 0, 600, false, "seconds"},
+    {"ads.appOpen.valueMicros", 0, 1e9, true, "micros of currency per ad"},
+    {"analytics.dependencyCheckSeconds", 0, 600, false, "seconds"},
+};
+
+std::string Number(double v) {
+    std::ostringstream out;
+    out << v;
+    return out.str();
+}
+
 }  // namespace
+
+bool Settings::HasRange(const std::string& key) {
+    for (const NumberRange& r : kNumberRanges)
+        if (key == r.key) return true;
+    return false;
+}
+
+void Settings::CheckRanges(const nlohmann::json& doc, const std::string& baseFile, const nlohmann::json* over,
+                           const std::string& overrideFile) {
+    auto find = [](const nlohmann::json& root, const char* key) -> const nlohmann::json* {
+        const nlohmann::json* node = &root;
+        for (std::string_view rest = key; node;) {
+            const auto dot = rest.find('.');
+            const std::string part(rest.substr(0, dot));
+            auto it = node->is_object() ? node->find(part) : node->end();
+            node = node->is_object() && it != node->end() ? &*it : nullptr;
+            if (dot == std::string_view::npos) break;
+            rest.remove_prefix(dot + 1);
+        }
+        return node;
+    };
+    for (const NumberRange& r : kNumberRanges) {
+        const nlohmann::json* v = find(doc, r.key);
+        if (!v) continue;
+        const std::string& file = over && find(*over, r.key) ? overrideFile : baseFile;
+        const std::string range = Number(r.lo) + " to " + Number(r.hi) + " (" + r.means + ")";
+        if (!JsonIsFiniteNumber(*v))
+            throw SettingsError(file + ": \"" + r.key + "\" must be a number from " + range);
+        const double x = v->get<double>();
+        if (x < r.lo || x > r.hi || (r.whole && x != std::floor(x)))
+            throw SettingsError(file + ": \"" + r.key + "\" is " + v->dump() + "; it must be " +
+                                (r.whole ? "a whole number" : "a number") + " from " + range);
+    }
+}
 
 nlohmann::json Settings::ParseFile(const std::string& file) {
     nlohmann::json doc;
@@ -67,10 +149,12 @@ nlohmann::json Settings::ParseFile(const std::string& file) {
 
 void Settings::Load(const std::string& baseFile, const std::string& overrideFile) {
     nlohmann::json doc = ParseFile(baseFile);
+    nlohmann::json over;
     if (!overrideFile.empty()) {
-        const nlohmann::json over = ParseFile(overrideFile);
+        over = ParseFile(overrideFile);
         MergeChecked(doc, over, "", overrideFile);
     }
+    CheckRanges(doc, baseFile, overrideFile.empty() ? nullptr : &over, overrideFile);
     Doc() = std::move(doc);
 }
 

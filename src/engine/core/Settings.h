@@ -17,8 +17,15 @@ public:
 
 class Settings {
 public:
-    // Loads the base file and merges the override (objects merge key by key). Throws SettingsError.
+    // Loads the base file and merges the override (objects merge key by key), then checks every
+    // number against its range. Throws SettingsError naming the file and the key.
     static void Load(const std::string& baseFile, const std::string& overrideFile = {});
+    // The range check of Load alone: a number outside its range (or not a finite number) throws
+    // SettingsError naming the key, from the override file when it sets that key.
+    static void CheckRanges(const nlohmann::json& doc, const std::string& baseFile, const nlohmann::json* over = nullptr,
+                            const std::string& overrideFile = {});
+    // Whether the key's number has a range (every number of the shipped settings must).
+    static bool HasRange(const std::string& key);
     // Replaces the settings with a document (tests).
     static void SetDocument(nlohmann::json doc);
     // Sets one value by dotted path (tests, command-line overrides).

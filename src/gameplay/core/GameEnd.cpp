@@ -11,8 +11,8 @@
 namespace Game {
 
 int GameEnd::Record(bool isWin, int sessionTime, const std::string& mode) {
-    const int level = UserData::CurrentLevel() + 1;
-    UserData::SetCurrentLevel(level);
+    // Clamped at the counter's limit rather than wrapping to a negative level.
+    const int level = UserData::AdvanceLevel();
     if (OrvaneMain::InitComplete) {
         ILog* logger = log ? log : DWHLog::Log();
         logger->LevelLog(level, sessionTime, 0, mode, isWin ? LevelStatus::Pass : LevelStatus::Fail);

@@ -202,7 +202,7 @@ engine::Routine WinPanelController::C_WaitFlight(int money) {
 }
 
 void WinPanelController::OnCoinsLanded(int money) {
-    UserData::SetTotalMoney(UserData::TotalMoney() + money);
+    UserData::AddMoney(money);
     if (OrvaneMain::InitComplete)
         DWHLog::Log()->ResourceLog(UserData::CurrentLevel(), FlowType::Source, "WinGold", "win_gold", "Gold", money);
     Play(FxSoundClip::Ka_ching);

@@ -1,6 +1,9 @@
 #include "telemetry/analytics/DWHLog.h"
 
 #include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "telemetry/analytics/DwhMessage.h"
 #include "telemetry/analytics/ResourceCounter.h"
@@ -26,10 +29,37 @@ std::unique_ptr<DWHLog>& InstanceSlot() {
     return *slot;
 }
 
+// The envelope a flusher has taken from the waiting queue and is sending: still unsent, so
+// still in the running copy.
+std::mutex& InFlightMutex() {
+    static std::mutex m;
+    return m;
+}
+std::optional<DataWrapper>& InFlight() {
+    static std::optional<DataWrapper> envelope;
+    return envelope;
+}
+
 template <class M, class... Args>
 void Queue(LimitQueue<DataWrapper>& queue, Args&&... args) {
     M message(std::forward<Args>(args)...);
     queue.Enqueue(message.Wrap());
+    if (&queue == &DWHLog::WaitingQueue) DWHLog::KeepQueue();
+}
+
+// Main thread: the running copy is the envelope in flight and the queue, head first, at most
+// as many as a save keeps.
+void WriteKeptQueue() {
+    std::vector<DataWrapper> envelopes;
+    {
+        std::lock_guard lock(InFlightMutex());
+        if (InFlight()) envelopes.push_back(*InFlight());
+    }
+    for (DataWrapper& envelope : DWHLog::WaitingQueue.ToListInstance()) envelopes.push_back(std::move(envelope));
+    if (envelopes.size() > 101) envelopes.resize(101);
+    for (std::size_t i = 0; i < envelopes.size(); ++i)
+        OrvanePlayerPrefUtils::Save<DataWrapper>(DWHLog::KeptRequestListPrefix + std::to_string(i), envelopes[i]);
+    OrvanePlayerPrefUtils::Save<std::int32_t>(DWHLog::KeptRequestSizeKey, static_cast<std::int32_t>(envelopes.size()));
 }
 
 }  // namespace
@@ -170,6 +200,10 @@ void DWHLog::FlushWaitQueue() {
     while (!WaitingQueue.IsEmpty() && failures <= 2) {
         if (auto envelope = WaitingQueue.Dequeue()) {
             bool failed = false;
+            {
+                std::lock_guard lock(InFlightMutex());
+                InFlight() = *envelope;
+            }
             try {
                 envelope->Send();
                 failures = 0;
@@ -186,6 +220,11 @@ void DWHLog::FlushWaitQueue() {
                 envelope->OnSendFail();
                 if (envelope->IsLegal()) WaitingQueue.Enqueue(std::move(*envelope));
             }
+            {
+                std::lock_guard lock(InFlightMutex());
+                InFlight().reset();
+            }
+            KeepQueue();
         }
         if (!OrvaneThreadUtils::SleepFor(std::chrono::milliseconds(200))) return;  // quitting
     }
@@ -218,17 +257,46 @@ void DWHLog::SaveRequest() {
     }
     OrvanePlayerPrefUtils::Save<std::int32_t>(CachedRequestSizeKey, saved);
     OrvaneLogUtils::Info("Unsent requests Save success : " + std::to_string(saved) + " requests", kColor);
+    KeepQueue();  // what the save left in memory, if anything
+}
+
+void DWHLog::KeepQueue() {
+    bool onMain = false;
+    try {
+        onMain = OrvaneSceneObjectUtils::IsMainThread();
+    } catch (const ThreadException&) {
+    }
+    try {
+        if (onMain)
+            WriteKeptQueue();
+        else
+            // A main thread that does not answer (quitting, or busy) leaves the request queued;
+            // the copy is rewritten at the next change, and the save at the stop keeps all.
+            OrvaneSceneObjectUtils::TriggerSync(&WriteKeptQueue, [](std::exception_ptr) {});
+    } catch (const std::exception& e) {
+        OrvaneLogUtils::Warning(e, kColor);
+    }
 }
 
 void DWHLog::LoadRequests() {
     try {
-        OrvanePlayerPrefUtils::ComputeIfPresent<std::int32_t>(CachedRequestSizeKey, [](std::int32_t size) {
-            for (int i = 0; i < size; ++i)
-                OrvanePlayerPrefUtils::ComputeIfPresent<DataWrapper>(
-                    CachedRequestListPrefix + std::to_string(i),
-                    [](DataWrapper envelope) { WaitingQueue.Enqueue(std::move(envelope)); });
-            OrvaneLogUtils::Info("Unsent requests load success : " + std::to_string(size) + " requests", kColor);
-        });
+        auto load = [](const char* prefix) {
+            return [prefix](std::int32_t size) {
+                for (int i = 0; i < size; ++i)
+                    OrvanePlayerPrefUtils::ComputeIfPresent<DataWrapper>(
+                        prefix + std::to_string(i), [](DataWrapper envelope) { WaitingQueue.Enqueue(std::move(envelope)); });
+                OrvaneLogUtils::Info("Unsent requests load success : " + std::to_string(size) + " requests", kColor);
+            };
+        };
+        // The saved queue of a game that stopped; without one, the running copy of a game that
+        // was killed (its envelopes were never saved).
+        if (OrvanePlayerPrefUtils::HasKey(CachedRequestSizeKey))
+            OrvanePlayerPrefUtils::ComputeIfPresent<std::int32_t>(CachedRequestSizeKey, load(CachedRequestListPrefix));
+        else
+            OrvanePlayerPrefUtils::ComputeIfPresent<std::int32_t>(KeptRequestSizeKey, load(KeptRequestListPrefix));
+        // The loaded envelopes are in the running copy before the saved size goes, so they are
+        // on disk whenever the game is killed.
+        KeepQueue();
         OrvanePlayerPrefUtils::Delete(CachedRequestSizeKey);
     } catch (const ThreadException& e) {
         OrvaneLogUtils::Warning(e, kColor);

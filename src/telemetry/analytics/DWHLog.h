@@ -17,6 +17,11 @@ class DWHLog final : public ILog {
 public:
     static constexpr const char* CachedRequestListPrefix = "Request_Queue_";
     static constexpr const char* CachedRequestSizeKey = "Request_Queue_size";
+    // A running copy of the unsent waiting queue (and the envelope being sent), rewritten on the
+    // main thread whenever the queue changes, so that a killed game loses no envelope: the
+    // next start loads it when no saved queue is there. It never touches the saved queue's keys.
+    static constexpr const char* KeptRequestListPrefix = "Request_Queue_kept_";
+    static constexpr const char* KeptRequestSizeKey = "Request_Queue_kept_size";
 
     static LimitQueue<DataWrapper> WaitingQueue;
     static LimitQueue<DataWrapper> NoWaitingQueue;
@@ -45,6 +50,9 @@ public:
     static void FlushNoWaitQueue();
     static void SaveRequest();
     static void LoadRequests();
+    // Rewrites the running copy from the queue; from any thread (a worker hands it to the main
+    // thread and waits). Never throws.
+    static void KeepQueue();
 
     // Base of the kit's own counters: retention and summed-resource messages.
     class InternalLogManager {

@@ -97,7 +97,6 @@ void DwhLogCache::SaveCached() {
 void DwhLogCache::LoadCached() {
     const std::string text = OrvanePlayerPrefUtils::GetOrDefault<std::string>(CachedListKey, "");
     if (text.empty()) return;
-    OrvanePlayerPrefUtils::Delete(CachedListKey);
     std::vector<std::function<void()>> later;
     while (auto action = LogRequests.Dequeue()) later.push_back(std::move(*action));
     try {
@@ -110,7 +109,10 @@ void DwhLogCache::LoadCached() {
 }
 
 void DwhLogCache::SendCached() {
-    if (!g_storedLoaded.exchange(true)) LoadCached();
+    // The stored calls leave the store only once they are replayed into the facade's queue,
+    // whose running copy keeps them from then on: a game killed in between loses none.
+    const bool loadedNow = !g_storedLoaded.exchange(true);
+    if (loadedNow) LoadCached();
     if (!LogRequests.IsEmpty())
         OrvaneLogUtils::Info(std::to_string(LogRequests.Count()) + " requests is waiting in the cache", kColor);
     int emptyTakes = 0;
@@ -126,6 +128,7 @@ void DwhLogCache::SendCached() {
             OrvaneLogUtils::Error(e, kColor);
         }
     }
+    if (loadedNow && OrvanePlayerPrefUtils::HasKey(CachedListKey)) OrvanePlayerPrefUtils::Delete(CachedListKey);
 }
 
 void DwhLogCache::AdsLog(int maxPassedLevel, AdType type, OptText adWhere) {

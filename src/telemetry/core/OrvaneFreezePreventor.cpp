@@ -14,7 +14,7 @@ void OrvaneFreezePreventor::Wait(const std::function<bool()>& waitTill, const st
         if (waitTill()) return;
         // Once the app is quitting nothing on the main thread will answer: give up at once
         // rather than hold the exit for a second per hand-off.
-        if (OrvaneThreadUtils::Stopping()) throw ThreadException(waitingFor + " stopped: the app is quitting");
+        if (OrvaneThreadUtils::Stopping()) throw ThreadException(waitingFor + " stopped: the app is quitting", true);
         std::this_thread::sleep_for(std::chrono::milliseconds(checkInterval));
         elapsed += checkInterval;
         if (elapsed > MaxWaitTimeTime) break;

@@ -2,6 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "telemetry/core/AggregateException.h"
+#include "telemetry/core/OrvaneNetUtils.h"
+#include "telemetry/core/ThreadException.h"
 
 std::string OrvaneLogUtils::Format(std::string_view info, std::string_view color) {
     if (color.empty()) return std::string(info);
@@ -26,6 +28,13 @@ void OrvaneLogUtils::Error(std::string_view info, std::string_view color) {
 void OrvaneLogUtils::Warning(const std::exception& e, std::string_view color) { Warning(std::string_view(e.what()), color); }
 
 void OrvaneLogUtils::Error(const std::exception& e, std::string_view color) {
+    // Work cut short by a normal quit is said, but is no error.
+    const auto* handOff = dynamic_cast<const ThreadException*>(&e);
+    const auto* request = dynamic_cast<const OrvaneConnectionException*>(&e);
+    if ((handOff && handOff->Quitting()) || (request && request->Cancelled)) {
+        Info(std::string_view(e.what()), color);
+        return;
+    }
     if (const auto* bundle = dynamic_cast<const AggregateException*>(&e)) {
         for (const auto& inner : bundle->InnerExceptions) Error(inner, color);
         return;

@@ -27,7 +27,8 @@ auto Run(F&& f) {
     try {
         return f();
     } catch (const platform::HttpError& e) {
-        throw OrvaneConnectionException(e.what(), e.kind == platform::HttpError::Kind::TimedOut);
+        throw OrvaneConnectionException(e.what(), e.kind == platform::HttpError::Kind::TimedOut,
+                                        e.kind == platform::HttpError::Kind::Cancelled);
     }
 }
 

@@ -23,9 +23,10 @@ public:
 // No answer came: connection failure, time-out or cancellation.
 class OrvaneConnectionException : public std::runtime_error {
 public:
-    OrvaneConnectionException(const std::string& message, bool timedOut)
-        : std::runtime_error(message), TimedOut(timedOut) {}
+    OrvaneConnectionException(const std::string& message, bool timedOut, bool cancelled = false)
+        : std::runtime_error(message), TimedOut(timedOut), Cancelled(cancelled) {}
     bool TimedOut;
+    bool Cancelled;  // cut short by the kit's stop (the app quitting)
 };
 
 class OrvaneNetUtils {

@@ -7,5 +7,11 @@
 
 class ThreadException : public std::runtime_error {
 public:
-    explicit ThreadException(const std::string& message) : std::runtime_error(message) {}
+    explicit ThreadException(const std::string& message, bool quitting = false)
+        : std::runtime_error(message), _quitting(quitting) {}
+    // The hand-off was given up because the app is quitting: part of a normal quit, not a fault.
+    bool Quitting() const { return _quitting; }
+
+private:
+    bool _quitting;
 };

@@ -11,6 +11,8 @@
 #include <functional>
 #include <thread>
 
+#include "FaultyDisk.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/PlayerPrefs.h"
 #include "support/LogCapture.h"
@@ -57,6 +59,38 @@ TEST_F(Prefs, ValuesSurviveARestartAndWrongTypesReadTheDefault) {
     PlayerPrefs::Close();
     PlayerPrefs::Open(file);
     EXPECT_FALSE(PlayerPrefs::HasKey("Total_money"));
+}
+
+namespace {
+// A value as another reader of the file sees it (-1: absent).
+int OnDisk(const std::string& file, const char* key) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, "unix");  // the real disk, whatever the test's fault
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT ival FROM prefs WHERE key = ?1;", -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, key, -1, SQLITE_TRANSIENT);
+    const int v = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : -1;
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return v;
+}
+}  // namespace
+
+// The engine's end of frame writes what the frame changed, all of it in one go: a game killed
+// a moment after a win keeps both its coins and its level.
+TEST_F(Prefs, TheEndOfEveryFrameSavesThatFramesChangesTogether) {
+    PlayerPrefs::Open(file);
+    engine::Engine eng{engine::EngineOptions{}};
+    eng.Step();
+    PlayerPrefs::SetInt("Total_money", 250);
+    PlayerPrefs::SetInt("Current_level", 4);
+    EXPECT_EQ(OnDisk(file, "Total_money"), -1) << "nothing is written inside the frame";
+    eng.Step();
+    EXPECT_EQ(OnDisk(file, "Total_money"), 250);
+    EXPECT_EQ(OnDisk(file, "Current_level"), 4);
+    PlayerPrefs::DeleteKey("Current_level");
+    eng.Step();
+    EXPECT_EQ(OnDisk(file, "Current_level"), -1);
 }
 
 TEST_F(Prefs, UnsavedChangesAreNotWrittenUntilSave) {
@@ -248,5 +282,92 @@ TEST_F(Prefs, AnUnusableStoreIsMovedAsideAndTheMessageSaysWhatHappened) {
         PlayerPrefs::SetInt("fresh", 3);
         EXPECT_TRUE(PlayerPrefs::Save());
         EXPECT_EQ(PlayerPrefs::GetInt("fresh"), 3);
+    }
+}
+
+// A store the disk will not take writes for is kept as it is, never moved aside: the profile in
+// it is read (without writing, when opening for writing is refused), the game goes on, the
+// refusal is said once however many frames try, and once the disk takes writes again every
+// change of the run is saved. Only a damaged file is moved aside.
+TEST_F(Prefs, OnlyADamagedStoreIsMovedAsideAndARefusingDiskLosesNothing) {
+    using Fault = testsupport::FaultyDisk::Fault;
+    struct Case {
+        const char* name;
+        Fault fault;
+        bool lock;    // another program holds the file's write lock
+        bool damage;  // overwrite part of the file's pages instead
+    } cases[] = {
+        {"a full disk", Fault::Full, false, false},
+        {"an I/O error on every write", Fault::WriteError, false, false},
+        {"a read-only folder and file", Fault::ReadOnly, false, false},
+        {"a lock another program holds", Fault::None, true, false},
+        {"damaged pages", Fault::None, false, true},
+    };
+    testsupport::FaultyDisk disk;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayerPrefs::Close();
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        PlayerPrefs::Open(file);
+        PlayerPrefs::SetInt("Total_money", 250);
+        for (int i = 0; i < 400; ++i) PlayerPrefs::SetString("filler" + std::to_string(i), std::string(200, 'f'));
+        PlayerPrefs::Close();
+        if (c.damage) {
+            std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+            f.seekp(4096 * 3);
+            f << std::string(4096 * 4, '\x5a');
+        }
+
+        testsupport::FaultyDisk::Set(c.fault);
+        sqlite3* other = nullptr;
+        if (c.lock) {
+            ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE; UPDATE prefs SET ival = ival WHERE key = 'x';", nullptr, nullptr,
+                                   nullptr),
+                      SQLITE_OK);
+        }
+        testsupport::LogCapture log;
+        PlayerPrefs::Open(file);
+        int asides = 0;
+        for (const auto& entry : fs::directory_iterator(dir))
+            asides += entry.path().filename().string().find("corrupt") != std::string::npos ? 1 : 0;
+        if (c.damage) {
+            EXPECT_EQ(asides, 1) << "a damaged store is moved aside";
+            EXPECT_EQ(PlayerPrefs::GetInt("Total_money", -1), -1) << "and a fresh one starts";
+            testsupport::FaultyDisk::Set(Fault::None);
+            continue;
+        }
+        EXPECT_EQ(asides, 0) << "a healthy store stays where it is";
+        std::string said;
+        for (const auto& line : log.Lines()) said += line.text + "\n";
+        EXPECT_EQ(PlayerPrefs::GetInt("Total_money", -1), 250) << "the profile was read\n" << said;
+
+        // Play on: every frame's save is refused, and said once.
+        PlayerPrefs::SetInt("Total_money", 300);
+        EXPECT_FALSE(PlayerPrefs::Save());
+        for (int frame = 0; frame < 30; ++frame) PlayerPrefs::EndFrame();
+        PlayerPrefs::SetString("Username", "Ann");
+        EXPECT_FALSE(PlayerPrefs::Save());
+        EXPECT_FALSE(PlayerPrefs::Saving());
+        const auto errors = log.AtLeast(engine::LogLevel::Error);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find(file), std::string::npos) << errors[0];
+        EXPECT_EQ(OnDisk(file, "Total_money"), 250);
+
+        // The disk takes writes again: everything of the run is saved.
+        testsupport::FaultyDisk::Set(Fault::None);
+        if (other) {
+            sqlite3_exec(other, "COMMIT;", nullptr, nullptr, nullptr);
+            sqlite3_close(other);
+        }
+        EXPECT_TRUE(PlayerPrefs::Save());
+        EXPECT_TRUE(PlayerPrefs::Saving());
+        EXPECT_TRUE(log.Contains("works again"));
+        PlayerPrefs::Close();
+        PlayerPrefs::Open(file);
+        EXPECT_EQ(PlayerPrefs::GetInt("Total_money", -1), 300);
+        EXPECT_EQ(PlayerPrefs::GetString("Username"), "Ann");
+        EXPECT_EQ(PlayerPrefs::GetString("filler399"), std::string(200, 'f'));
     }
 }

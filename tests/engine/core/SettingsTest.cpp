@@ -2,6 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -125,4 +128,21 @@ TEST(SettingsFile, ADirectoryOrEmptyPathIsRefusedByName) {
     } catch (const engine::SettingsError& e) {
         EXPECT_EQ(std::string(e.what()), dir + ": is a directory, not a file");
     }
+}
+
+// Every number of the shipped settings has its range, and the shipped values are inside it.
+TEST(SettingsFile, EveryShippedNumberHasARangeThatHoldsIt) {
+    const auto doc = Settings::ParseFile(std::string(HS_SOURCE_DIR) + "/assets/settings.json");
+    std::vector<std::string> numbers;
+    std::function<void(const nlohmann::json&, const std::string&)> walk = [&](const nlohmann::json& node,
+                                                                              const std::string& path) {
+        if (node.is_object())
+            for (auto it = node.begin(); it != node.end(); ++it) walk(it.value(), path.empty() ? it.key() : path + "." + it.key());
+        else if (node.is_number())
+            numbers.push_back(path);
+    };
+    for (const char* section : {"app", "backend", "window", "nav", "ads", "analytics"}) walk(doc.at(section), section);
+    EXPECT_GE(numbers.size(), 20u);
+    for (const std::string& key : numbers) EXPECT_TRUE(Settings::HasRange(key)) << key << " has no range";
+    EXPECT_NO_THROW(Settings::CheckRanges(doc, "settings.json"));
 }

@@ -169,14 +169,30 @@ TEST_F(SpinDailyTest, AnUnreadableStoredTimeWaitsAFullInterval) {
     EXPECT_EQ(spin->textCountdownIcon->text(), "07:59:59");
 }
 
-TEST_F(SpinDailyTest, CoinsArePaidWhenTheCoinsHaveFlown) {
+// The spin's time is stored with its coins, in the same frame: a game killed while the coins
+// fly has neither, and the spin is still there to take.
+TEST_F(SpinDailyTest, CoinsArePaidWhenTheCoinsHaveFlownTogetherWithTheSpinsTime) {
+    now = At(23, 9);
+    engine::PlayerPrefs::SetString(SpinDailyReward::LAST_SPIN_REWARD_DATE, "2026-12-22 09:00:00");
     BuildSpin({Piece(Reward::Money, 250), Piece(Reward::Like, 0)});
     UserData::SetTotalMoney(100);
+    now = At(23, 10);
     spin->OnSpinEnd(wheel->wheelPieces[0]);
+    EXPECT_FALSE(Active(spin->btnSpin)) << "the spin is used up on the screen at once";
     Seconds(0.7);
     EXPECT_EQ(UserData::TotalMoney(), 100);
+    EXPECT_EQ(Stored(), "2026-12-22 09:00:00");
     Seconds(0.1);
     EXPECT_EQ(UserData::TotalMoney(), 350);
+    EXPECT_EQ(Stored(), "2026-12-23 10:00:00") << "the time of the spin, not of the landing";
+}
+
+TEST_F(SpinDailyTest, CoinsNearThe32BitLimitStayAtIt) {
+    BuildSpin({Piece(Reward::Money, 250), Piece(Reward::Like, 0)});
+    UserData::SetTotalMoney(2147483600);
+    spin->OnSpinEnd(wheel->wheelPieces[0]);
+    Seconds(1.0);
+    EXPECT_EQ(UserData::TotalMoney(), 2147483647);
 }
 
 TEST_F(SpinDailyTest, ASkinPieceOffersTheNextSkinAndBecomesCoinsWhenAllAreOwned) {

@@ -91,7 +91,8 @@ void HomeController::Build(const engine::ScreenSite& site) {
     engine::RectTransform* level = Node("Level", buttons, {0.5f, 0.0f}, {0, 450}, {330, 84});
     Panel("Back", level, {0.5f, 0.5f}, {0, 0}, {330, 84}, Glass, "pill");
     engine::Text* levelText = Label("Text", level, "", 44, Paper);
-    levelText->SetText("Level <color=#FFD23F>" + std::to_string(UserData::CurrentLevel() + 1) + "</color>");
+    levelText->SetText("Level <color=#FFD23F>" + std::to_string(static_cast<long long>(UserData::CurrentLevel()) + 1) +
+                       "</color>");
 
     engine::Button* hide = PillButton("BtnHide", buttons, "HIDE", {0.5f, 0.0f}, {-250, 200}, {460, 210}, Hide, HideLip,
                                       nullptr, 84);

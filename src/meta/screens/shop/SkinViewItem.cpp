@@ -1,5 +1,6 @@
 #include "meta/screens/shop/SkinViewItem.h"
 
+#include <cstdint>
 #include <glm/glm.hpp>
 
 #include "engine/core/GameObject.h"
@@ -87,7 +88,7 @@ void SkinViewItem::DoBuyItem() {
     }
     const int price = m_skinItem->Price;
     if (UserData::TotalMoney() < price) return;
-    UserData::SetTotalMoney(UserData::TotalMoney() - price);
+    UserData::AddMoney(-static_cast<std::int64_t>(price));
     UserData::SetOwnedSkin(m_skinItem->SkinID);
     OnBuySuccessfull();
     if (OrvaneMain::InitComplete)

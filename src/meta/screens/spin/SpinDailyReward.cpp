@@ -160,8 +160,11 @@ void SpinDailyReward::OnSpinEnd(WheelPiece& piece) {
         }
         case SpinRewardType::Money: {
             const int amount = piece.Amount;
-            auto pay = [amount] {
-                UserData::SetTotalMoney(UserData::TotalMoney() + amount);
+            // The spin's time is stored with its coins, when they land: a game killed during
+            // the flight has neither, and the spin is still there.
+            auto pay = [amount, when = TimeUltility::FormatLocal(TimeUltility::NowLocal())] {
+                UserData::AddMoney(amount);
+                engine::PlayerPrefs::SetString(LAST_SPIN_REWARD_DATE, when);
                 if (OrvaneMain::InitComplete)
                     DWHLog::Log()->ResourceLog(UserData::CurrentLevel(), FlowType::Source, "SpinGold", "spin_gold", "Gold",
                                                amount);
@@ -174,7 +177,7 @@ void SpinDailyReward::OnSpinEnd(WheelPiece& piece) {
         }
         case SpinRewardType::Like: break;
     }
-    SetLastSpinDate(TimeUltility::FormatLocal(TimeUltility::NowLocal()));
+    if (piece.rewardType != SpinRewardType::Money) SetLastSpinDate(TimeUltility::FormatLocal(TimeUltility::NowLocal()));
     OnSpinAvailable(false);
     StartCountDownSpin(0.0);
 }
