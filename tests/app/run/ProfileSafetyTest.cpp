@@ -234,7 +234,7 @@ TEST(StartUpChecks, ASkinCatalogueNoGameCanUseIsRefused) {
         {"an empty list", R"({"SkinItems": []})", "has no hider skin"},
         {"no list", R"({"Skins": []})", "has no \"SkinItems\" list"},
         {"no file", "", "not found"},
-        {"1001 items", many, "has 1001 items; at most 1000"},
+        {"1001 items", many, "has 1001 items, more than the 1000"},
         {"one of each", R"({"SkinItems": [{"SkinID": "Hide_Skin0"}, {"SkinID": "Seek_Skin0"}]})", nullptr},
     };
     for (const auto& c : cases) {

@@ -282,7 +282,7 @@ TEST(HostileClients, AfterARefusedBodyTheConnectionIsClosed) {
 // A head trickled in byte by byte, each well inside the read time-out, is cut at the head's
 // time limit with 408, while others are answered as usual.
 TEST(HostileClients, AHeadThatTricklesInIsCutAtItsTimeLimit) {
-    BackendProcess b;
+    BackendProcess b(kRealTimeouts);
     const int fd = Connect(b.Port());
     ASSERT_GE(fd, 0);
     ASSERT_TRUE(SendAll(fd, "POST /level-log HTTP/1.1\r\nHost: 127.0.0.1\r\n"));
@@ -313,7 +313,7 @@ TEST(HostileClients, PastTheConnectionCapAConnectionGets503AtOnce) {
     if (files.rlim_max < 1300) GTEST_SKIP() << "this process may open only " << files.rlim_max << " files";
     files.rlim_cur = std::max<rlim_t>(files.rlim_cur, 1300);
     setrlimit(RLIMIT_NOFILE, &files);
-    BackendProcess b;  // started after the limit was raised: it inherits it
+    BackendProcess b(kRealTimeouts);  // started after the limit was raised: it inherits it
     std::vector<int> slow;
     for (int i = 0; i < 1100; ++i) {
         const int fd = Connect(b.Port());
