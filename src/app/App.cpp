@@ -14,6 +14,8 @@
 #include "app/lab/GameTracker.h"
 #include "app/lab/Replay.h"
 #include "app/lab/Simulation.h"
+#include "app/level/HouseGenerator.h"
+#include "app/level/LevelBuilder.h"
 #include "app/level/LevelTools.h"
 #include "app/scenes/SceneList.h"
 #include "engine/core/Application.h"
@@ -83,14 +85,14 @@ int RunApp(const Options& o) {
             std::fprintf(stderr, "hideandseek: --lab-picture: %s\n", e.what());
             return 1;
         }
-        return lab::DrawBalancePicture(dir + "/balance.json", o.labPicture, png);
+        return lab::DrawBalancePicture(dir + "/balance.json", o.labPicture, png, o.levelFile);
     }
     if (o.simulate > 0) {
         lab::SimulationOptions so;
         so.games = o.simulate;
         so.modes = o.mode.empty() || o.mode == "both" ? std::vector<std::string>{"hide", "seek"}
                                                        : std::vector<std::string>{o.mode};
-        if (o.level) so.levels = {*o.level};
+        if (o.level || !o.levelFile.empty()) so.levels = {o.level ? *o.level : 1};
         else
             for (int n = 1; n <= static_cast<int>(SceneNames::Levels.size()); ++n) so.levels.push_back(n);
         // The control rows: hide games in which the player never moves (mode "still").
@@ -106,10 +108,19 @@ int RunApp(const Options& o) {
         }
         so.settingsFile = o.settingsFile;
         so.bot = o.bot;
+        if (!o.levelFile.empty()) {
+            // Workers start in this folder, but the report may be read from elsewhere.
+            so.levelFile = std::filesystem::absolute(o.levelFile, ec).string();
+            if (!std::filesystem::is_regular_file(so.levelFile)) {
+                std::fprintf(stderr, "hideandseek: --level-file: '%s' is not a file\n", o.levelFile.c_str());
+                return 2;
+            }
+        }
         return lab::RunSimulation(so);
     }
     // The level tools run on their own: no data folder, no game scenes.
-    if (o.checkLevels) return level::CheckLevels(stdout);
+    if (o.checkLevels) return level::CheckLevels(stdout, o.checkFiles);
+    if (o.generateLevel) return level::GenerateLevelFile(*o.seed, o.out, stdout);
     if (!o.viewLevel.empty()) return level::ViewLevel({o.viewLevel, o.screenshot, o.frames, o.headless});
 
     // A replay is read before anything starts: another version's or a damaged file is refused.
@@ -188,6 +199,8 @@ int RunApp(const Options& o) {
     engine::UISystem::Install(engine);
 
     scenes::RegisterScenes();
+    // A lab worker playing a file that is not shipped: it stands in for the level played.
+    if (!o.levelFile.empty()) level::RegisterLevelScene(SceneNames::LevelPrefix + std::to_string(o.level ? *o.level : 1), o.levelFile);
     // The driver (when the command line runs the games) comes first: every frame its Update
     // (the bot's stick) runs before the tracker's (the recording of it).
     autoplay::GameDriver* driver = nullptr;

@@ -75,6 +75,7 @@ bool Spawn(const SimulationOptions& o, const fs::path& tmp, Worker& w) {
                                      "--data-dir", w.data.string(), "--frames", kFrameLimit, "--lab-worker"};
     if (still) args.push_back("--lab-still");
     if (!o.bot.empty()) args.insert(args.end(), {"--bot", o.bot});
+    if (!o.levelFile.empty()) args.insert(args.end(), {"--level-file", o.levelFile});
     w.pid = SpawnChild(o, std::move(args), [&](posix_spawn_file_actions_t& actions) {
         posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
         posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
@@ -254,7 +255,9 @@ int RunSimulation(const SimulationOptions& o) {
             }
         };
         for (std::size_t r = 0; r < rows.size(); ++r) {
-            const pid_t pid = SpawnChild(o, {o.program, "--lab-picture", std::to_string(r), "--out", o.out},
+            std::vector<std::string> args = {o.program, "--lab-picture", std::to_string(r), "--out", o.out};
+            if (!o.levelFile.empty()) args.insert(args.end(), {"--level-file", o.levelFile});
+            const pid_t pid = SpawnChild(o, std::move(args),
                                          [](posix_spawn_file_actions_t& actions) {
                                              posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null",
                                                                               O_WRONLY, 0);

@@ -83,6 +83,9 @@ engine::GameObject* BuildLevel(CheckedLevel level);
 // Builders for the scenes "Level1".."Level3" from assets/levels/. A broken level is refused:
 // its issues are logged and the scene stays empty.
 void RegisterLevelScenes();
+// The scene `name` built from the level file at `path` (the lab's --level-file), in place of
+// whatever was registered under that name.
+void RegisterLevelScene(const std::string& name, const std::string& path);
 inline const std::vector<std::string>& LevelNames() {
     static const std::vector<std::string> names(SceneNames::Levels.begin(), SceneNames::Levels.end());
     return names;
