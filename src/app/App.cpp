@@ -33,6 +33,9 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/UISystem.h"
 #include "engine/window/Window.h"
+#include "gameplay/core/GameConfig.h"
+#include "gameplay/core/framework/LevelList.h"
+#include "gameplay/states/GameInitializeState.h"
 #include "gameplay/core/framework/SceneNames.h"
 #include "platform/http/HttpClient.h"
 #include "platform/os/OsServices.h"
@@ -56,6 +59,34 @@ void WarnAboutRefusedEndpoints(const nlohmann::json& node, const std::string& pa
     }
 }
 
+// The level scenes come from the files in assets/levels/: their names and numbering are
+// checked here, and the cycle's length (TotalLevel of the resource "config") must not pass
+// them. Each file is read in full only when its scene is built.
+int FindLevels() {
+    LevelList::Found found = LevelList::Scan(engine::Paths::Asset("levels"));
+    if (!found.error.empty()) {
+        std::fprintf(stderr, "hideandseek: levels: %s\n", found.error.c_str());
+        return 2;
+    }
+    if (found.names.empty()) {
+        std::fprintf(stderr, "hideandseek: levels: no Level1.json in %s\n", engine::Paths::Asset("levels").c_str());
+        return 2;
+    }
+    LevelList::Set(std::move(found.names));
+    float total = 0.0f;
+    try {
+        total = Game::States::GameInitializeState::LoadConfig().GetValue(Game::Config::GameParam::TotalLevel);
+    } catch (const std::exception&) {
+        return 0;  // a config that does not read is the game's to report, as it always was
+    }
+    if (total > static_cast<float>(LevelList::Count())) {
+        std::fprintf(stderr, "hideandseek: levels: the config's TotalLevel is %g, but only %d levels were found (Level1 … %s)\n",
+                     static_cast<double>(total), LevelList::Count(), LevelList::Names().back().c_str());
+        return 2;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int RunApp(const Options& o) {
@@ -63,8 +94,8 @@ int RunApp(const Options& o) {
         std::fprintf(stderr, "hideandseek: --demo: unknown demo '%s' (known: ui, hunt)\n", o.demo.c_str());
         return 2;
     }
-    if (o.demo == "hunt" && o.level && *o.level > static_cast<int>(SceneNames::Levels.size())) {
-        std::fprintf(stderr, "hideandseek: --level: %d is not a level (1..%zu)\n", *o.level, SceneNames::Levels.size());
+    if (o.demo == "hunt" && o.level && *o.level > LevelList::Count()) {
+        std::fprintf(stderr, "hideandseek: --level: %d is not a level (1..%d)\n", *o.level, LevelList::Count());
         return 2;
     }
     try {
@@ -74,6 +105,7 @@ int RunApp(const Options& o) {
         return 2;
     }
     if (const auto* endpoints = engine::Settings::Find("endpoints")) WarnAboutRefusedEndpoints(*endpoints, "endpoints");
+    if (const int rc = FindLevels(); rc != 0) return rc;
     if (o.labPicture >= 0) {
         const std::string dir = o.out.empty() ? "balance" : o.out;
         std::string png;
@@ -94,7 +126,7 @@ int RunApp(const Options& o) {
                                                        : std::vector<std::string>{o.mode};
         if (o.level || !o.levelFile.empty()) so.levels = {o.level ? *o.level : 1};
         else
-            for (int n = 1; n <= static_cast<int>(SceneNames::Levels.size()); ++n) so.levels.push_back(n);
+            for (int n = 1; n <= LevelList::Count(); ++n) so.levels.push_back(n);
         // The control rows: hide games in which the player never moves (mode "still").
         if (o.still) so.modes.push_back("still");
         so.jobs = o.jobs > 0 ? o.jobs : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
@@ -242,7 +274,7 @@ int RunApp(const Options& o) {
         engine::SceneManager::LoadScene(SceneNames::UiDemo);
     } else if (o.demo == "hunt") {
         const int n = o.level ? *o.level : 1;
-        RegisterHuntDemo(SceneNames::Levels[static_cast<std::size_t>(n - 1)]);
+        RegisterHuntDemo(LevelList::Name(n));
         engine::SceneManager::LoadScene(SceneNames::HuntDemo);
     } else {
         engine::SceneManager::LoadScene(SceneNames::Startup);

@@ -5,12 +5,10 @@
 #include <cmath>
 #include <utility>
 
-#include "gameplay/core/framework/SceneNames.h"
+#include "gameplay/core/framework/LevelList.h"
 
 namespace app {
 namespace {
-
-constexpr int kLevels = static_cast<int>(SceneNames::Levels.size());
 
 template <class T>
 T Number(const std::string& flag, const std::string& text) {
@@ -29,7 +27,7 @@ const char* Usage() {
            "                   [--bot novice|expert] [--mode hide|seek] [--level N] [--games N]\n"
            "                   [--demo NAME] [--view-level NAME] [--check-levels [FILE...]] [--record FILE]\n"
            "                   [--replay FILE] [--help]\n"
-           "       hideandseek --simulate N [--mode hide|seek|both] [--level 1|2|3|all] [--jobs J]\n"
+           "       hideandseek --simulate N [--mode hide|seek|both] [--level N|all]   [--jobs J]\n"
            "                   [--seed S] [--out DIR] [--still] [--bot novice|expert] [--settings FILE]\n"
            "                   [--level-file FILE]\n"
            "       hideandseek --generate-level --seed S --out FILE\n"
@@ -156,6 +154,7 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
     if (o.simulate > 0) {
         if (!o.levelFile.empty() && (o.allLevels || (o.level && *o.level != 1)))
             throw UsageError("--level-file: the lab plays the file as level 1; drop --level");
+        const int kLevels = LevelList::Count();
         if (o.level && *o.level > kLevels)
             throw UsageError("--level: " + std::to_string(*o.level) + " is not a level (1.." + std::to_string(kLevels) + " or all)");
         const std::pair<bool, const char*> clashes[] = {
