@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <sys/wait.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <iterator>
 #include <vector>
 
 #include "gameplay/core/framework/LevelList.h"
@@ -50,4 +54,51 @@ TEST(LevelList, TheShippedLevelsAreTheBuildListsLevels) {
     ASSERT_EQ(build.size(), 3u + LevelList::Names().size());
     EXPECT_EQ(build[3], "Level1");
     EXPECT_EQ(build.back(), LevelList::Names().back());
+}
+
+namespace {
+
+struct ProgramRun {
+    int status;
+    std::string output;
+};
+
+// The program over a copy of the assets whose level folder and config this test writes.
+ProgramRun CheckLevelsWith(const fs::path& assets) {
+    const fs::path out = assets / "out.txt";
+    const std::string cmd = "HS_ASSETS_DIR=" + assets.string() + " ASAN_OPTIONS=\"${ASAN_OPTIONS}:detect_leaks=0\" " +
+                            HS_BINARY_DIR + "/src/app/hideandseek --check-levels >" + out.string() + " 2>&1";
+    const int status = std::system(cmd.c_str());
+    std::ifstream in(out);
+    return {WEXITSTATUS(status), std::string(std::istreambuf_iterator<char>(in), {})};
+}
+
+}  // namespace
+
+TEST(LevelList, TheProgramRegistersTheLevelsFoundAndRefusesAGapOrATooLongCycle) {
+    const fs::path assets = fs::temp_directory_path() / ("level-list-assets-" + std::to_string(::getpid()));
+    fs::remove_all(assets);
+    fs::create_directories(assets / "levels");
+    fs::create_directories(assets / "resources");
+    fs::copy(HS_SOURCE_DIR "/assets/settings.json", assets / "settings.json");
+    for (int n : {1, 2, 3}) fs::copy(HS_SOURCE_DIR "/assets/levels/Level" + std::to_string(n) + ".json", assets / "levels");
+    // A fourth level from a copy of the first: it is listed and checked like the others.
+    fs::copy(assets / "levels" / "Level1.json", assets / "levels" / "Level4.json");
+    std::ofstream(assets / "resources" / "config.json") << R"({"ParamsMap":{"TotalLevel":4}})";
+    ProgramRun run = CheckLevelsWith(assets);
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("\nLevel4: ok, "), std::string::npos) << run.output;
+
+    std::ofstream(assets / "resources" / "config.json", std::ios::trunc) << R"({"ParamsMap":{"TotalLevel":5}})";
+    run = CheckLevelsWith(assets);
+    EXPECT_EQ(run.status, 2) << run.output;
+    EXPECT_NE(run.output.find("TotalLevel is 5, but only 4 levels were found"), std::string::npos) << run.output;
+
+    fs::remove(assets / "resources" / "config.json");
+    fs::rename(assets / "levels" / "Level3.json", assets / "levels" / "Level6.json");
+    run = CheckLevelsWith(assets);
+    EXPECT_EQ(run.status, 2) << run.output;
+    EXPECT_NE(run.output.find("Level4.json has no Level3.json before it"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("Level1: ok"), std::string::npos) << "refused before anything is checked";
+    fs::remove_all(assets);
 }
