@@ -22,6 +22,7 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "gameplay/core/GameManager.h"
 #include "gameplay/core/framework/MathUtil.h"
+#include "gameplay/core/framework/LevelList.h"
 #include "gameplay/core/framework/SceneNames.h"
 #include "gameplay/level/LevelView.h"
 #include "gameplay/units/UnitView.h"
@@ -60,7 +61,7 @@ void BM_Level2HuntFrame(benchmark::State& state) {
     Utilities::MathUtil::Seed(5);
     engine::Engine eng{engine::EngineOptions{}};
     app::scenes::RegisterScenes();
-    app::RegisterHuntDemo(SceneNames::Levels[1]);
+    app::RegisterHuntDemo(LevelList::Name(2));
     engine::SceneManager::LoadScene(SceneNames::HuntDemo);
     eng.Step();
     eng.Step();

@@ -14,6 +14,8 @@
 #include "app/lab/GameTracker.h"
 #include "app/lab/Replay.h"
 #include "app/lab/Simulation.h"
+#include "app/level/HouseGenerator.h"
+#include "app/level/LevelBuilder.h"
 #include "app/level/LevelTools.h"
 #include "app/scenes/SceneList.h"
 #include "engine/core/Application.h"
@@ -33,6 +35,9 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/UISystem.h"
 #include "engine/window/Window.h"
+#include "gameplay/core/GameConfig.h"
+#include "gameplay/core/framework/LevelList.h"
+#include "gameplay/states/GameInitializeState.h"
 #include "gameplay/core/framework/SceneNames.h"
 #include "meta/SkinData.h"
 #include "platform/http/HttpClient.h"
@@ -57,6 +62,34 @@ void WarnAboutRefusedEndpoints(const nlohmann::json& node, const std::string& pa
     }
 }
 
+// The level scenes come from the files in assets/levels/: their names and numbering are
+// checked here, and the cycle's length (TotalLevel of the resource "config") must not pass
+// them. Each file is read in full only when its scene is built.
+int FindLevels() {
+    LevelList::Found found = LevelList::Scan(engine::Paths::Asset("levels"));
+    if (!found.error.empty()) {
+        std::fprintf(stderr, "hideandseek: levels: %s\n", found.error.c_str());
+        return 2;
+    }
+    if (found.names.empty()) {
+        std::fprintf(stderr, "hideandseek: levels: no Level1.json in %s\n", engine::Paths::Asset("levels").c_str());
+        return 2;
+    }
+    LevelList::Set(std::move(found.names));
+    float total = 0.0f;
+    try {
+        total = Game::States::GameInitializeState::LoadConfig().GetValue(Game::Config::GameParam::TotalLevel);
+    } catch (const std::exception&) {
+        return 0;  // a config that does not read is the game's to report, as it always was
+    }
+    if (total > static_cast<float>(LevelList::Count())) {
+        std::fprintf(stderr, "hideandseek: levels: the config's TotalLevel is %g, but only %d levels were found (Level1 … %s)\n",
+                     static_cast<double>(total), LevelList::Count(), LevelList::Names().back().c_str());
+        return 2;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int RunApp(const Options& o) {
@@ -64,8 +97,8 @@ int RunApp(const Options& o) {
         std::fprintf(stderr, "hideandseek: --demo: unknown demo '%s' (known: ui, hunt)\n", o.demo.c_str());
         return 2;
     }
-    if (o.demo == "hunt" && o.level && *o.level > static_cast<int>(SceneNames::Levels.size())) {
-        std::fprintf(stderr, "hideandseek: --level: %d is not a level (1..%zu)\n", *o.level, SceneNames::Levels.size());
+    if (o.demo == "hunt" && o.level && *o.level > LevelList::Count()) {
+        std::fprintf(stderr, "hideandseek: --level: %d is not a level (1..%d)\n", *o.level, LevelList::Count());
         return 2;
     }
     try {
@@ -82,6 +115,7 @@ int RunApp(const Options& o) {
         std::fprintf(stderr, "hideandseek: %s\n", e.what());
         return 2;
     }
+    if (const int rc = FindLevels(); rc != 0) return rc;
     if (o.labPicture >= 0) {
         const std::string dir = o.out.empty() ? "balance" : o.out;
         std::string png;
@@ -93,16 +127,16 @@ int RunApp(const Options& o) {
             std::fprintf(stderr, "hideandseek: --lab-picture: %s\n", e.what());
             return 1;
         }
-        return lab::DrawBalancePicture(dir + "/balance.json", o.labPicture, png);
+        return lab::DrawBalancePicture(dir + "/balance.json", o.labPicture, png, o.levelFile);
     }
     if (o.simulate > 0) {
         lab::SimulationOptions so;
         so.games = o.simulate;
         so.modes = o.mode.empty() || o.mode == "both" ? std::vector<std::string>{"hide", "seek"}
                                                        : std::vector<std::string>{o.mode};
-        if (o.level) so.levels = {*o.level};
+        if (o.level || !o.levelFile.empty()) so.levels = {o.level ? *o.level : 1};
         else
-            for (int n = 1; n <= static_cast<int>(SceneNames::Levels.size()); ++n) so.levels.push_back(n);
+            for (int n = 1; n <= LevelList::Count(); ++n) so.levels.push_back(n);
         // The control rows: hide games in which the player never moves (mode "still").
         if (o.still) so.modes.push_back("still");
         so.jobs = o.jobs > 0 ? o.jobs : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
@@ -117,6 +151,14 @@ int RunApp(const Options& o) {
         so.settingsFile = o.settingsFile;
         so.bot = o.bot;
         if (o.shards > 1) so.shard = o.shard, so.shards = o.shards;
+        if (!o.levelFile.empty()) {
+            // Workers start in this folder, but the report may be read from elsewhere.
+            so.levelFile = std::filesystem::absolute(o.levelFile, ec).string();
+            if (!std::filesystem::is_regular_file(so.levelFile)) {
+                std::fprintf(stderr, "hideandseek: --level-file: '%s' is not a file\n", o.levelFile.c_str());
+                return 2;
+            }
+        }
         return lab::RunSimulation(so);
     }
     if (!o.merge.empty()) {
@@ -133,7 +175,8 @@ int RunApp(const Options& o) {
         return lab::MergeShards(o.merge, so);
     }
     // The level tools run on their own: no data folder, no game scenes.
-    if (o.checkLevels) return level::CheckLevels(stdout);
+    if (o.checkLevels) return level::CheckLevels(stdout, o.checkFiles);
+    if (o.generateLevel) return level::GenerateLevelFile(*o.seed, o.out, stdout);
     if (!o.viewLevel.empty())
         return level::ViewLevel({o.viewLevel, o.screenshot, o.frames, o.headless, o.drawEvery});
 
@@ -231,6 +274,8 @@ int RunApp(const Options& o) {
     engine::UISystem::Install(engine);
 
     scenes::RegisterScenes();
+    // A lab worker playing a file that is not shipped: it stands in for the level played.
+    if (!o.levelFile.empty()) level::RegisterLevelScene(SceneNames::LevelPrefix + std::to_string(o.level ? *o.level : 1), o.levelFile);
     // The driver (when the command line runs the games) comes first: every frame its Update
     // (the bot's stick) runs before the tracker's (the recording of it).
     autoplay::GameDriver* driver = nullptr;
@@ -274,7 +319,7 @@ int RunApp(const Options& o) {
         engine::SceneManager::LoadScene(SceneNames::UiDemo);
     } else if (o.demo == "hunt") {
         const int n = o.level ? *o.level : 1;
-        RegisterHuntDemo(SceneNames::Levels[static_cast<std::size_t>(n - 1)]);
+        RegisterHuntDemo(LevelList::Name(n));
         engine::SceneManager::LoadScene(SceneNames::HuntDemo);
     } else {
         engine::SceneManager::LoadScene(SceneNames::Startup);

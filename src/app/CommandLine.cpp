@@ -5,12 +5,10 @@
 #include <cmath>
 #include <utility>
 
-#include "gameplay/core/framework/SceneNames.h"
+#include "gameplay/core/framework/LevelList.h"
 
 namespace app {
 namespace {
-
-constexpr int kLevels = static_cast<int>(SceneNames::Levels.size());
 
 template <class T>
 T Number(const std::string& flag, const std::string& text) {
@@ -27,12 +25,15 @@ const char* Usage() {
     return "usage: hideandseek [--headless | --fast] [--frames N] [--seconds S] [--data-dir DIR]\n"
            "                   [--settings FILE] [--seed N] [--screenshot FILE.png] [--draw-every N]\n"
            "                   [--autoplay] [--bot novice|expert] [--mode hide|seek] [--level N] [--games N]\n"
-           "                   [--demo NAME] [--view-level NAME] [--check-levels] [--record FILE]\n"
+           "                   [--demo NAME] [--view-level NAME] [--check-levels [FILE...]] [--record FILE]\n"
            "                   [--replay FILE] [--help]\n"
-           "       hideandseek --simulate N [--mode hide|seek|both] [--level 1|2|3|all] [--jobs J]\n"
+           "       hideandseek --simulate N [--mode hide|seek|both] [--level N|all]   [--jobs J]\n"
            "                   [--seed S] [--out DIR] [--still] [--bot novice|expert] [--settings FILE]\n"
-           "                   [--shard K/N]\n"
+           "                   [--level-file FILE] [--shard K/N]\n"
            "       hideandseek --merge DIR... [--out DIR] [--jobs J]\n"
+           "       hideandseek --generate-level --seed S --out FILE\n"
+           "--check-levels checks the game's levels, or the files given; --level-file has the lab play a\n"
+           "level file that is not shipped (as level 1); --generate-level writes a new house from a seed.\n"
            "--bot sets the autoplay bot's skill: expert (the default) knows the whole level; novice plays\n"
            "like a person at the screen (only what the screen shows, a reaction time late, a wobbly stick).\n"
            "--record FILE writes the run's first game to FILE, whoever plays it (you from the home screen,\n"
@@ -144,13 +145,31 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
             o.labWorker = true;
         } else if (a == "--check-levels") {
             o.checkLevels = true;
+            while (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) o.checkFiles.push_back(args[++i]);
+        } else if (a == "--generate-level") {
+            o.generateLevel = true;
+        } else if (a == "--level-file") {
+            o.levelFile = value();
+            if (o.levelFile.empty()) throw UsageError("--level-file: the path is empty");
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else {
             throw UsageError("unknown argument '" + a + "'");
         }
     }
+    if (o.generateLevel) {
+        if (!o.seed) throw UsageError("--generate-level: give --seed S");
+        if (o.out.empty()) throw UsageError("--generate-level: give --out FILE");
+        if (o.simulate > 0 || o.checkLevels || !o.viewLevel.empty() || !o.demo.empty() || o.autoplay)
+            throw UsageError("--generate-level: runs on its own (drop --simulate/--check-levels/--view-level/--demo/--autoplay)");
+        return o;
+    }
+    if (!o.levelFile.empty() && o.simulate == 0 && !o.labWorker && o.labPicture < 0)
+        throw UsageError("--level-file: needs --simulate");
     if (o.simulate > 0) {
+        if (!o.levelFile.empty() && (o.allLevels || (o.level && *o.level != 1)))
+            throw UsageError("--level-file: the lab plays the file as level 1; drop --level");
+        const int kLevels = LevelList::Count();
         if (o.level && *o.level > kLevels)
             throw UsageError("--level: " + std::to_string(*o.level) + " is not a level (1.." + std::to_string(kLevels) + " or all)");
         const std::pair<bool, const char*> clashes[] = {

@@ -27,6 +27,9 @@ struct Options {
     std::string demo;              // --demo NAME
     std::string viewLevel;         // --view-level NAME
     bool checkLevels = false;
+    std::vector<std::string> checkFiles;  // --check-levels FILE...: these files instead of the game's levels
+    bool generateLevel = false;    // --generate-level --seed S --out FILE
+    std::string levelFile;         // --level-file FILE (with --simulate): the lab plays this file
     std::string record;            // --record FILE: the first game's replay
     std::string replay;            // --replay FILE
     int simulate = 0;              // --simulate N: N games per mode and level

@@ -11,10 +11,14 @@
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UIFactory.h"
+#include "gameplay/core/framework/LevelList.h"
+#include "meta/screens/pageview/PageIndicatorUI.h"
+#include "meta/screens/pageview/PageViewController.h"
 #include "gameplay/core/framework/SceneNames.h"
 
 namespace {
@@ -190,19 +194,40 @@ void CheatMenu::Build(const engine::ScreenSite& site) {
 
     // Levels.
     Heading(c, -1145.0f, "LEVELS");
+    // Every level, five to a page of a paged strip that a swipe turns, with a dot per page.
     RectTransform* grid = engine::CreateUIObject("Levels", c);
     grid->SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
     grid->SetPivot({0.5f, 1.0f});
     grid->SetAnchoredPosition({0.0f, -1185.0f});
-    grid->SetSizeDelta({kCardWidth - 100.0f, 300.0f});
-    auto* layout = grid->gameObject()->AddComponent<engine::GridLayoutGroup>();
-    layout->cellSize = {150.0f, 120.0f};
-    layout->spacing = {22.0f, 22.0f};
-    layout->childAlignment = engine::TextAnchor::UpperLeft;
+    grid->SetSizeDelta({kCardWidth - 100.0f, 130.0f});
+    grid->gameObject()->AddComponent<engine::RectMask>();
+    RectTransform* strip = engine::CreateUIObject("Strip", grid);
+    strip->SetSizeDelta({kCardWidth - 100.0f, 130.0f});
+    strip->gameObject()->AddComponent<engine::Image>()->SetColor(kCardColour);  // takes the swipes between buttons
+    auto* pager = strip->gameObject()->AddComponent<PageViewController>();
+    RectTransform* dots = engine::CreateUIObject("LevelPages", c);
+    dots->SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
+    dots->SetPivot({0.5f, 1.0f});
+    dots->SetAnchoredPosition({0.0f, -1330.0f});
+    dots->SetSizeDelta({kCardWidth - 100.0f, 36.0f});
+    auto* dotGrid = dots->gameObject()->AddComponent<engine::GridLayoutGroup>();
+    dotGrid->cellSize = {28.0f, 28.0f};
+    dotGrid->spacing = {18.0f, 0.0f};
+    dotGrid->childAlignment = engine::TextAnchor::MiddleCenter;
+    auto* indicator = dots->gameObject()->AddComponent<PageIndicatorUI>();
+    indicator->templatePreb = [](engine::Transform* parent) {
+        RectTransform* row = parent->gameObject()->GetComponent<RectTransform>();
+        engine::Image* dot = Shape(row, "Dot", "circle", {0.5f, 0.5f}, {0.0f, 0.0f}, {22.0f, 22.0f}, ColorRGB(0xC9CFDD));
+        Shape(dot->rectTransform(), "Lit", "circle", {0.5f, 0.5f}, {0.0f, 0.0f}, {22.0f, 22.0f}, ColorRGB(0x3FA9F5));
+        return dot->gameObject();
+    };
+    pager->pageIndicator = indicator;
     auto* levels = c->gameObject()->AddComponent<LevelPanel>();
-    levels->levelCount = static_cast<int>(SceneNames::Levels.size());
+    levels->levelCount = LevelList::Count();
     levels->_viewPreb = &MakeLevelButton;
-    levels->_contentHolder.Reset(grid->gameObject());
+    levels->_contentHolder.Reset(strip->gameObject());
+    levels->pager = pager;
+    levels->perPage = 5;
 
     menu->listCheatPanel = {engine::Ref<CheatPanelElement>(config), engine::Ref<CheatPanelElement>(levels)};
     backdrop->gameObject()->SetActive(false);

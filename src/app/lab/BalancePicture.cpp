@@ -182,7 +182,7 @@ std::string PictureName(int level, const std::string& mode) {
     return "balance-Level" + std::to_string(level) + "-" + mode + ".png";
 }
 
-int DrawBalancePicture(const std::string& reportFile, int rowIndex, const std::string& png) {
+int DrawBalancePicture(const std::string& reportFile, int rowIndex, const std::string& png, const std::string& levelFile) {
     json row;
     try {
         const json report = engine::ReadJsonFile(reportFile);
@@ -193,7 +193,7 @@ int DrawBalancePicture(const std::string& reportFile, int rowIndex, const std::s
         return 1;
     }
     const std::string name = "Level" + std::to_string(row["level"].get<int>());
-    level::CheckedLevel checked = level::CheckLevelFile(level::LevelPath(name));
+    level::CheckedLevel checked = level::CheckLevelFile(levelFile.empty() ? level::LevelPath(name) : levelFile);
     if (!checked.level) {
         std::fprintf(stderr, "hideandseek: picture: %s does not load\n", name.c_str());
         return 1;

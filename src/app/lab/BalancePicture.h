@@ -12,6 +12,7 @@ std::string PictureName(int level, const std::string& mode);
 
 // Draws row `row` of the report `reportFile` into `png`. Returns 0, 1 when the report or the
 // level cannot be read, 2 without a display.
-int DrawBalancePicture(const std::string& reportFile, int row, const std::string& png);
+// `levelFile`, when given, is the level the row was played on (the lab's --level-file).
+int DrawBalancePicture(const std::string& reportFile, int row, const std::string& png, const std::string& levelFile = "");
 
 }  // namespace app::lab

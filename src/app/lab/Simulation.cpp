@@ -111,6 +111,7 @@ bool Spawn(const SimulationOptions& o, const fs::path& tmp, Worker& w) {
                                      "--data-dir", w.data.string(), "--frames", kFrameLimit, "--lab-worker"};
     if (still) args.push_back("--lab-still");
     if (!o.bot.empty()) args.insert(args.end(), {"--bot", o.bot});
+    if (!o.levelFile.empty()) args.insert(args.end(), {"--level-file", o.levelFile});
     w.pid = SpawnChild(o, std::move(args), [&](posix_spawn_file_actions_t& actions) {
         posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
         posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
@@ -224,7 +225,9 @@ bool WriteReport(const SimulationOptions& o, const std::vector<BalanceRow>& rows
         }
     };
     for (std::size_t r = 0; r < rows.size(); ++r) {
-        const pid_t pid = SpawnChild(o, {o.program, "--lab-picture", std::to_string(r), "--out", o.out},
+        std::vector<std::string> args = {o.program, "--lab-picture", std::to_string(r), "--out", o.out};
+        if (!o.levelFile.empty()) args.insert(args.end(), {"--level-file", o.levelFile});
+        const pid_t pid = SpawnChild(o, std::move(args),
                                      [](posix_spawn_file_actions_t& actions) {
                                          posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null",
                                                                           O_WRONLY, 0);
@@ -250,6 +253,7 @@ bool WriteShard(const SimulationOptions& o, const std::map<std::size_t, GameReco
     j["modes"] = o.modes;
     j["levels"] = o.levels;
     if (!o.bot.empty()) j["bot"] = o.bot;
+    if (!o.levelFile.empty()) j["levelFile"] = o.levelFile;
     nlohmann::ordered_json games = nlohmann::ordered_json::array();
     for (const auto& [index, record] : done) games.push_back({{"index", index}, {"game", record.ToJson()}});
     j["games"] = std::move(games);
@@ -293,6 +297,7 @@ int MergeShards(const std::vector<std::string>& dirs, const SimulationOptions& b
                 const auto modes = j.at("modes").get<std::vector<std::string>>();
                 const auto levels = j.at("levels").get<std::vector<int>>();
                 const std::string bot = j.value("bot", std::string());
+                const std::string levelFile = j.value("levelFile", std::string());
                 if (n < 2 || k < 1 || k > n || games < 1 || modes.empty() || levels.empty())
                     return refuse(file.string() + ": not a shard of a run");
                 if (first) {
@@ -302,9 +307,10 @@ int MergeShards(const std::vector<std::string>& dirs, const SimulationOptions& b
                     o.modes = modes;
                     o.levels = levels;
                     o.bot = bot;
+                    o.levelFile = levelFile;
                     first = false;
                 } else if (n != o.shards || seed != o.seed || games != o.games || modes != o.modes ||
-                           levels != o.levels || bot != o.bot) {
+                           levels != o.levels || bot != o.bot || levelFile != o.levelFile) {
                     return refuse(file.string() +
                                   ": a shard of another run (seed, games, modes, levels, bot or N differ)");
                 }

@@ -20,6 +20,7 @@ struct SimulationOptions {
     std::string program;              // the binary to run as a worker
     std::string settingsFile;         // passed on to the workers
     std::string bot;                  // the bot's skill, passed on to the workers and named in the rows (empty: expert, unnamed)
+    std::string levelFile;            // a level file played as level 1 instead of the game's (empty: the game's)
     bool progress = true;             // the progress bar on stderr
     bool pictures = true;             // balance-LevelN-<mode>.png per row (needs a display)
     // With shards above 1, only the games whose number % shards is shard - 1 are played, and

@@ -388,10 +388,14 @@ GameObject* BuildLevel(CheckedLevel checked) {
 }
 
 void RegisterLevelScenes() {
+    for (const std::string& name : LevelNames()) RegisterLevelScene(name, LevelPath(name));
+}
+
+void RegisterLevelScene(const std::string& name, const std::string& path) {
     RegisterLevelPrefabs();
-    for (const std::string& name : LevelNames()) {
-        engine::SceneManager::RegisterBuilder(name, [name](engine::Scene& scene) {
-            CheckedLevel checked = CheckLevelFileOnce(LevelPath(name));
+    {
+        engine::SceneManager::RegisterBuilder(name, [name, path](engine::Scene& scene) {
+            CheckedLevel checked = CheckLevelFileOnce(path);
             if (!checked.level) {
                 for (const LevelIssue& issue : checked.issues) engine::Log::Error(FormatIssue(checked.file, issue));
                 engine::Log::Error("Level " + name + " refused: " + std::to_string(checked.issues.size()) +

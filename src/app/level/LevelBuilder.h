@@ -16,6 +16,7 @@
 #include "app/level/LevelData.h"
 #include "app/level/LevelFile.h"
 #include "engine/core/Component.h"
+#include "gameplay/core/framework/LevelList.h"
 #include "gameplay/core/framework/SceneNames.h"
 
 namespace engine {
@@ -83,12 +84,12 @@ CheckedLevel CheckLevelFileOnce(const std::string& path);
 // mesh in use; returns the root, the first object created.
 engine::GameObject* BuildLevel(CheckedLevel level);
 
-// Builders for the scenes "Level1".."Level3" from assets/levels/. A broken level is refused:
+// Builders for the level scenes "Level1".."LevelN" from assets/levels/. A broken level is refused:
 // its issues are logged and the scene stays empty.
 void RegisterLevelScenes();
-inline const std::vector<std::string>& LevelNames() {
-    static const std::vector<std::string> names(SceneNames::Levels.begin(), SceneNames::Levels.end());
-    return names;
-}
+// The scene `name` built from the level file at `path` (the lab's --level-file), in place of
+// whatever was registered under that name.
+void RegisterLevelScene(const std::string& name, const std::string& path);
+inline const std::vector<std::string>& LevelNames() { return LevelList::Names(); }
 
 }  // namespace app::level

@@ -24,10 +24,16 @@
 
 namespace app::level {
 
-int CheckLevels(std::FILE* out) {
+int CheckLevels(std::FILE* out, const std::vector<std::string>& files) {
     int failed = 0;
-    for (const std::string& name : LevelNames()) {
-        CheckedLevel c = CheckLevelFile(LevelPath(name));
+    std::vector<std::pair<std::string, std::string>> levels;  // name, path
+    for (const std::string& name : LevelNames()) levels.emplace_back(name, LevelPath(name));
+    if (!files.empty()) {
+        levels.clear();
+        for (const std::string& f : files) levels.emplace_back(f, f);
+    }
+    for (const auto& [name, path] : levels) {
+        CheckedLevel c = CheckLevelFile(path);
         if (!c.level) {
             ++failed;
             for (const LevelIssue& issue : c.issues) std::fprintf(out, "%s\n", FormatIssue(c.file, issue).c_str());
@@ -97,8 +103,10 @@ void AddSpawnMarkers(engine::GameObject* root) {
 }  // namespace
 
 int ViewLevel(const ViewOptions& o) {
-    // Only the game's own levels: the name never becomes an arbitrary path.
-    if (std::find(LevelNames().begin(), LevelNames().end(), o.level) == LevelNames().end()) {
+    // A game level by name, or a level file named as one ("out/house.json"): a name is never
+    // turned into a path.
+    const bool isFile = o.level.size() > 5 && o.level.compare(o.level.size() - 5, 5, ".json") == 0;
+    if (!isFile && std::find(LevelNames().begin(), LevelNames().end(), o.level) == LevelNames().end()) {
         std::string known;
         for (const std::string& n : LevelNames()) known += (known.empty() ? "" : ", ") + n;
         std::fprintf(stderr, "hideandseek: --view-level: unknown level '%s' (known: %s)\n", o.level.c_str(), known.c_str());
@@ -109,7 +117,7 @@ int ViewLevel(const ViewOptions& o) {
             std::fprintf(stderr, "hideandseek: --screenshot: %s: %s\n", o.screenshot.c_str(), why.c_str());
             return 2;
         }
-    CheckedLevel checked = CheckLevelFile(LevelPath(o.level));
+    CheckedLevel checked = CheckLevelFile(isFile ? o.level : LevelPath(o.level));
     if (!checked.level) {
         for (const LevelIssue& issue : checked.issues) std::fprintf(stderr, "%s\n", FormatIssue(checked.file, issue).c_str());
         std::fprintf(stderr, "hideandseek: --view-level: %s does not load\n", o.level.c_str());

@@ -5,12 +5,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace app::level {
 
 // One line for a level that passes ("Level1: 7 rooms, 17 coins, ..."), or its problems.
-// Returns 0 when every level passes, 1 otherwise.
-int CheckLevels(std::FILE* out);
+// Returns 0 when every level passes, 1 otherwise. With `files`, checks those files instead of
+// the game's levels.
+int CheckLevels(std::FILE* out, const std::vector<std::string>& files = {});
 
 struct ViewOptions {
     std::string level;

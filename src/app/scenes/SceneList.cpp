@@ -9,6 +9,7 @@
 #include "app/scenes/LevelHook.h"
 #include "app/scenes/StartupScene.h"
 #include "engine/core/SceneManager.h"
+#include "gameplay/core/framework/LevelList.h"
 #include "gameplay/core/framework/SceneNames.h"
 #include "meta/SkinModels.h"
 
@@ -22,8 +23,7 @@ void RegisterGameScenes() {
 }
 
 void RegisterScenes() {
-    engine::SceneManager::SetBuildList(
-        std::vector<std::string>(SceneNames::BuildList.begin(), SceneNames::BuildList.end()));
+    engine::SceneManager::SetBuildList(LevelList::BuildList());
     engine::SceneManager::RegisterBuilder(SceneNames::Startup, BuildStartupScene);
     app::level::RegisterLevelScenes();
     RegisterGameScenes();

@@ -28,6 +28,7 @@
 #include "gameplay/core/GameManager.h"
 #include "gameplay/core/GameStartBehaviour.h"
 #include "gameplay/core/framework/Context.h"
+#include "gameplay/core/framework/LevelList.h"
 #include "gameplay/core/framework/SceneNames.h"
 #include "gameplay/level/LevelView.h"
 #include "gameplay/units/PlayerController.h"
@@ -64,7 +65,7 @@ protected:
         if (!w.Open()) return;
         window = w.window();
         engine::SceneManager::SetBuildList(
-            std::vector<std::string>(SceneNames::BuildList.begin(), SceneNames::BuildList.end()));
+            LevelList::BuildList());
         app::level::RegisterLevelScenes();
         app::scenes::RegisterGameScenes();
         engine::SceneManager::LoadScene(SceneNames::Home);

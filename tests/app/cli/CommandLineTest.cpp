@@ -47,6 +47,16 @@ TEST(CommandLine, ParsesTheGameFlags) {
     EXPECT_EQ(merge.merge, (std::vector<std::string>{"a", "b/c"}));
     EXPECT_EQ(merge.out, "rep");
     EXPECT_EQ(merge.jobs, 2);
+    const auto check = ParseCommandLine({"--check-levels", "a.json", "b/c.json", "--settings", "s.json"});
+    EXPECT_TRUE(check.checkLevels);
+    EXPECT_EQ(check.checkFiles, (std::vector<std::string>{"a.json", "b/c.json"}));
+    EXPECT_EQ(check.settingsFile, "s.json");
+    EXPECT_TRUE(ParseCommandLine({"--check-levels"}).checkFiles.empty()) << "the game's levels";
+    const auto gen = ParseCommandLine({"--generate-level", "--seed", "7", "--out", "h.json"});
+    EXPECT_TRUE(gen.generateLevel);
+    EXPECT_EQ(gen.seed, 7u);
+    EXPECT_EQ(gen.out, "h.json");
+    EXPECT_EQ(ParseCommandLine({"--simulate", "2", "--level-file", "h.json"}).levelFile, "h.json");
 }
 
 TEST(CommandLine, BadArgumentsNameTheArgument) {
@@ -99,6 +109,12 @@ TEST(CommandLine, BadArgumentsNameTheArgument) {
         {{"--merge", "--out", "d"}, "--merge: give the shards' folders"},
         {{"--merge", "a", "--seed", "3"}, "--merge: cannot be combined with --seed"},
         {{"--simulate", "4", "--merge", "a"}, "--simulate: cannot be combined with --merge"},
+        {{"--generate-level", "--out", "h.json"}, "--generate-level: give --seed S"},
+        {{"--generate-level", "--seed", "3"}, "--generate-level: give --out FILE"},
+        {{"--generate-level", "--seed", "3", "--out", "h", "--simulate", "2"}, "--generate-level: runs on its own"},
+        {{"--level-file", "h.json"}, "--level-file: needs --simulate"},
+        {{"--simulate", "2", "--level-file", ""}, "--level-file: the path is empty"},
+        {{"--simulate", "2", "--level-file", "h.json", "--level", "all"}, "--level-file: the lab plays the file as level 1"},
     };
     for (const auto& [args, expected] : cases) {
         try {

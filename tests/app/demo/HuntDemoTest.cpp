@@ -22,6 +22,7 @@
 #include "engine/nav/NavMesh.h"
 #include "engine/tween/Tween.h"
 #include "gameplay/core/framework/MathUtil.h"
+#include "gameplay/core/framework/LevelList.h"
 #include "gameplay/core/framework/SceneNames.h"
 #include "gameplay/level/LevelView.h"
 
@@ -49,7 +50,7 @@ Game Play(std::uint64_t seed) {
     {
         engine::Engine eng{engine::EngineOptions{}};
         app::scenes::RegisterScenes();
-        app::RegisterHuntDemo(SceneNames::Levels[0]);
+        app::RegisterHuntDemo(LevelList::Name(1));
         engine::SceneManager::LoadScene(SceneNames::HuntDemo);
         eng.Step();
         eng.Step();

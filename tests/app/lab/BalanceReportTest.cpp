@@ -363,3 +363,48 @@ TEST_P(LabStopSignal, KeepsTheFinishedGamesAsAPartialReport) {
 
 INSTANTIATE_TEST_SUITE_P(Signals, LabStopSignal, ::testing::Values(SIGINT, SIGTERM),
                          [](const auto& info) { return std::string(info.param == SIGINT ? "SIGINT" : "SIGTERM"); });
+
+// A level file that is not shipped: generated, cut to 5 s, checked by --check-levels FILE and
+// played by the lab in place of Level1.
+TEST(BalanceLab, PlaysALevelFileThatIsNotShipped) {
+    const fs::path dir = fs::temp_directory_path() / ("balance-lab-file-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string program = std::string("env -u DISPLAY ASAN_OPTIONS=\"${ASAN_OPTIONS}:detect_leaks=0\" ") + HS_BINARY_DIR +
+                                "/src/app/hideandseek ";
+    const fs::path house = dir / "house.json";
+    ASSERT_EQ(WEXITSTATUS(std::system((program + "--generate-level --seed 5 --out " + house.string() + " >" +
+                                       (dir / "gen.txt").string() + " 2>&1").c_str())),
+              0)
+        << ReadAll(dir / "gen.txt");
+    std::string text = ReadAll(house);
+    const auto at = text.find("\"duration\": ");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, text.find(',', at) - at, "\"duration\": 5");
+    std::ofstream(house, std::ios::binary | std::ios::trunc) << text;
+
+    ASSERT_EQ(WEXITSTATUS(std::system((program + "--check-levels " + house.string() + " >" + (dir / "check.txt").string() +
+                                       " 2>&1").c_str())),
+              0)
+        << ReadAll(dir / "check.txt");
+    EXPECT_NE(ReadAll(dir / "check.txt").find("house.json: ok, "), std::string::npos) << ReadAll(dir / "check.txt");
+    EXPECT_NE(ReadAll(dir / "check.txt").find(", 5 s, "), std::string::npos) << ReadAll(dir / "check.txt");
+
+    const std::string cmd = program + "--simulate 2 --mode hide --seed 9 --jobs 2 --level-file " + house.string() +
+                            " --out " + (dir / "out").string() + " >" + (dir / "table.txt").string() + " 2>" +
+                            (dir / "err.txt").string();
+    ASSERT_EQ(WEXITSTATUS(std::system(cmd.c_str())), 0) << ReadAll(dir / "err.txt");
+    const auto report = nlohmann::json::parse(ReadAll(dir / "out" / "balance.json"));
+    ASSERT_EQ(report["rows"].size(), 1u);
+    ASSERT_EQ(report["rows"][0]["results"].size(), 2u);
+    // 5 s of hunt after the hiding countdown, where Level1 would last its 65.
+    for (const auto& game : report["rows"][0]["results"]) EXPECT_LE(game["length"].get<double>(), 10.0) << game.dump();
+
+    // A file that does not pass names its problem and fails the check.
+    std::ofstream(dir / "broken.json") << "{\"duration\": 60}";
+    EXPECT_EQ(WEXITSTATUS(std::system((program + "--check-levels " + house.string() + " " + (dir / "broken.json").string() +
+                                       " >" + (dir / "check2.txt").string() + " 2>&1").c_str())),
+              1);
+    EXPECT_NE(ReadAll(dir / "check2.txt").find("broken.json: walls: missing"), std::string::npos) << ReadAll(dir / "check2.txt");
+    fs::remove_all(dir);
+}

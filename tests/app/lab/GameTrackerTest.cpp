@@ -22,6 +22,7 @@
 #include "engine/core/Settings.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
+#include "gameplay/core/framework/LevelList.h"
 #include "gameplay/core/framework/SceneNames.h"
 #include "support/LogCapture.h"
 
@@ -45,7 +46,7 @@ TEST(GameTracker, AGameStartedFromTheHomeScreenEndsWithItsDigest) {
     engine::PlayerPrefs::DeleteAll();
     engine::PlayerPrefs::SetInt("BL_PolicyValid", 1);
     engine::AudioDevice::SetDefault(std::make_unique<engine::RecordingAudioDevice>());
-    engine::SceneManager::SetBuildList(std::vector<std::string>(SceneNames::BuildList.begin(), SceneNames::BuildList.end()));
+    engine::SceneManager::SetBuildList(LevelList::BuildList());
     app::scenes::RegisterGameScenes();
     app::level::RegisterLevelScenes();
     engine::SceneManager::LoadScene(SceneNames::Home);

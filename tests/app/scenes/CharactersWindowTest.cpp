@@ -22,6 +22,7 @@
 #include "gameplay/core/GameManager.h"
 #include "gameplay/core/GameStartBehaviour.h"
 #include "gameplay/core/framework/MathUtil.h"
+#include "gameplay/core/framework/LevelList.h"
 #include "gameplay/core/framework/SceneNames.h"
 #include "gameplay/level/RadarView.h"
 #include "gameplay/units/EnemyController.h"
@@ -42,7 +43,7 @@ protected:
         engine::Random::InitState(17);
         Utilities::MathUtil::Seed(17);
         if (!w.Open()) GTEST_SKIP() << "no display";
-        engine::SceneManager::SetBuildList({SceneNames::BuildList.begin(), SceneNames::BuildList.end()});
+        engine::SceneManager::SetBuildList(LevelList::BuildList());
         app::scenes::RegisterGameScenes();
         app::level::RegisterLevelScenes();
     }

@@ -11,6 +11,12 @@
 #include "app/scenes/SceneList.h"
 #include "app/scenes/StartupScene.h"
 #include "cheat/CheatMenu.h"
+#include "cheat/LevelButton.h"
+#include "cheat/LevelPanel.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/RectTransform.h"
+#include "meta/screens/pageview/PageViewController.h"
+#include "gameplay/core/framework/LevelList.h"
 #include "cheat/ConfigPanel.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -112,6 +118,31 @@ TEST(DeveloperScreensWindow, DeveloperMenu) {
     ASSERT_TRUE(s.ok());
     EXPECT_TRUE(s.At(0.5f, 0.84f).Near(0xFDFBF7)) << shot;      // the card below the level list
     EXPECT_TRUE(s.At(0.77f, 0.349f).Near(0x4CC36A, 40)) << shot;  // the switched-on "Instant rewards"
+}
+
+// Thirty levels: five buttons a page, six pages, a swipe turns to the next.
+TEST(DeveloperScreensWindow, DeveloperMenuPagesEveryLevel) {
+    const std::vector<std::string> shipped = LevelList::Names();
+    std::vector<std::string> thirty;
+    for (int n = 1; n <= 30; ++n) thirty.push_back(LevelList::Name(n));
+    LevelList::Set(thirty);
+    int buttons = 0, pages = 0, firstOnPage2 = -1;
+    const std::string shot = Shoot("Levels", [&] {
+        auto* menu = engine::GameObject::Find("CheatMenu")->GetComponent<CheatMenu>();
+        menu->mainPanel->SetActive(true);
+        auto* panel = menu->gameObject()->GetComponentInChildren<LevelPanel>(true);
+        ASSERT_NE(panel, nullptr);
+        ASSERT_NE(panel->pager, nullptr);
+        buttons = static_cast<int>(menu->gameObject()->GetComponentsInChildren<LevelButton>(true).size());
+        pages = panel->pager->pageCount();
+        if (pages > 1)
+            firstOnPage2 = panel->pager->m_pages[1]->m_mainRect->transform()->GetChild(0)->gameObject()->GetComponent<LevelButton>()->levelIndex();
+    });
+    LevelList::Set(shipped);
+    if (shot.empty()) GTEST_SKIP() << "no display";
+    EXPECT_EQ(buttons, 30);
+    EXPECT_EQ(pages, 6);
+    EXPECT_EQ(firstOnPage2, 5);
 }
 
 TEST(DeveloperScreensWindow, LogConsole) {

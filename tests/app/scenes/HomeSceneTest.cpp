@@ -25,6 +25,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "gameplay/core/framework/LevelList.h"
 #include "gameplay/core/framework/SceneNames.h"
 #include "meta/UserData.h"
 #include "meta/screens/home/HomeController.h"
@@ -52,7 +53,7 @@ protected:
         engine::PlayerPrefs::SetInt("BL_PolicyValid", 1);
         engine::AudioDevice::SetDefault(std::make_unique<engine::RecordingAudioDevice>());
         engine::SceneManager::SetBuildList(
-            std::vector<std::string>(SceneNames::BuildList.begin(), SceneNames::BuildList.end()));
+            LevelList::BuildList());
         app::scenes::RegisterGameScenes();
         app::level::RegisterLevelScenes();
         engine::SceneManager::LoadScene(SceneNames::Home);
