@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <mutex>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
@@ -12,7 +13,25 @@
 namespace engine {
 namespace {
 Engine* g_current = nullptr;
+
+struct StopClears {
+    std::mutex mutex;
+    std::vector<std::function<void()>> clears;
+};
+StopClears& Clears() {
+    static StopClears* c = new StopClears();  // outlives static destructors that may register
+    return *c;
 }
+
+void RunStopClears() {
+    std::vector<std::function<void()>> clears;
+    {
+        std::lock_guard lock(Clears().mutex);
+        clears = Clears().clears;
+    }
+    for (auto it = clears.rbegin(); it != clears.rend(); ++it) World::Guard(nullptr, "clear at engine stop", *it);
+}
+}  // namespace
 
 Engine::Engine(EngineOptions options)
     : _options(options),
@@ -29,7 +48,14 @@ Engine::Engine(EngineOptions options)
 Engine::~Engine() {
     _scenes.UnloadAll();
     _world.FlushDestroys();
+    RunStopClears();
+    _world.FlushDestroys();  // a clear may have let go of an object
     g_current = nullptr;
+}
+
+void Engine::ClearAtStop(std::function<void()> clear) {
+    std::lock_guard lock(Clears().mutex);
+    Clears().clears.push_back(std::move(clear));
 }
 
 Engine& Engine::Current() {

@@ -5,6 +5,9 @@
 //   6 LateUpdate  7 render  8 end-of-frame routines, destroys, scene activations  9 pacing
 // Backends hook into a phase at a declared HookSlot (below), which fixes their order.
 // Exactly one Engine exists at a time; the static faces (Time, SceneManager, ...) read it.
+// What a run leaves in statics (static events, lists, instance pointers of app-wide objects) is
+// emptied when its Engine stops, through the callbacks registered with ClearAtStop, so the next
+// Engine of the process (the next test case) starts from nothing.
 
 #include <cstdint>
 #include <functional>
@@ -59,6 +62,13 @@ public:
 
     static Engine& Current();
     static bool HasCurrent();
+
+    // Registers `clear` for the end of every Engine of the process: when an Engine stops (its
+    // destructor, after its scenes and objects are gone) it runs every registered callback, the
+    // latest first. A class with statics that a run fills registers once, for all of them:
+    //   static const bool cleared = (engine::Engine::ClearAtStop([] { OnThing.Clear(); }), true);
+    // Callbacks stay registered for the life of the process; any thread may register.
+    static void ClearAtStop(std::function<void()> clear);
 
     // One frame.
     void Step();

@@ -37,8 +37,8 @@ public:
     float Random01();
     void Seed(std::uint32_t seed) { _random.seed(seed); }
 
-    // Registers the tween phase hook on the current engine if it is not there yet. When the
-    // engine it was registered on has gone, the tweens of that run are dropped quietly.
+    // Registers the tween phase hook on the current engine if it is not there yet. When an
+    // engine stops, the tweens of its run are dropped quietly (their objects are gone).
     void EnsureHooked();
 
 private:
@@ -52,6 +52,7 @@ private:
         TweenManager& m;
     };
 
+    void DropLeftovers();
     void MarkDead(TweenCore* tween, bool fireKill);
     void Release(TweenCore* tween);
     void Flush();
