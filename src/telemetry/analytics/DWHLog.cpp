@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "engine/core/Engine.h"
+
 #include "telemetry/analytics/DwhMessage.h"
 #include "telemetry/analytics/ResourceCounter.h"
 #include "telemetry/core/OrvaneLogUtils.h"
@@ -24,6 +26,17 @@ std::unique_ptr<DWHLog>& InstanceSlot() {
     static auto* slot = new std::unique_ptr<DWHLog>();
     return *slot;
 }
+
+// The logger of a run (its stop action and schedule went with the engine) and its queues, which
+// the quit has stored by then: the next engine makes a new logger that loads them again.
+[[maybe_unused]] const bool g_clearedAtStop = (engine::Engine::ClearAtStop([] {
+    {
+        std::lock_guard lock(InstanceMutex());
+        InstanceSlot().reset();
+    }
+    DWHLog::WaitingQueue.Clear();
+    DWHLog::NoWaitingQueue.Clear();
+}), true);
 
 template <class M, class... Args>
 void Queue(LimitQueue<DataWrapper>& queue, Args&&... args) {
