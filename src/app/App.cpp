@@ -54,9 +54,8 @@ void WarnAboutRefusedEndpoints(const nlohmann::json& node, const std::string& pa
     }
 }
 
-}  // namespace
-
-int RunApp(const Options& o) {
+// --demo and --level of the hunt demo name something that exists; 0, or the exit code 2.
+int CheckDemo(const Options& o) {
     if (!o.demo.empty() && o.demo != "ui" && o.demo != "hunt") {
         std::fprintf(stderr, "hideandseek: --demo: unknown demo '%s' (known: ui, hunt)\n", o.demo.c_str());
         return 2;
@@ -65,85 +64,69 @@ int RunApp(const Options& o) {
         std::fprintf(stderr, "hideandseek: --level: %d is not a level (1..%zu)\n", *o.level, SceneNames::Levels.size());
         return 2;
     }
+    return 0;
+}
+
+// The game's settings and the user's overrides; false (after the message) when they cannot be read.
+bool LoadSettings(const Options& o) {
     try {
         engine::Settings::Load(engine::Paths::Asset("settings.json"), o.settingsFile);
     } catch (const engine::SettingsError& e) {
         std::fprintf(stderr, "hideandseek: settings: %s\n", e.what());
-        return 2;
+        return false;
     }
     if (const auto* endpoints = engine::Settings::Find("endpoints")) WarnAboutRefusedEndpoints(*endpoints, "endpoints");
-    if (o.labPicture >= 0) {
-        const std::string dir = o.out.empty() ? "balance" : o.out;
-        std::string png;
-        try {
-            const auto report = engine::ReadJsonFile(dir + "/balance.json");
-            const auto& row = report.at("rows").at(static_cast<std::size_t>(o.labPicture));
-            png = dir + "/" + lab::PictureName(row.at("level").get<int>(), row.at("mode").get<std::string>());
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "hideandseek: --lab-picture: %s\n", e.what());
-            return 1;
-        }
-        return lab::DrawBalancePicture(dir + "/balance.json", o.labPicture, png);
-    }
-    if (o.simulate > 0) {
-        lab::SimulationOptions so;
-        so.games = o.simulate;
-        so.modes = o.mode.empty() || o.mode == "both" ? std::vector<std::string>{"hide", "seek"}
-                                                       : std::vector<std::string>{o.mode};
-        if (o.level) so.levels = {*o.level};
-        else
-            for (int n = 1; n <= static_cast<int>(SceneNames::Levels.size()); ++n) so.levels.push_back(n);
-        // The control rows: hide games in which the player never moves (mode "still").
-        if (o.still) so.modes.push_back("still");
-        so.jobs = o.jobs > 0 ? o.jobs : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
-        so.seed = o.seed ? *o.seed : 1;
-        so.out = o.out.empty() ? "balance" : o.out;
-        std::error_code ec;
-        so.program = std::filesystem::read_symlink("/proc/self/exe", ec).string();
-        if (ec) {
-            std::fprintf(stderr, "hideandseek: --simulate: cannot find this program: %s\n", ec.message().c_str());
-            return 1;
-        }
-        so.settingsFile = o.settingsFile;
-        return lab::RunSimulation(so);
-    }
-    // The level tools run on their own: no data folder, no game scenes.
-    if (o.checkLevels) return level::CheckLevels(stdout);
-    if (!o.viewLevel.empty()) return level::ViewLevel({o.viewLevel, o.screenshot, o.frames, o.headless});
+    return true;
+}
 
-    // A replay is read before anything starts: another version's or a damaged file is refused.
-    lab::Replay replay;
-    if (!o.replay.empty()) {
-        try {
-            replay = lab::ReadReplay(o.replay, platform::OsServices::Version());
-        } catch (const lab::ReplayError& e) {
-            std::fprintf(stderr, "hideandseek: --replay: %s\n", e.what());
-            return 2;
-        }
+// --lab-picture N: one row's picture of the balance report, drawn by a child of --simulate.
+int DrawLabPicture(const Options& o) {
+    const std::string dir = o.out.empty() ? "balance" : o.out;
+    std::string png;
+    try {
+        const auto report = engine::ReadJsonFile(dir + "/balance.json");
+        const auto& row = report.at("rows").at(static_cast<std::size_t>(o.labPicture));
+        png = dir + "/" + lab::PictureName(row.at("level").get<int>(), row.at("mode").get<std::string>());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "hideandseek: --lab-picture: %s\n", e.what());
+        return 1;
     }
-    std::optional<std::uint64_t> seed = o.seed;
-    if (!o.record.empty() && !seed) seed = std::random_device{}();
+    return lab::DrawBalancePicture(dir + "/balance.json", o.labPicture, png);
+}
 
-    const std::string dataDir = o.dataDir.empty() ? engine::Paths::DefaultDataDir() : o.dataDir;
+// --simulate N: the balance lab, its games played by child processes of this program.
+int RunBalanceLab(const Options& o) {
+    lab::SimulationOptions so;
+    so.games = o.simulate;
+    so.modes = o.mode.empty() || o.mode == "both" ? std::vector<std::string>{"hide", "seek"}
+                                                   : std::vector<std::string>{o.mode};
+    if (o.level) so.levels = {*o.level};
+    else
+        for (int n = 1; n <= static_cast<int>(SceneNames::Levels.size()); ++n) so.levels.push_back(n);
+    // The control rows: hide games in which the player never moves (mode "still").
+    if (o.still) so.modes.push_back("still");
+    so.jobs = o.jobs > 0 ? o.jobs : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    so.seed = o.seed ? *o.seed : 1;
+    so.out = o.out.empty() ? "balance" : o.out;
     std::error_code ec;
-    std::filesystem::create_directories(dataDir, ec);
+    so.program = std::filesystem::read_symlink("/proc/self/exe", ec).string();
     if (ec) {
-        std::fprintf(stderr, "hideandseek: --data-dir: cannot create '%s': %s\n", dataDir.c_str(), ec.message().c_str());
-        return 2;
+        std::fprintf(stderr, "hideandseek: --simulate: cannot find this program: %s\n", ec.message().c_str());
+        return 1;
     }
-    engine::Application::SetPersistentDataPath(dataDir);
-    engine::Log::OpenFile(dataDir);
-    engine::Random::InitState(seed ? *seed : std::random_device{}());
+    so.settingsFile = o.settingsFile;
+    return lab::RunSimulation(so);
+}
 
-    // From here on a quit signal runs the normal quit path below.
-    engine::QuitSignals::Install();
+// The engine's options for the command line. A recording reads its frame times off a stepped
+// clock (the real one's, or the test's --lab-steps), so that its replay reads the very same times
+// back; a --fast recording runs on the virtual clock. A replay runs on the recording's clock,
+// paced unless --fast.
+engine::EngineOptions MakeEngineOptions(const Options& o, const lab::Replay& replay) {
     engine::EngineOptions eo;
     eo.headless = o.headless;
     eo.targetFrameRate = o.fast ? 0 : 60;
     eo.virtualClock = o.fast;
-    // A recording reads its frame times off a stepped clock (the real one's, or the test's
-    // --lab-steps), so that its replay reads the very same times back; a --fast recording runs on
-    // the virtual clock. A replay runs on the recording's clock, paced unless --fast.
     if (!o.replay.empty()) {
         if (replay.steps.empty()) eo.clock = std::make_shared<engine::VirtualClock>(replay.frameSeconds);
         else eo.clock = std::make_shared<engine::SteppedClock>(replay.steps, !o.fast);
@@ -154,41 +137,39 @@ int RunApp(const Options& o) {
     } else if (!o.record.empty() && !o.fast) {
         eo.clock = std::make_shared<engine::SteppedClock>();
     }
-    engine::Engine engine(eo);
-    engine::Application::SetTargetFrameRate(eo.targetFrameRate);
-    engine::PlayerPrefs::Open(dataDir + "/prefs.sqlite");
+    return eo;
+}
 
-    // Without a window the screen is the recording's, so that its pointer input lands where it did.
-    if (!o.replay.empty() && o.headless) engine::Screen::SetSize(replay.screen.x, replay.screen.y);
+// The game's window on the engine, with the screenshot request of --screenshot; nullptr (after
+// the message) when no window can be opened.
+std::unique_ptr<engine::Window> OpenWindow(const Options& o, engine::Engine& engine) {
     std::unique_ptr<engine::Window> window;
-    if (!o.headless) {
-        try {
-            engine::WindowOptions wo;
-            wo.width = engine::Settings::GetInt("window.width", 540);
-            wo.height = engine::Settings::GetInt("window.height", 960);
-            window = std::make_unique<engine::Window>(wo);
-        } catch (const engine::WindowError& e) {
-            std::fprintf(stderr, "hideandseek: %s (try --headless)\n", e.what());
-            return 1;
-        }
-        window->Attach(engine);
-        if (!o.screenshot.empty()) {
-            const std::uint64_t shotFrame = o.frames;
-            engine::Window* w = window.get();
-            const std::string path = o.screenshot;
-            engine.AddHook(engine::Engine::Phase::Input, engine::Engine::HookSlot::FrameRequests, [w, shotFrame, path] {
-                if (engine::Time::frameCount() == shotFrame) w->RequestScreenshot(path);
-            });
-        }
+    try {
+        engine::WindowOptions wo;
+        wo.width = engine::Settings::GetInt("window.width", 540);
+        wo.height = engine::Settings::GetInt("window.height", 960);
+        window = std::make_unique<engine::Window>(wo);
+    } catch (const engine::WindowError& e) {
+        std::fprintf(stderr, "hideandseek: %s (try --headless)\n", e.what());
+        return nullptr;
     }
+    window->Attach(engine);
+    if (!o.screenshot.empty()) {
+        const std::uint64_t shotFrame = o.frames;
+        engine::Window* w = window.get();
+        const std::string path = o.screenshot;
+        engine.AddHook(engine::Engine::Phase::Input, engine::Engine::HookSlot::FrameRequests, [w, shotFrame, path] {
+            if (engine::Time::frameCount() == shotFrame) w->RequestScreenshot(path);
+        });
+    }
+    return window;
+}
 
-    // Drawing (a null renderer without a window) and the UI's layout and pointer events.
-    engine::RenderSystem::Install(engine);
-    engine::UISystem::Install(engine);
-
-    scenes::RegisterScenes();
-    // The driver (when the command line runs the games) comes first: every frame its Update
-    // (the bot's stick) runs before the tracker's (the recording of it).
+// The driver (when the command line runs the games) and the tracker that follows every game of
+// the program, however it is started: its seed, its digest, its recording or replay. The driver
+// comes first: every frame its Update (the bot's stick) runs before the tracker's (the recording
+// of it).
+void FollowGames(const Options& o, const std::optional<std::uint64_t>& seed, const lab::Replay& replay) {
     autoplay::GameDriver* driver = nullptr;
     if (!o.replay.empty()) {
         autoplay::GameDriver::Options d;
@@ -212,16 +193,78 @@ int RunApp(const Options& o) {
         if (!o.record.empty() || o.labWorker) d.waitForKit = false;
         driver = autoplay::GameDriver::Create(d);
     }
-    // Every game of the program is followed, however it is started: its seed, its digest, its
-    // recording or replay.
-    if (o.demo.empty()) {
-        lab::GameTracker::Options t;
-        t.seed = seed;
-        t.record = o.record;
-        t.replay = o.replay.empty() ? nullptr : &replay;
-        lab::GameTracker* tracker = lab::GameTracker::Create(t);
-        if (driver) driver->Follow(*tracker);
+    if (!o.demo.empty()) return;
+    lab::GameTracker::Options t;
+    t.seed = seed;
+    t.record = o.record;
+    t.replay = o.replay.empty() ? nullptr : &replay;
+    lab::GameTracker* tracker = lab::GameTracker::Create(t);
+    if (driver) driver->Follow(*tracker);
+}
+
+// What the game's run opens around its engine (the log file, the quit signals, the preference
+// store) is closed however the run ends, a failed window included.
+struct RunScope {
+    explicit RunScope(const std::string& dataDir) {
+        engine::Log::OpenFile(dataDir);
+        // From here on a quit signal runs the normal quit path.
+        engine::QuitSignals::Install();
     }
+    ~RunScope() {
+        engine::PlayerPrefs::Close();
+        engine::Log::CloseFile();
+        engine::QuitSignals::Uninstall();
+    }
+    RunScope(const RunScope&) = delete;
+    RunScope& operator=(const RunScope&) = delete;
+};
+
+// The game itself (also its demos, recordings and replays): the engine, the window unless
+// --headless, the scenes and the frames until quit or the command line's limit.
+int RunGame(const Options& o) {
+    // A replay is read before anything starts: another version's or a damaged file is refused.
+    lab::Replay replay;
+    if (!o.replay.empty()) {
+        try {
+            replay = lab::ReadReplay(o.replay, platform::OsServices::Version());
+        } catch (const lab::ReplayError& e) {
+            std::fprintf(stderr, "hideandseek: --replay: %s\n", e.what());
+            return 2;
+        }
+    }
+    std::optional<std::uint64_t> seed = o.seed;
+    if (!o.record.empty() && !seed) seed = std::random_device{}();
+
+    const std::string dataDir = o.dataDir.empty() ? engine::Paths::DefaultDataDir() : o.dataDir;
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    if (ec) {
+        std::fprintf(stderr, "hideandseek: --data-dir: cannot create '%s': %s\n", dataDir.c_str(), ec.message().c_str());
+        return 2;
+    }
+    engine::Application::SetPersistentDataPath(dataDir);
+    engine::Random::InitState(seed ? *seed : std::random_device{}());
+
+    const engine::EngineOptions eo = MakeEngineOptions(o, replay);
+    engine::Engine engine(eo);
+    RunScope scope(dataDir);  // closed before the engine goes
+    engine::Application::SetTargetFrameRate(eo.targetFrameRate);
+    engine::PlayerPrefs::Open(dataDir + "/prefs.sqlite");
+
+    // Without a window the screen is the recording's, so that its pointer input lands where it did.
+    if (!o.replay.empty() && o.headless) engine::Screen::SetSize(replay.screen.x, replay.screen.y);
+    std::unique_ptr<engine::Window> window;
+    if (!o.headless) {
+        window = OpenWindow(o, engine);
+        if (!window) return 1;
+    }
+
+    // Drawing (a null renderer without a window) and the UI's layout and pointer events.
+    engine::RenderSystem::Install(engine);
+    engine::UISystem::Install(engine);
+
+    scenes::RegisterScenes();
+    FollowGames(o, seed, replay);
     if (o.demo == "ui") {
         RegisterUiDemo();
         engine::SceneManager::LoadScene(SceneNames::UiDemo);
@@ -237,11 +280,20 @@ int RunApp(const Options& o) {
     engine::RenderSystem::Uninstall();
 
     if (window) window->Detach();
-    window.reset();
-    engine::PlayerPrefs::Close();
-    engine::Log::CloseFile();
-    engine::QuitSignals::Uninstall();
     return 0;
+}
+
+}  // namespace
+
+int RunApp(const Options& o) {
+    if (const int refused = CheckDemo(o)) return refused;
+    if (!LoadSettings(o)) return 2;
+    if (o.labPicture >= 0) return DrawLabPicture(o);
+    if (o.simulate > 0) return RunBalanceLab(o);
+    // The level tools run on their own: no data folder, no game scenes.
+    if (o.checkLevels) return level::CheckLevels(stdout);
+    if (!o.viewLevel.empty()) return level::ViewLevel({o.viewLevel, o.screenshot, o.frames, o.headless});
+    return RunGame(o);
 }
 
 }  // namespace app
