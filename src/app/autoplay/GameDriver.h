@@ -63,8 +63,6 @@ public:
     void Update() override;
     void OnDestroy() override;
 
-    int GamesFinished() const { return _finished; }
-
 private:
     void OnHome();
     void OnGameplay();

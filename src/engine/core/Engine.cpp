@@ -112,12 +112,12 @@ void Engine::Step() {
     t.time += t.deltaTime;
     ++t.frameCount;
 
-    // 1. Input: the window (or a test) feeds events, which become this frame's input.
+    // Input: the window (or a test) feeds events, which become this frame's input.
     RunHooks(Phase::Input);
     _input.BeginFrame();
     RunHooks(Phase::Events);
 
-    // 2. Fixed steps, as many as the scaled time calls for.
+    // Fixed steps, as many as the scaled time calls for.
     _world.RunStarts();
     _fixedAccumulator += t.frameDelta;
     while (_fixedAccumulator >= t.fixedDeltaTime && t.fixedDeltaTime > 0.0f) {
@@ -131,24 +131,24 @@ void Engine::Step() {
         t.deltaTime = t.frameDelta;
     }
 
-    // 3-6. Update, routines, tweens, LateUpdate.
+    // Update, routines, tweens, then LateUpdate.
     _world.RunStarts();
     _world.Update();
     _routines.Tick();
     RunHooks(Phase::Tweens);
     _world.LateUpdate();
 
-    // 7. Render.
+    // Drawing, when there is a window.
     if (!_options.headless) RunHooks(Phase::Render);
 
-    // 8. End of frame: routines, destroys, scene operations.
+    // End of frame: routines, destroys, scene operations.
     _routines.TickEndOfFrame();
     _world.FlushDestroys();
     _scenes.Update();
     RunHooks(Phase::EndOfFrame);
     _world.FlushDestroys();
 
-    // 9. Pacing.
+    // The clock holds the frame to the target rate.
     _clock->Pace(now, _options.targetFrameRate);
 }
 

@@ -25,7 +25,7 @@ namespace engine {
 struct EngineOptions {
     bool virtualClock = true;  // tests and fast runs; the game uses the real clock
     bool headless = true;      // no window, render phase skipped
-    int targetFrameRate = 60;
+    int targetFrameRate = 60;  // frames per second the real clock is paced to; 0 runs unpaced
     std::shared_ptr<Clock> clock = nullptr;  // a clock of the caller's instead of either (recorded runs, replays)
 };
 
@@ -72,7 +72,8 @@ public:
 
     // One frame.
     void Step();
-    // Frames until Quit() or a limit is reached (0 = none); then the quit broadcast.
+    // Frames until Quit() or a limit is reached (0 = none; `maxSeconds` on the engine's clock);
+    // then the quit broadcast.
     void Run(std::uint64_t maxFrames = 0, double maxSeconds = 0.0);
     // Ends the run: OnApplicationQuit to every component, hooks, preferences saved.
     void Quit();

@@ -31,8 +31,6 @@ public:
     int KillAll(bool complete);
     int ActiveCount() const;
 
-    // Records made so far (pooled or in use); a steady game stops growing it.
-    std::size_t RecordCount() const { return _records.size(); }
 
     float Random01();
     void Seed(std::uint32_t seed) { _random.seed(seed); }

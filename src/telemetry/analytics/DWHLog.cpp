@@ -27,8 +27,8 @@ std::unique_ptr<DWHLog>& InstanceSlot() {
     return *slot;
 }
 
-// The logger of a run (its stop action and schedule went with the engine) and its queues, which
-// the quit has stored by then: the next engine makes a new logger that loads them again.
+// The logger of a run (its stop action and schedule went with the engine) and its queues (a run
+// that quit has stored them): the next engine makes a new logger, which loads what was stored.
 [[maybe_unused]] const bool g_clearedAtStop = (engine::Engine::ClearAtStop([] {
     {
         std::lock_guard lock(InstanceMutex());

@@ -59,8 +59,8 @@ std::atomic<bool> g_storedLoaded{false};
 std::mutex g_instanceMutex;
 DwhLogCache* g_instance = nullptr;  // not destroyed at exit: a kit thread may still reach it
 
-// The cache of a run (its stop action and schedule went with the engine) and the calls it holds,
-// which the quit has stored by then: the next engine makes a new cache that loads them again.
+// The cache of a run (its stop action and schedule went with the engine) and the calls it holds
+// (a run that quit has stored them): the next engine makes a new cache, which loads what was stored.
 [[maybe_unused]] const bool g_clearedAtStop = (engine::Engine::ClearAtStop([] {
     {
         std::lock_guard lock(g_instanceMutex);

@@ -20,8 +20,8 @@ std::uint32_t TextHash(const OptText& t) {
 std::mutex g_instanceMutex;
 ResourceCounter* g_instance = nullptr;  // not destroyed at exit: a kit thread may still reach it
 
-// The counter of a run: its stop action and schedule went with the engine, and the quit has
-// sent its sums. The next engine makes a new one.
+// The counter of a run: its stop action and schedule went with the engine (a run that quit has
+// sent its sums). The next engine makes a new one.
 [[maybe_unused]] const bool g_clearedAtStop = (engine::Engine::ClearAtStop([] {
     std::lock_guard lock(g_instanceMutex);
     delete g_instance;
