@@ -18,6 +18,8 @@ void AdsBase::OnAdsDeactive() { gameObject()->SetActive(false); }
 
 void AdsBase::OnDestroy() { ClearListener(); }
 
+AdsBase::~AdsBase() { ClearListener(); }
+
 std::string AdsBase::RewardPlacement(const std::string& tag) {
     if (tag == "AdSpeed") return "RewardSpeed";
     if (tag == "AdShield") return "RewardShield";

@@ -19,4 +19,6 @@ public:
     static std::string RewardPlacement(const std::string& tag);
 
     void OnDestroy() override;
+    // A pickup that never became active gets no OnDestroy: its listeners go with it here.
+    ~AdsBase() override;
 };

@@ -4,6 +4,7 @@
 
 #include "ads/AnalyticsManager.h"
 #include "ads/AppOpenAdManager.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Settings.h"
@@ -58,6 +59,14 @@ public:
     }
 };
 ControllerBackend g_metaBackend;
+
+// The controller's events belong to a run: the next engine starts without them (its instance
+// is a weak reference, empty once its object is gone).
+[[maybe_unused]] const bool g_clearedAtStop = (engine::Engine::ClearAtStop([] {
+    AdsController::OnRewardAdReload.Clear();
+    AdsController::AdsRewardNotReady.Clear();
+    MetaAds::SetBackend(nullptr);
+}), true);
 
 }  // namespace
 

@@ -1,7 +1,17 @@
 #include "ads/AdsManager.h"
 
 #include "ads/AdsController.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+
+namespace {
+// The pacing's events live for the run (pickups of every level subscribe): the next engine
+// starts without them.
+[[maybe_unused]] const bool g_clearedAtStop = (engine::Engine::ClearAtStop([] {
+    AdsManager::OnRewardAdsLoaded.Clear();
+    AdsManager::OnRewardAdsNotLoaded.Clear();
+}), true);
+}  // namespace
 
 void AdsManager::Awake() {
     Singleton<AdsManager>::Awake();

@@ -37,8 +37,8 @@
 #include "engine/window/Window.h"
 #include "gameplay/core/GameConfig.h"
 #include "gameplay/core/framework/LevelList.h"
-#include "gameplay/states/GameInitializeState.h"
 #include "gameplay/core/framework/SceneNames.h"
+#include "gameplay/states/GameInitializeState.h"
 #include "meta/SkinData.h"
 #include "platform/http/HttpClient.h"
 #include "platform/os/OsServices.h"
@@ -90,9 +90,8 @@ int FindLevels() {
     return 0;
 }
 
-}  // namespace
-
-int RunApp(const Options& o) {
+// --demo and --level of the hunt demo name something that exists; 0, or the exit code 2.
+int CheckDemo(const Options& o) {
     if (!o.demo.empty() && o.demo != "ui" && o.demo != "hunt") {
         std::fprintf(stderr, "hideandseek: --demo: unknown demo '%s' (known: ui, hunt)\n", o.demo.c_str());
         return 2;
@@ -101,85 +100,204 @@ int RunApp(const Options& o) {
         std::fprintf(stderr, "hideandseek: --level: %d is not a level (1..%d)\n", *o.level, LevelList::Count());
         return 2;
     }
+    return 0;
+}
+
+// The game's settings and the user's overrides; false (after the message) when they cannot be read.
+bool LoadSettings(const Options& o) {
     try {
         engine::Settings::Load(engine::Paths::Asset("settings.json"), o.settingsFile);
     } catch (const engine::SettingsError& e) {
         std::fprintf(stderr, "hideandseek: settings: %s\n", e.what());
-        return 2;
+        return false;
     }
     if (const auto* endpoints = engine::Settings::Find("endpoints")) WarnAboutRefusedEndpoints(*endpoints, "endpoints");
-    // Without a hider and a seeker skin no game could start: refused here rather than retried.
+    return true;
+}
+
+// Without a hider and a seeker skin no game could start: refused at start-up rather than retried.
+bool CheckSkinCatalogue() {
     try {
         SkinData::CheckCatalogue();
+        return true;
     } catch (const SkinDataError& e) {
         std::fprintf(stderr, "hideandseek: %s\n", e.what());
-        return 2;
+        return false;
     }
-    if (const int rc = FindLevels(); rc != 0) return rc;
-    if (o.labPicture >= 0) {
-        const std::string dir = o.out.empty() ? "balance" : o.out;
-        std::string png;
-        try {
-            const auto report = engine::ReadJsonFile(dir + "/balance.json");
-            const auto& row = report.at("rows").at(static_cast<std::size_t>(o.labPicture));
-            png = dir + "/" + lab::PictureName(row.at("level").get<int>(), row.at("mode").get<std::string>());
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "hideandseek: --lab-picture: %s\n", e.what());
-            return 1;
-        }
-        return lab::DrawBalancePicture(dir + "/balance.json", o.labPicture, png, o.levelFile);
-    }
-    if (o.simulate > 0) {
-        lab::SimulationOptions so;
-        so.games = o.simulate;
-        so.modes = o.mode.empty() || o.mode == "both" ? std::vector<std::string>{"hide", "seek"}
-                                                       : std::vector<std::string>{o.mode};
-        if (o.level || !o.levelFile.empty()) so.levels = {o.level ? *o.level : 1};
-        else
-            for (int n = 1; n <= LevelList::Count(); ++n) so.levels.push_back(n);
-        // The control rows: hide games in which the player never moves (mode "still").
-        if (o.still) so.modes.push_back("still");
-        so.jobs = o.jobs > 0 ? o.jobs : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
-        so.seed = o.seed ? *o.seed : 1;
-        so.out = o.out.empty() ? "balance" : o.out;
-        std::error_code ec;
-        so.program = std::filesystem::read_symlink("/proc/self/exe", ec).string();
-        if (ec) {
-            std::fprintf(stderr, "hideandseek: --simulate: cannot find this program: %s\n", ec.message().c_str());
-            return 1;
-        }
-        so.settingsFile = o.settingsFile;
-        so.bot = o.bot;
-        if (o.shards > 1) so.shard = o.shard, so.shards = o.shards;
-        if (!o.levelFile.empty()) {
-            // Workers start in this folder, but the report may be read from elsewhere.
-            so.levelFile = std::filesystem::absolute(o.levelFile, ec).string();
-            if (!std::filesystem::is_regular_file(so.levelFile)) {
-                std::fprintf(stderr, "hideandseek: --level-file: '%s' is not a file\n", o.levelFile.c_str());
-                return 2;
-            }
-        }
-        return lab::RunSimulation(so);
-    }
-    if (!o.merge.empty()) {
-        lab::SimulationOptions so;
-        so.jobs = o.jobs > 0 ? o.jobs : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
-        so.out = o.out.empty() ? "balance" : o.out;
-        std::error_code ec;
-        so.program = std::filesystem::read_symlink("/proc/self/exe", ec).string();
-        if (ec) {
-            std::fprintf(stderr, "hideandseek: --merge: cannot find this program: %s\n", ec.message().c_str());
-            return 1;
-        }
-        so.settingsFile = o.settingsFile;
-        return lab::MergeShards(o.merge, so);
-    }
-    // The level tools run on their own: no data folder, no game scenes.
-    if (o.checkLevels) return level::CheckLevels(stdout, o.checkFiles);
-    if (o.generateLevel) return level::GenerateLevelFile(*o.seed, o.out, stdout);
-    if (!o.viewLevel.empty())
-        return level::ViewLevel({o.viewLevel, o.screenshot, o.frames, o.headless, o.drawEvery});
+}
 
+// --lab-picture N: one row's picture of the balance report, drawn by a child of --simulate.
+int DrawLabPicture(const Options& o) {
+    const std::string dir = o.out.empty() ? "balance" : o.out;
+    std::string png;
+    try {
+        const auto report = engine::ReadJsonFile(dir + "/balance.json");
+        const auto& row = report.at("rows").at(static_cast<std::size_t>(o.labPicture));
+        png = dir + "/" + lab::PictureName(row.at("level").get<int>(), row.at("mode").get<std::string>());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "hideandseek: --lab-picture: %s\n", e.what());
+        return 1;
+    }
+    return lab::DrawBalancePicture(dir + "/balance.json", o.labPicture, png, o.levelFile);
+}
+
+// --simulate N: the balance lab, its games played by child processes of this program.
+int RunBalanceLab(const Options& o) {
+    lab::SimulationOptions so;
+    so.games = o.simulate;
+    so.modes = o.mode.empty() || o.mode == "both" ? std::vector<std::string>{"hide", "seek"}
+                                                   : std::vector<std::string>{o.mode};
+    if (o.level || !o.levelFile.empty()) so.levels = {o.level ? *o.level : 1};
+    else
+        for (int n = 1; n <= LevelList::Count(); ++n) so.levels.push_back(n);
+    // The control rows: hide games in which the player never moves (mode "still").
+    if (o.still) so.modes.push_back("still");
+    so.jobs = o.jobs > 0 ? o.jobs : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    so.seed = o.seed ? *o.seed : 1;
+    so.out = o.out.empty() ? "balance" : o.out;
+    std::error_code ec;
+    so.program = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+    if (ec) {
+        std::fprintf(stderr, "hideandseek: --simulate: cannot find this program: %s\n", ec.message().c_str());
+        return 1;
+    }
+    so.settingsFile = o.settingsFile;
+    so.bot = o.bot;
+    if (o.shards > 1) so.shard = o.shard, so.shards = o.shards;
+    if (!o.levelFile.empty()) {
+        // Workers start in this folder, but the report may be read from elsewhere.
+        so.levelFile = std::filesystem::absolute(o.levelFile, ec).string();
+        if (!std::filesystem::is_regular_file(so.levelFile)) {
+            std::fprintf(stderr, "hideandseek: --level-file: '%s' is not a file\n", o.levelFile.c_str());
+            return 2;
+        }
+    }
+    return lab::RunSimulation(so);
+}
+
+// --merge DIR...: the report of a run whose shards were played elsewhere.
+int MergeLabShards(const Options& o) {
+    lab::SimulationOptions so;
+    so.jobs = o.jobs > 0 ? o.jobs : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    so.out = o.out.empty() ? "balance" : o.out;
+    std::error_code ec;
+    so.program = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+    if (ec) {
+        std::fprintf(stderr, "hideandseek: --merge: cannot find this program: %s\n", ec.message().c_str());
+        return 1;
+    }
+    so.settingsFile = o.settingsFile;
+    return lab::MergeShards(o.merge, so);
+}
+
+// The engine's options for the command line. A recording reads its frame times off a stepped
+// clock (the real one's, or the test's --lab-steps), so that its replay reads the very same times
+// back; a --fast recording runs on the virtual clock. A replay runs on the recording's clock,
+// paced unless --fast.
+engine::EngineOptions MakeEngineOptions(const Options& o, const lab::Replay& replay) {
+    engine::EngineOptions eo;
+    eo.headless = o.headless;
+    eo.targetFrameRate = o.fast ? 0 : 60;
+    eo.virtualClock = o.fast;
+    eo.drawEvery = o.drawEvery;
+    if (!o.replay.empty()) {
+        if (replay.steps.empty()) eo.clock = std::make_shared<engine::VirtualClock>(replay.frameSeconds);
+        else eo.clock = std::make_shared<engine::SteppedClock>(replay.steps, !o.fast);
+    } else if (!o.labSteps.empty()) {
+        std::vector<std::uint32_t> steps;
+        while (steps.size() < (1u << 17)) steps.insert(steps.end(), o.labSteps.begin(), o.labSteps.end());
+        eo.clock = std::make_shared<engine::SteppedClock>(std::move(steps), false);
+    } else if (!o.record.empty() && !o.fast) {
+        eo.clock = std::make_shared<engine::SteppedClock>();
+    }
+    return eo;
+}
+
+// The game's window on the engine, with the screenshot request of --screenshot; nullptr (after
+// the message) when no window can be opened.
+std::unique_ptr<engine::Window> OpenWindow(const Options& o, engine::Engine& engine) {
+    std::unique_ptr<engine::Window> window;
+    try {
+        engine::WindowOptions wo;
+        wo.width = engine::Settings::GetInt("window.width", 540);
+        wo.height = engine::Settings::GetInt("window.height", 960);
+        window = std::make_unique<engine::Window>(wo);
+    } catch (const engine::WindowError& e) {
+        std::fprintf(stderr, "hideandseek: %s (try --headless)\n", e.what());
+        return nullptr;
+    }
+    window->Attach(engine);
+    if (!o.screenshot.empty()) {
+        const std::uint64_t shotFrame = o.frames;
+        engine::Window* w = window.get();
+        const std::string path = o.screenshot;
+        engine.AddHook(engine::Engine::Phase::Input, engine::Engine::HookSlot::FrameRequests, [w, shotFrame, path] {
+            if (engine::Time::frameCount() == shotFrame) w->RequestScreenshot(path);
+        });
+    }
+    return window;
+}
+
+// The driver (when the command line runs the games) and the tracker that follows every game of
+// the program, however it is started: its seed, its digest, its recording or replay. The driver
+// comes first: every frame its Update (the bot's stick) runs before the tracker's (the recording
+// of it).
+void FollowGames(const Options& o, const std::optional<std::uint64_t>& seed, const lab::Replay& replay,
+                 bool* recordFailed) {
+    autoplay::GameDriver* driver = nullptr;
+    if (!o.replay.empty()) {
+        autoplay::GameDriver::Options d;
+        d.games = 1;
+        d.mode = replay.mode;
+        d.level = replay.level;
+        d.waitForKit = false;
+        d.replaying = true;
+        driver = autoplay::GameDriver::Create(d);
+    } else if (o.autoplay || o.games > 0 || !o.mode.empty() || o.level) {
+        autoplay::GameDriver::Options d;
+        d.autoplay = o.autoplay;
+        d.games = o.games;
+        d.mode = o.mode;
+        d.level = o.level;
+        d.seed = seed;
+        d.labLines = o.labWorker;
+        d.standStill = o.labStill;
+        if (o.bot == "novice") d.skill = autoplay::AutoplayBot::Skill::Novice;
+        // A recorded game starts on the same frame as its replay will, and a lab game on the
+        // same frame on every run: no waiting in real time.
+        if (!o.record.empty() || o.labWorker) d.waitForKit = false;
+        driver = autoplay::GameDriver::Create(d);
+    }
+    if (!o.demo.empty()) return;
+    lab::GameTracker::Options t;
+    t.seed = seed;
+    t.record = o.record;
+    t.recordFailed = recordFailed;
+    t.replay = o.replay.empty() ? nullptr : &replay;
+    lab::GameTracker* tracker = lab::GameTracker::Create(t);
+    if (driver) driver->Follow(*tracker);
+}
+
+// What the game's run opens around its engine (the log file, the quit signals, the preference
+// store) is closed however the run ends, a failed window included.
+struct RunScope {
+    explicit RunScope(const std::string& dataDir) {
+        engine::Log::OpenFile(dataDir);
+        // From here on a quit signal runs the normal quit path.
+        engine::QuitSignals::Install();
+    }
+    ~RunScope() {
+        engine::PlayerPrefs::Close();
+        engine::Log::CloseFile();
+        engine::QuitSignals::Uninstall();
+    }
+    RunScope(const RunScope&) = delete;
+    RunScope& operator=(const RunScope&) = delete;
+};
+
+// The game itself (also its demos, recordings and replays): the engine, the window unless
+// --headless, the scenes and the frames until quit or the command line's limit.
+int RunGame(const Options& o) {
     // A replay is read before anything starts: another version's or a damaged file is refused.
     lab::Replay replay;
     if (!o.replay.empty()) {
@@ -190,7 +308,7 @@ int RunApp(const Options& o) {
             return 2;
         }
     }
-    // A recording that could not be written is found out now, not after the game.
+    // A recording or a picture that could not be written is found out now, not after the game.
     if (!o.record.empty())
         if (const std::string why = lab::ReplayTargetProblem(o.record); !why.empty()) {
             std::fprintf(stderr, "hideandseek: --record: %s: %s\n", o.record.c_str(), why.c_str());
@@ -218,30 +336,11 @@ int RunApp(const Options& o) {
         return 1;
     }
     engine::Application::SetPersistentDataPath(dataDir);
-    engine::Log::OpenFile(dataDir);
     engine::Random::InitState(seed ? *seed : std::random_device{}());
 
-    // From here on a quit signal runs the normal quit path below.
-    engine::QuitSignals::Install();
-    engine::EngineOptions eo;
-    eo.headless = o.headless;
-    eo.targetFrameRate = o.fast ? 0 : 60;
-    eo.virtualClock = o.fast;
-    eo.drawEvery = o.drawEvery;
-    // A recording reads its frame times off a stepped clock (the real one's, or the test's
-    // --lab-steps), so that its replay reads the very same times back; a --fast recording runs on
-    // the virtual clock. A replay runs on the recording's clock, paced unless --fast.
-    if (!o.replay.empty()) {
-        if (replay.steps.empty()) eo.clock = std::make_shared<engine::VirtualClock>(replay.frameSeconds);
-        else eo.clock = std::make_shared<engine::SteppedClock>(replay.steps, !o.fast);
-    } else if (!o.labSteps.empty()) {
-        std::vector<std::uint32_t> steps;
-        while (steps.size() < (1u << 17)) steps.insert(steps.end(), o.labSteps.begin(), o.labSteps.end());
-        eo.clock = std::make_shared<engine::SteppedClock>(std::move(steps), false);
-    } else if (!o.record.empty() && !o.fast) {
-        eo.clock = std::make_shared<engine::SteppedClock>();
-    }
+    const engine::EngineOptions eo = MakeEngineOptions(o, replay);
     engine::Engine engine(eo);
+    RunScope scope(dataDir);  // closed before the engine goes
     engine::Application::SetTargetFrameRate(eo.targetFrameRate);
     engine::PlayerPrefs::Open(dataDir + "/prefs.sqlite");
 
@@ -249,24 +348,8 @@ int RunApp(const Options& o) {
     if (!o.replay.empty() && o.headless) engine::Screen::SetSize(replay.screen.x, replay.screen.y);
     std::unique_ptr<engine::Window> window;
     if (!o.headless) {
-        try {
-            engine::WindowOptions wo;
-            wo.width = engine::Settings::GetInt("window.width", 540);
-            wo.height = engine::Settings::GetInt("window.height", 960);
-            window = std::make_unique<engine::Window>(wo);
-        } catch (const engine::WindowError& e) {
-            std::fprintf(stderr, "hideandseek: %s (try --headless)\n", e.what());
-            return 1;
-        }
-        window->Attach(engine);
-        if (!o.screenshot.empty()) {
-            const std::uint64_t shotFrame = o.frames;
-            engine::Window* w = window.get();
-            const std::string path = o.screenshot;
-            engine.AddHook(engine::Engine::Phase::Input, engine::Engine::HookSlot::FrameRequests, [w, shotFrame, path] {
-                if (engine::Time::frameCount() == shotFrame) w->RequestScreenshot(path);
-            });
-        }
+        window = OpenWindow(o, engine);
+        if (!window) return 1;
     }
 
     // Drawing (a null renderer without a window) and the UI's layout and pointer events.
@@ -275,45 +358,10 @@ int RunApp(const Options& o) {
 
     scenes::RegisterScenes();
     // A lab worker playing a file that is not shipped: it stands in for the level played.
-    if (!o.levelFile.empty()) level::RegisterLevelScene(SceneNames::LevelPrefix + std::to_string(o.level ? *o.level : 1), o.levelFile);
-    // The driver (when the command line runs the games) comes first: every frame its Update
-    // (the bot's stick) runs before the tracker's (the recording of it).
-    autoplay::GameDriver* driver = nullptr;
-    if (!o.replay.empty()) {
-        autoplay::GameDriver::Options d;
-        d.games = 1;
-        d.mode = replay.mode;
-        d.level = replay.level;
-        d.waitForKit = false;
-        d.replaying = true;
-        driver = autoplay::GameDriver::Create(d);
-    } else if (o.autoplay || o.games > 0 || !o.mode.empty() || o.level) {
-        autoplay::GameDriver::Options d;
-        d.autoplay = o.autoplay;
-        d.games = o.games;
-        d.mode = o.mode;
-        d.level = o.level;
-        d.seed = seed;
-        d.labLines = o.labWorker;
-        d.standStill = o.labStill;
-        if (o.bot == "novice") d.skill = autoplay::AutoplayBot::Skill::Novice;
-        // A recorded game starts on the same frame as its replay will, and a lab game on the
-        // same frame on every run: no waiting in real time.
-        if (!o.record.empty() || o.labWorker) d.waitForKit = false;
-        driver = autoplay::GameDriver::Create(d);
-    }
-    // Every game of the program is followed, however it is started: its seed, its digest, its
-    // recording or replay.
+    if (!o.levelFile.empty())
+        level::RegisterLevelScene(SceneNames::LevelPrefix + std::to_string(o.level ? *o.level : 1), o.levelFile);
     bool recordFailed = false;
-    if (o.demo.empty()) {
-        lab::GameTracker::Options t;
-        t.seed = seed;
-        t.record = o.record;
-        t.recordFailed = &recordFailed;
-        t.replay = o.replay.empty() ? nullptr : &replay;
-        lab::GameTracker* tracker = lab::GameTracker::Create(t);
-        if (driver) driver->Follow(*tracker);
-    }
+    FollowGames(o, seed, replay, &recordFailed);
     if (o.demo == "ui") {
         RegisterUiDemo();
         engine::SceneManager::LoadScene(SceneNames::UiDemo);
@@ -330,13 +378,27 @@ int RunApp(const Options& o) {
 
     const bool shotFailed = window && window->screenshotFailures() > 0;
     if (window) window->Detach();
-    window.reset();
-    engine::PlayerPrefs::Close();
-    engine::Log::CloseFile();
-    engine::QuitSignals::Uninstall();
     if (recordFailed) std::fprintf(stderr, "hideandseek: --record: the replay could not be written (see the log)\n");
     if (shotFailed) std::fprintf(stderr, "hideandseek: --screenshot: the picture could not be written (see the log)\n");
     return recordFailed || shotFailed ? 1 : 0;
+}
+
+}  // namespace
+
+int RunApp(const Options& o) {
+    if (!LoadSettings(o)) return 2;
+    if (!CheckSkinCatalogue()) return 2;
+    if (const int rc = FindLevels(); rc != 0) return rc;
+    if (const int refused = CheckDemo(o)) return refused;
+    if (o.labPicture >= 0) return DrawLabPicture(o);
+    if (o.simulate > 0) return RunBalanceLab(o);
+    if (!o.merge.empty()) return MergeLabShards(o);
+    // The level tools run on their own: no data folder, no game scenes.
+    if (o.checkLevels) return level::CheckLevels(stdout, o.checkFiles);
+    if (o.generateLevel) return level::GenerateLevelFile(*o.seed, o.out, stdout);
+    if (!o.viewLevel.empty())
+        return level::ViewLevel({o.viewLevel, o.screenshot, o.frames, o.headless, o.drawEvery});
+    return RunGame(o);
 }
 
 }  // namespace app

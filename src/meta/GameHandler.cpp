@@ -19,13 +19,13 @@ void GameHandler::Start() {
 }
 
 engine::Routine GameHandler::InitializeGame() {
-    // 1. The bar, the telemetry kit, the play counter.
+    // The loading bar starts, then the telemetry kit; the play counter is read.
     if (auto* splash = SplashCanvasController::Instance()) splash->StartLoading();
     OrvaneMain::Init();
     _playCount = engine::PlayerPrefs::GetInt(KEY_PLAY_COUNT, 0);
     co_await engine::WaitForSeconds{0.5};
 
-    // 2. The home scene loads in the background, held back until the bar is full.
+    // The home scene loads in the background, held back until the bar is full.
     std::shared_ptr<engine::AsyncOperation> load;
     if (engine::SceneManager::Instance().builders.count(SceneNames::Home)) {
         load = engine::SceneManager::LoadSceneAsync(SceneNames::Home);
@@ -36,7 +36,7 @@ engine::Routine GameHandler::InitializeGame() {
     MetaAds::InitializeAnalytics();
     if (auto* splash = SplashCanvasController::Instance()) splash->SetMaxProgress(0.6f);
 
-    // 3. A few seconds for the ad mediation to come up.
+    // The ad mediation gets a few seconds to come up.
     float waited = 0.0f;
     while (!MetaAds::IsInitialized() && waited < kAdsWaitSeconds) {
         waited += engine::Time::deltaTime();
@@ -44,7 +44,7 @@ engine::Routine GameHandler::InitializeGame() {
     }
     if (auto* splash = SplashCanvasController::Instance()) splash->SetMaxProgress(0.8f);
 
-    // 5. Activate once the scene is loaded and the bar has run full.
+    // The home scene is activated once it is loaded and the bar has run full.
     while (load && !load->isDone()) {
         if (load->progress() >= 0.9f) {
             if (auto* splash = SplashCanvasController::Instance()) splash->SetMaxProgress(1.0f);

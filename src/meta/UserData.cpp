@@ -3,10 +3,22 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/PlayerPrefs.h"
 
 using engine::PlayerPrefs;
+
+namespace {
+// The profile's events are heard by the objects of a run: the next engine starts without them.
+[[maybe_unused]] const bool g_clearedAtStop = (engine::Engine::ClearAtStop([] {
+    UserData::OnUserMoneyChange.Clear();
+    UserData::OnSoundStatusChange.Clear();
+    UserData::OnUsernameChange.Clear();
+    UserData::OnUserSkinHideChange.Clear();
+    UserData::OnUserSkinSeekChange.Clear();
+}), true);
+}  // namespace
 
 std::string UserData::UserName() { return PlayerPrefs::GetString(KEY_USERNAME, "Player1"); }
 void UserData::SetUserName(const std::string& value) {

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "engine/core/Application.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/PlayerPrefs.h"
 #include "platform/notifications/LocalNotifications.h"
@@ -13,6 +14,10 @@
 namespace {
 
 using platform::LocalNotifications;
+
+// The notifications handed over so far belong to a run: the next engine starts without them.
+[[maybe_unused]] const bool g_clearedAtStop =
+    (engine::Engine::ClearAtStop([] { NotificationHandler::Handled_Ids.clear(); }), true);
 
 void EnsureOpen() {
     if (!LocalNotifications::isOpen())

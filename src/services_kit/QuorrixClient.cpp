@@ -2,6 +2,7 @@
 
 #include <future>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "platform/os/OsServices.h"
 #include "services_kit/ConnectionHandler.h"
@@ -28,6 +29,14 @@ bool Ready(const std::future<T>& f) {
     const std::future_status status = f.wait_for(std::chrono::seconds(0));
     return status == std::future_status::ready || status == std::future_status::deferred;
 }
+
+// Work in flight, the answers and their listeners belong to a run: the next engine starts
+// without them.
+[[maybe_unused]] const bool g_clearedAtStop = (engine::Engine::ClearAtStop([] {
+    QuorrixClient::Shutdown();
+    QuorrixClient::OnAdLoaded.Clear();
+    QuorrixClient::currentRequest = {};
+}), true);
 
 }  // namespace
 

@@ -92,7 +92,6 @@ protected:
           "analytics": {"dependencyCheckSeconds": 0.05, "mediationPlatformName": "test_mediation",
                         "appOpenNetworkName": "test_appopen"}
         })"));
-        platform::EventJournal::Shared().Clear();
     }
     ~AdsTest() override {
         platform::AdMediation::SetFactory({});

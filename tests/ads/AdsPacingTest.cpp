@@ -75,9 +75,16 @@ TEST_F(AdsPacingTest, ADestroyedPickupLeavesTheBroadcasts) {
     ControllerWithFake();
     AddPickups();
     engine::Object::Destroy(pickups[2]->gameObject());
+    // A pickup whose object was never active (a level offering it while no ad was loaded) gets
+    // no OnDestroy, and still leaves.
+    engine::GameObject* hidden = engine::GameObject::Create("AdSeeAll");
+    hidden->SetActive(false);
+    hidden->AddComponent<AdShield>()->InitialzeAd();
+    engine::Object::Destroy(hidden);
     eng.Step();
     pickups.pop_back();
     EXPECT_EQ(AdsManager::OnRewardAdsLoaded.size(), 2u);
+    AdsManager::OnRewardAdsLoaded.Invoke();  // reaches only the live ones
     for (AdsBase* p : pickups) p->ClearListener();
     EXPECT_TRUE(AdsManager::OnRewardAdsLoaded.empty());
     EXPECT_TRUE(AdsManager::OnRewardAdsNotLoaded.empty());

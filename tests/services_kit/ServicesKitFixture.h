@@ -45,10 +45,8 @@ protected:
         engine::PlayerPrefs::DeleteAll();
         platform::OsServices::SetUrlOpener([this](const std::string& url) { opened.push_back(url); });
         NotificationHandler::Now = [] { return NotificationHandler::Clock::now(); };
-        NotificationHandler::Handled_Ids.clear();
     }
     ~ServicesKitTest() override {
-        QuorrixClient::Shutdown();
         platform::LocalNotifications::Close();
         platform::OsServices::SetUrlOpener(nullptr);
         engine::PlayerPrefs::DeleteAll();

@@ -8,6 +8,7 @@
 #include <ctime>
 #include <string>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "support/LogCapture.h"
 #include "telemetry/core/AggregateException.h"
@@ -58,7 +59,8 @@ TEST(FreezePreventor, GivesUpAfterAboutOneSecondWithTheLabel) {
 
 TEST(FreezePreventor, StopsWaitingOnceTheKitIsShuttingDown) {
     // At app quit the main thread no longer serves hand-offs: a waiting kit thread gives up
-    // at its first poll instead of holding the exit for a second.
+    // at its first poll instead of holding the exit for a second. The engine's stop ends it.
+    engine::Engine eng;
     OrvaneThreadUtils::Shutdown();
     int polls = 0;
     try {

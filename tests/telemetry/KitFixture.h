@@ -1,6 +1,7 @@
 #pragma once
 // A headless engine on the real clock (the kit's workers live in real time) with the kit's
-// dispatcher in place, a log capture, and helpers to run frames until something happens.
+// dispatcher in place, a fresh memory-only preference store, a log capture, and helpers to run
+// frames until something happens.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/PlayerPrefs.h"
 #include "engine/core/Settings.h"
 #include "support/LogCapture.h"
 #include "telemetry/core/OrvaneSceneObjectUtils.h"
@@ -24,6 +26,7 @@ class KitTest : public ::testing::Test {
 protected:
     KitTest() {
         engine::Log::SetStderrLevel(engine::LogLevel::Exception);
+        engine::PlayerPrefs::DeleteAll();
         // Every host on a closed loopback port unless a test points it at a backend.
         UseHost("http://127.0.0.1:9");
     }

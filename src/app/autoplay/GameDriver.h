@@ -64,8 +64,6 @@ public:
     void Update() override;
     void OnDestroy() override;
 
-    int GamesFinished() const { return _finished; }
-
 private:
     void OnHome();
     void OnGameplay();

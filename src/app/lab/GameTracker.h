@@ -65,8 +65,6 @@ public:
 
     // From a game's start (a mode button at home, or the lose panel's restart) to its end.
     bool Started() const { return _started; }
-    // From its first frame of play to its end.
-    bool Playing() const { return _playing; }
     std::uint64_t CurrentSeed() const { return _gameSeed; }
     int GamesEnded() const { return _ended; }
     const GameEnd& LastGame() const { return _last; }

@@ -11,6 +11,7 @@
 #include "app/level/LevelScenery.h"
 #include "app/level/LevelValidator.h"
 #include "engine/anim/CharacterRig.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefabs.h"
@@ -43,6 +44,9 @@ LevelRootHook& RootHook() {
     static LevelRootHook hook;
     return hook;
 }
+
+// The hook is set by a run's scene registration: the next engine starts without it.
+[[maybe_unused]] const bool g_clearedAtStop = (engine::Engine::ClearAtStop([] { RootHook() = nullptr; }), true);
 
 glm::quat Yaw(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)); }
 glm::vec3 Ground(glm::vec2 p, float y = 0.0f) { return {p.x, y, p.y}; }
@@ -128,6 +132,175 @@ GameObject* Group(GameObject* root, const char* name) { return GameObject::Creat
 void SetMaterialColor(GameObject* go, engine::Color color) {
     for (auto* r : go->GetComponentsInChildren<engine::MeshRenderer>(true))
         if (r->sharedMaterial()) r->material()->SetColor(color);
+}
+
+// --- The level's elements, one group each under the root -----------------------------------
+
+// The floor and the room tints on it.
+void BuildFloorAndRooms(GameObject* root, const LevelData& L) {
+    Visual(root->transform(), "Floor", engine::MeshBuilder::UnitBox(), L.colors.floor, {0, -0.05f, 0},
+           {L.floorSize.x, 0.1f, L.floorSize.y});
+    GameObject* rooms = Group(root, "Rooms");
+    for (const RoomDef& r : L.rooms) {
+        const glm::vec2 c = (r.min + r.max) * 0.5f, s = r.max - r.min;
+        Visual(rooms->transform(), r.name, engine::MeshBuilder::UnitBox(), r.color, {c.x, 0.005f, c.y}, {s.x, 0.01f, s.y});
+    }
+
+}
+
+void BuildWalls(GameObject* root, const LevelData& L) {
+    GameObject* walls = Group(root, "Walls");
+    auto wallMat = engine::Material::Lit(L.colors.wall);
+    for (std::size_t i = 0; i < L.walls.size(); ++i) {
+        const WallBox b = ToBox(L.walls[i]);
+        GameObject* go = Make(kWallPrefab, walls->transform());
+        go->SetName("Wall " + std::to_string(i));
+        go->transform()->SetLocalPosition(b.center);
+        go->transform()->SetLocalRotation(Yaw(b.yaw));
+        go->transform()->SetLocalScale(b.halfExtents * 2.0f);
+        if (auto* box = go->GetComponent<engine::BoxCollider>()) box->SetSize(glm::vec3(1.0f));
+        if (auto* r = go->GetComponent<engine::MeshRenderer>()) r->SetSharedMaterial(wallMat);
+    }
+
+}
+
+void BuildDoors(GameObject* root, const LevelData& L) {
+    GameObject* doors = Group(root, "Doors");
+    for (std::size_t i = 0; i < L.doors.size(); ++i) {
+        const DoorDef& d = L.doors[i];
+        GameObject* go = Make(kDoorPrefab, doors->transform());
+        go->SetName("Door " + std::to_string(i));
+        go->transform()->SetLocalPosition(Ground(d.hinge));
+        go->transform()->SetLocalRotation(Yaw(d.yaw));
+        // The panel runs along local +x from the hinge: its box line is the door line.
+        if (auto* box = go->GetComponent<engine::BoxCollider>()) {
+            box->SetCenter({d.width * 0.5f, d.height * 0.5f, 0});
+            box->SetSize({d.width, d.height, kDoorThickness});
+        }
+        if (Transform* panel = go->transform()->Find("Panel")) {
+            panel->SetLocalPosition({d.width * 0.5f, d.height * 0.5f, 0});
+            panel->SetLocalScale({d.width - 0.04f, d.height, kDoorThickness});
+            SetMaterialColor(panel->gameObject(), L.colors.door);
+        }
+        go->AddComponent<DoorSetup>()->def = d;
+    }
+
+}
+
+void BuildPuddles(GameObject* root, const LevelData& L) {
+    GameObject* puddles = Group(root, "Puddles");
+    for (std::size_t i = 0; i < L.puddles.size(); ++i) {
+        const PuddleDef& p = L.puddles[i];
+        GameObject* go = Make(kPuddlePrefab, puddles->transform());
+        go->SetName("Puddle " + std::to_string(i));
+        go->SetTag("Puddle");
+        go->SetLayer(engine::LayerMask::Puddle);
+        go->transform()->SetLocalPosition(Ground(p.center));
+        if (auto* box = go->GetComponent<engine::BoxCollider>()) {
+            box->SetTrigger(true);
+            box->SetCenter({0, kPuddleHeight * 0.5f, 0});
+            box->SetSize({p.size.x, kPuddleHeight, p.size.y});
+        }
+        if (Transform* water = go->transform()->Find("Water")) {
+            water->SetLocalScale({p.size.x, 1, p.size.y});
+            SetMaterialColor(water->gameObject(), L.colors.puddle);
+        }
+    }
+
+}
+
+void BuildCoins(GameObject* root, const LevelData& L) {
+    GameObject* coins = Group(root, "Coins");
+    for (std::size_t i = 0; i < L.coins.size(); ++i) {
+        GameObject* go = Make(kCoinPrefab, coins->transform());
+        go->SetName("Coin " + std::to_string(i));
+        go->transform()->SetLocalPosition(Ground(L.coins[i].position, kCoinHeight));
+        go->AddComponent<CoinSetup>()->value = L.coins[i].value;
+        if (Transform* disc = go->transform()->Find("Disc")) SetMaterialColor(disc->gameObject(), L.colors.coin);
+    }
+
+}
+
+void BuildPickups(GameObject* root, const LevelData& L) {
+    GameObject* pickups = Group(root, "Pickups");
+    for (std::size_t i = 0; i < L.pickups.size(); ++i) {
+        const PickupDef& p = L.pickups[i];
+        GameObject* go = Make(kPickupPrefab, pickups->transform());
+        go->SetName(p.tag + " " + std::to_string(i));
+        go->SetTag(p.tag);
+        go->transform()->SetLocalPosition(Ground(p.position));
+        if (auto* sphere = go->GetComponent<engine::SphereCollider>()) {
+            sphere->SetTrigger(true);
+            sphere->SetRadius(kPickupRadius);
+            sphere->SetCenter({0, 0.6f, 0});
+        }
+        if (Transform* orb = go->transform()->Find("Orb")) SetMaterialColor(orb->gameObject(), PickupColor(p.tag));
+        auto* setup = go->AddComponent<PickupSetup>();
+        setup->tag = p.tag;
+        setup->list = p.list;
+    }
+
+}
+
+void BuildDecorations(GameObject* root, const LevelData& L) {
+    GameObject* decor = Group(root, "Decorations");
+    for (std::size_t i = 0; i < L.decorations.size(); ++i) {
+        const DecorDef& d = L.decorations[i];
+        GameObject* go = GameObject::Create(std::string(d.kind == DecorKind::Rug     ? "Rug "
+                                                        : d.kind == DecorKind::Plant ? "Plant "
+                                                                                     : "Furniture ") +
+                                                std::to_string(i),
+                                            decor->transform());
+        go->transform()->SetLocalPosition(Ground(d.center));
+        go->transform()->SetLocalRotation(Yaw(d.yaw));
+        switch (d.kind) {
+            case DecorKind::Rug:
+                Visual(go->transform(), "Rug", engine::MeshBuilder::UnitBox(), d.color, {0, 0.012f, 0},
+                       {d.size.x, 0.02f, d.size.z});
+                break;
+            case DecorKind::Plant: {
+                auto* box = go->AddComponent<engine::BoxCollider>();
+                box->SetCenter({0, d.size.y * 0.5f, 0});
+                box->SetSize(d.size);
+                Visual(go->transform(), "Pot", engine::MeshBuilder::UnitCylinder(), engine::ColorRGB(0xb8643c),
+                       {0, d.size.y * 0.2f, 0}, {d.size.x * 0.7f, d.size.y * 0.4f, d.size.z * 0.7f});
+                Visual(go->transform(), "Leaves", engine::MeshBuilder::UnitSphere(), d.color, {0, d.size.y * 0.65f, 0},
+                       {d.size.x, d.size.y * 0.7f, d.size.z});
+                break;
+            }
+            case DecorKind::Furniture: {
+                auto* box = go->AddComponent<engine::BoxCollider>();
+                box->SetCenter({0, d.size.y * 0.5f, 0});
+                box->SetSize(d.size);
+                Visual(go->transform(), "Body", engine::MeshBuilder::UnitBox(), d.color, {0, d.size.y * 0.5f, 0}, d.size);
+                break;
+            }
+        }
+    }
+
+}
+
+// The characters at their spawns, sized for the navigation mesh's agents.
+void BuildCharacters(GameObject* root, const LevelData& L, float agentRadius, float characterHeight) {
+    GameObject* characters = Group(root, "Characters");
+    const int seeker = SeekerSpawn(L);
+    for (std::size_t i = 0; i < L.spawns.size(); ++i) {
+        const SpawnDef& s = L.spawns[i];
+        GameObject* go = Make(kCharacterPrefab, characters->transform());
+        go->SetName("Character " + std::to_string(i));
+        go->transform()->SetLocalPosition(Ground(s.position));
+        go->transform()->SetLocalRotation(Yaw(s.yaw));
+        if (auto* cap = go->GetComponent<engine::CapsuleCollider>()) {
+            cap->SetRadius(agentRadius);
+            cap->SetHeight(characterHeight);
+            cap->SetCenter({0, characterHeight * 0.5f, 0});
+        }
+        if (auto* agent = go->GetComponent<engine::NavMeshAgent>()) agent->SetRadius(agentRadius);
+        auto* sp = go->AddComponent<SpawnPoint>();
+        sp->index = static_cast<int>(i);
+        sp->seeker = static_cast<int>(i) == seeker;
+    }
+
 }
 
 }  // namespace
@@ -238,149 +411,15 @@ GameObject* BuildLevel(CheckedLevel checked) {
     surface->Adopt(std::move(checked.mesh));
 
     BuildScenery(root, L);
-    // Floor and room tints.
-    GameObject* floor = Visual(root->transform(), "Floor", engine::MeshBuilder::UnitBox(), L.colors.floor,
-                               {0, -0.05f, 0}, {L.floorSize.x, 0.1f, L.floorSize.y});
-    (void)floor;
-    GameObject* rooms = Group(root, "Rooms");
-    for (const RoomDef& r : L.rooms) {
-        const glm::vec2 c = (r.min + r.max) * 0.5f, s = r.max - r.min;
-        Visual(rooms->transform(), r.name, engine::MeshBuilder::UnitBox(), r.color, {c.x, 0.005f, c.y}, {s.x, 0.01f, s.y});
-    }
-
-    GameObject* walls = Group(root, "Walls");
-    auto wallMat = engine::Material::Lit(L.colors.wall);
-    for (std::size_t i = 0; i < L.walls.size(); ++i) {
-        const WallBox b = ToBox(L.walls[i]);
-        GameObject* go = Make(kWallPrefab, walls->transform());
-        go->SetName("Wall " + std::to_string(i));
-        go->transform()->SetLocalPosition(b.center);
-        go->transform()->SetLocalRotation(Yaw(b.yaw));
-        go->transform()->SetLocalScale(b.halfExtents * 2.0f);
-        if (auto* box = go->GetComponent<engine::BoxCollider>()) box->SetSize(glm::vec3(1.0f));
-        if (auto* r = go->GetComponent<engine::MeshRenderer>()) r->SetSharedMaterial(wallMat);
-    }
-
-    GameObject* doors = Group(root, "Doors");
-    for (std::size_t i = 0; i < L.doors.size(); ++i) {
-        const DoorDef& d = L.doors[i];
-        GameObject* go = Make(kDoorPrefab, doors->transform());
-        go->SetName("Door " + std::to_string(i));
-        go->transform()->SetLocalPosition(Ground(d.hinge));
-        go->transform()->SetLocalRotation(Yaw(d.yaw));
-        // The panel runs along local +x from the hinge: its box line is the door line.
-        if (auto* box = go->GetComponent<engine::BoxCollider>()) {
-            box->SetCenter({d.width * 0.5f, d.height * 0.5f, 0});
-            box->SetSize({d.width, d.height, kDoorThickness});
-        }
-        if (Transform* panel = go->transform()->Find("Panel")) {
-            panel->SetLocalPosition({d.width * 0.5f, d.height * 0.5f, 0});
-            panel->SetLocalScale({d.width - 0.04f, d.height, kDoorThickness});
-            SetMaterialColor(panel->gameObject(), L.colors.door);
-        }
-        go->AddComponent<DoorSetup>()->def = d;
-    }
-
-    GameObject* puddles = Group(root, "Puddles");
-    for (std::size_t i = 0; i < L.puddles.size(); ++i) {
-        const PuddleDef& p = L.puddles[i];
-        GameObject* go = Make(kPuddlePrefab, puddles->transform());
-        go->SetName("Puddle " + std::to_string(i));
-        go->SetTag("Puddle");
-        go->SetLayer(engine::LayerMask::Puddle);
-        go->transform()->SetLocalPosition(Ground(p.center));
-        if (auto* box = go->GetComponent<engine::BoxCollider>()) {
-            box->SetTrigger(true);
-            box->SetCenter({0, kPuddleHeight * 0.5f, 0});
-            box->SetSize({p.size.x, kPuddleHeight, p.size.y});
-        }
-        if (Transform* water = go->transform()->Find("Water")) {
-            water->SetLocalScale({p.size.x, 1, p.size.y});
-            SetMaterialColor(water->gameObject(), L.colors.puddle);
-        }
-    }
-
-    GameObject* coins = Group(root, "Coins");
-    for (std::size_t i = 0; i < L.coins.size(); ++i) {
-        GameObject* go = Make(kCoinPrefab, coins->transform());
-        go->SetName("Coin " + std::to_string(i));
-        go->transform()->SetLocalPosition(Ground(L.coins[i].position, kCoinHeight));
-        go->AddComponent<CoinSetup>()->value = L.coins[i].value;
-        if (Transform* disc = go->transform()->Find("Disc")) SetMaterialColor(disc->gameObject(), L.colors.coin);
-    }
-
-    GameObject* pickups = Group(root, "Pickups");
-    for (std::size_t i = 0; i < L.pickups.size(); ++i) {
-        const PickupDef& p = L.pickups[i];
-        GameObject* go = Make(kPickupPrefab, pickups->transform());
-        go->SetName(p.tag + " " + std::to_string(i));
-        go->SetTag(p.tag);
-        go->transform()->SetLocalPosition(Ground(p.position));
-        if (auto* sphere = go->GetComponent<engine::SphereCollider>()) {
-            sphere->SetTrigger(true);
-            sphere->SetRadius(kPickupRadius);
-            sphere->SetCenter({0, 0.6f, 0});
-        }
-        if (Transform* orb = go->transform()->Find("Orb")) SetMaterialColor(orb->gameObject(), PickupColor(p.tag));
-        auto* setup = go->AddComponent<PickupSetup>();
-        setup->tag = p.tag;
-        setup->list = p.list;
-    }
-
-    GameObject* decor = Group(root, "Decorations");
-    for (std::size_t i = 0; i < L.decorations.size(); ++i) {
-        const DecorDef& d = L.decorations[i];
-        GameObject* go = GameObject::Create(std::string(d.kind == DecorKind::Rug     ? "Rug "
-                                                        : d.kind == DecorKind::Plant ? "Plant "
-                                                                                     : "Furniture ") +
-                                                std::to_string(i),
-                                            decor->transform());
-        go->transform()->SetLocalPosition(Ground(d.center));
-        go->transform()->SetLocalRotation(Yaw(d.yaw));
-        switch (d.kind) {
-            case DecorKind::Rug:
-                Visual(go->transform(), "Rug", engine::MeshBuilder::UnitBox(), d.color, {0, 0.012f, 0},
-                       {d.size.x, 0.02f, d.size.z});
-                break;
-            case DecorKind::Plant: {
-                auto* box = go->AddComponent<engine::BoxCollider>();
-                box->SetCenter({0, d.size.y * 0.5f, 0});
-                box->SetSize(d.size);
-                Visual(go->transform(), "Pot", engine::MeshBuilder::UnitCylinder(), engine::ColorRGB(0xb8643c),
-                       {0, d.size.y * 0.2f, 0}, {d.size.x * 0.7f, d.size.y * 0.4f, d.size.z * 0.7f});
-                Visual(go->transform(), "Leaves", engine::MeshBuilder::UnitSphere(), d.color, {0, d.size.y * 0.65f, 0},
-                       {d.size.x, d.size.y * 0.7f, d.size.z});
-                break;
-            }
-            case DecorKind::Furniture: {
-                auto* box = go->AddComponent<engine::BoxCollider>();
-                box->SetCenter({0, d.size.y * 0.5f, 0});
-                box->SetSize(d.size);
-                Visual(go->transform(), "Body", engine::MeshBuilder::UnitBox(), d.color, {0, d.size.y * 0.5f, 0}, d.size);
-                break;
-            }
-        }
-    }
-
+    BuildFloorAndRooms(root, L);
+    BuildWalls(root, L);
+    BuildDoors(root, L);
+    BuildPuddles(root, L);
+    BuildCoins(root, L);
+    BuildPickups(root, L);
+    BuildDecorations(root, L);
     // Characters last, so they wake on a mesh that is already in use.
-    GameObject* characters = Group(root, "Characters");
-    const int seeker = SeekerSpawn(L);
-    for (std::size_t i = 0; i < L.spawns.size(); ++i) {
-        const SpawnDef& s = L.spawns[i];
-        GameObject* go = Make(kCharacterPrefab, characters->transform());
-        go->SetName("Character " + std::to_string(i));
-        go->transform()->SetLocalPosition(Ground(s.position));
-        go->transform()->SetLocalRotation(Yaw(s.yaw));
-        if (auto* cap = go->GetComponent<engine::CapsuleCollider>()) {
-            cap->SetRadius(agentRadius);
-            cap->SetHeight(characterHeight);
-            cap->SetCenter({0, characterHeight * 0.5f, 0});
-        }
-        if (auto* agent = go->GetComponent<engine::NavMeshAgent>()) agent->SetRadius(agentRadius);
-        auto* sp = go->AddComponent<SpawnPoint>();
-        sp->index = static_cast<int>(i);
-        sp->seeker = static_cast<int>(i) == seeker;
-    }
+    BuildCharacters(root, L, agentRadius, characterHeight);
 
     if (RootHook()) RootHook()(*root, L);
     root->SetActive(true);

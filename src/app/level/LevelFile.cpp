@@ -161,151 +161,150 @@ public:
                             "pickups", "spawns", "decorations"});
         String(doc, "name", "", L.name, false);
         Number(doc, "duration", "", L.duration, true, 1.0f, 3600.0f);
+        ReadFloor(doc, L);
+        ReadColors(doc, L);
+        // Rooms after the floor: a room without a colour of its own takes the floor's.
+        Each(doc, "rooms", false, [&](const json& o, const std::string& p) { L.rooms.push_back(ReadRoom(o, p, L)); });
+        Each(doc, "walls", true, [&](const json& o, const std::string& p) { L.walls.push_back(ReadWall(o, p)); });
+        Each(doc, "doors", false, [&](const json& o, const std::string& p) { L.doors.push_back(ReadDoor(o, p)); });
+        Each(doc, "puddles", false, [&](const json& o, const std::string& p) { L.puddles.push_back(ReadPuddle(o, p)); });
+        Each(doc, "coins", true, [&](const json& o, const std::string& p) { L.coins.push_back(ReadCoin(o, p)); });
+        Each(doc, "pickups", true, [&](const json& o, const std::string& p) { L.pickups.push_back(ReadPickup(o, p)); });
+        Each(doc, "spawns", true, [&](const json& o, const std::string& p) { L.spawns.push_back(ReadSpawn(o, p)); });
+        Each(doc, "decorations", false,
+             [&](const json& o, const std::string& p) { L.decorations.push_back(ReadDecoration(o, p)); });
+    }
 
-        if (const auto f = doc.find("floor"); f == doc.end() || !f->is_object()) {
+private:
+    // Calls `read` with every object of the list under `key` and its path ("walls[3]"); an item
+    // that is not an object is an issue and skipped.
+    template <class F>
+    void Each(const json& doc, const char* key, bool required, F read) {
+        const json* a = Array(doc, key, required);
+        if (!a) return;
+        for (std::size_t i = 0; i < a->size(); ++i) {
+            const std::string p = Index(key, i);
+            if (Object((*a)[i], p)) read((*a)[i], p);
+        }
+    }
+
+    void ReadFloor(const json& doc, LevelData& L) {
+        const auto f = doc.find("floor");
+        if (f == doc.end() || !f->is_object()) {
             Issue("floor", f == doc.end() ? "missing" : "expected an object");
-        } else {
-            CheckKeys(*f, "floor", {"size", "color"});
-            if (Vec2(*f, "size", "floor", L.floorSize) && (L.floorSize.x <= 0 || L.floorSize.y <= 0))
-                Issue("floor.size", "expected sizes above 0");
-            Color(*f, "color", "floor", L.colors.floor);
+            return;
         }
-        if (const auto c = doc.find("colors"); c != doc.end()) {
-            if (!c->is_object()) {
-                Issue("colors", "expected an object");
-            } else {
-                CheckKeys(*c, "colors", {"wall", "door", "puddle", "coin", "grass", "pavement", "fence"});
-                Color(*c, "wall", "colors", L.colors.wall);
-                Color(*c, "door", "colors", L.colors.door);
-                Color(*c, "puddle", "colors", L.colors.puddle);
-                Color(*c, "coin", "colors", L.colors.coin);
-                Color(*c, "grass", "colors", L.colors.grass);
-                Color(*c, "pavement", "colors", L.colors.pavement);
-                Color(*c, "fence", "colors", L.colors.fence);
-            }
+        CheckKeys(*f, "floor", {"size", "color"});
+        if (Vec2(*f, "size", "floor", L.floorSize) && (L.floorSize.x <= 0 || L.floorSize.y <= 0))
+            Issue("floor.size", "expected sizes above 0");
+        Color(*f, "color", "floor", L.colors.floor);
+    }
+
+    void ReadColors(const json& doc, LevelData& L) {
+        const auto c = doc.find("colors");
+        if (c == doc.end()) return;
+        if (!c->is_object()) {
+            Issue("colors", "expected an object");
+            return;
         }
+        CheckKeys(*c, "colors", {"wall", "door", "puddle", "coin", "grass", "pavement", "fence"});
+        Color(*c, "wall", "colors", L.colors.wall);
+        Color(*c, "door", "colors", L.colors.door);
+        Color(*c, "puddle", "colors", L.colors.puddle);
+        Color(*c, "coin", "colors", L.colors.coin);
+        Color(*c, "grass", "colors", L.colors.grass);
+        Color(*c, "pavement", "colors", L.colors.pavement);
+        Color(*c, "fence", "colors", L.colors.fence);
+    }
 
-        if (const json* a = Array(doc, "rooms", false))
-            for (std::size_t i = 0; i < a->size(); ++i) {
-                const json& r = (*a)[i];
-                const std::string p = Index("rooms", i);
-                if (!Object(r, p)) continue;
-                CheckKeys(r, p, {"name", "min", "max", "color"});
-                RoomDef d;
-                String(r, "name", p, d.name);
-                const bool ok = Vec2(r, "min", p, d.min) & Vec2(r, "max", p, d.max);
-                if (ok && (d.max.x <= d.min.x || d.max.y <= d.min.y)) Issue(p, "max must lie above min on both axes");
-                d.color = L.colors.floor;
-                Color(r, "color", p, d.color);
-                L.rooms.push_back(d);
-            }
+    RoomDef ReadRoom(const json& r, const std::string& p, const LevelData& L) {
+        CheckKeys(r, p, {"name", "min", "max", "color"});
+        RoomDef d;
+        String(r, "name", p, d.name);
+        const bool ok = Vec2(r, "min", p, d.min) & Vec2(r, "max", p, d.max);
+        if (ok && (d.max.x <= d.min.x || d.max.y <= d.min.y)) Issue(p, "max must lie above min on both axes");
+        d.color = L.colors.floor;
+        Color(r, "color", p, d.color);
+        return d;
+    }
 
-        if (const json* a = Array(doc, "walls", true))
-            for (std::size_t i = 0; i < a->size(); ++i) {
-                const json& w = (*a)[i];
-                const std::string p = Index("walls", i);
-                if (!Object(w, p)) continue;
-                CheckKeys(w, p, {"from", "to", "thickness", "height"});
-                WallDef d;
-                const bool ok = Vec2(w, "from", p, d.from) & Vec2(w, "to", p, d.to);
-                Number(w, "thickness", p, d.thickness, false, 0.05f, 5.0f);
-                Number(w, "height", p, d.height, false, 0.2f, 10.0f);
-                if (ok && glm::length(d.to - d.from) < 0.05f) Issue(p, "from and to are the same point");
-                L.walls.push_back(d);
-            }
+    WallDef ReadWall(const json& w, const std::string& p) {
+        CheckKeys(w, p, {"from", "to", "thickness", "height"});
+        WallDef d;
+        const bool ok = Vec2(w, "from", p, d.from) & Vec2(w, "to", p, d.to);
+        Number(w, "thickness", p, d.thickness, false, 0.05f, 5.0f);
+        Number(w, "height", p, d.height, false, 0.2f, 10.0f);
+        if (ok && glm::length(d.to - d.from) < 0.05f) Issue(p, "from and to are the same point");
+        return d;
+    }
 
-        if (const json* a = Array(doc, "doors", false))
-            for (std::size_t i = 0; i < a->size(); ++i) {
-                const json& o = (*a)[i];
-                const std::string p = Index("doors", i);
-                if (!Object(o, p)) continue;
-                CheckKeys(o, p, {"hinge", "width", "yaw", "height", "angleOffset", "lerpFactor", "speedFading"});
-                DoorDef d;
-                Vec2(o, "hinge", p, d.hinge);
-                Number(o, "width", p, d.width, true, 0.5f, 6.0f);
-                Number(o, "yaw", p, d.yaw, false, -360.0f, 360.0f);
-                Number(o, "height", p, d.height, false, 0.5f, 6.0f);
-                Number(o, "angleOffset", p, d.angleOffset, true, -180.0f, 180.0f);
-                Number(o, "lerpFactor", p, d.lerpFactor, true, 0.0f, 100.0f);
-                Number(o, "speedFading", p, d.speedFading, true, 0.0f, 1.0f);
-                L.doors.push_back(d);
-            }
+    DoorDef ReadDoor(const json& o, const std::string& p) {
+        CheckKeys(o, p, {"hinge", "width", "yaw", "height", "angleOffset", "lerpFactor", "speedFading"});
+        DoorDef d;
+        Vec2(o, "hinge", p, d.hinge);
+        Number(o, "width", p, d.width, true, 0.5f, 6.0f);
+        Number(o, "yaw", p, d.yaw, false, -360.0f, 360.0f);
+        Number(o, "height", p, d.height, false, 0.5f, 6.0f);
+        Number(o, "angleOffset", p, d.angleOffset, true, -180.0f, 180.0f);
+        Number(o, "lerpFactor", p, d.lerpFactor, true, 0.0f, 100.0f);
+        Number(o, "speedFading", p, d.speedFading, true, 0.0f, 1.0f);
+        return d;
+    }
 
-        if (const json* a = Array(doc, "puddles", false))
-            for (std::size_t i = 0; i < a->size(); ++i) {
-                const json& o = (*a)[i];
-                const std::string p = Index("puddles", i);
-                if (!Object(o, p)) continue;
-                CheckKeys(o, p, {"center", "size"});
-                PuddleDef d;
-                Vec2(o, "center", p, d.center);
-                if (Vec2(o, "size", p, d.size) && (d.size.x <= 0 || d.size.y <= 0)) Issue(Join(p, "size"), "expected sizes above 0");
-                L.puddles.push_back(d);
-            }
+    PuddleDef ReadPuddle(const json& o, const std::string& p) {
+        CheckKeys(o, p, {"center", "size"});
+        PuddleDef d;
+        Vec2(o, "center", p, d.center);
+        if (Vec2(o, "size", p, d.size) && (d.size.x <= 0 || d.size.y <= 0)) Issue(Join(p, "size"), "expected sizes above 0");
+        return d;
+    }
 
-        if (const json* a = Array(doc, "coins", true))
-            for (std::size_t i = 0; i < a->size(); ++i) {
-                const json& o = (*a)[i];
-                const std::string p = Index("coins", i);
-                if (!Object(o, p)) continue;
-                CheckKeys(o, p, {"position", "value"});
-                CoinDef d;
-                Vec2(o, "position", p, d.position);
-                if (const auto v = o.find("value"); v != o.end()) {
-                    if (!v->is_number_integer() || v->get<long long>() < 1 || v->get<long long>() > 1000)
-                        Issue(Join(p, "value"), "expected a whole number from 1 to 1000");
-                    else
-                        d.value = v->get<int>();
-                }
-                L.coins.push_back(d);
-            }
+    CoinDef ReadCoin(const json& o, const std::string& p) {
+        CheckKeys(o, p, {"position", "value"});
+        CoinDef d;
+        Vec2(o, "position", p, d.position);
+        if (const auto v = o.find("value"); v != o.end()) {
+            if (!v->is_number_integer() || v->get<long long>() < 1 || v->get<long long>() > 1000)
+                Issue(Join(p, "value"), "expected a whole number from 1 to 1000");
+            else
+                d.value = v->get<int>();
+        }
+        return d;
+    }
 
-        if (const json* a = Array(doc, "pickups", true))
-            for (std::size_t i = 0; i < a->size(); ++i) {
-                const json& o = (*a)[i];
-                const std::string p = Index("pickups", i);
-                if (!Object(o, p)) continue;
-                CheckKeys(o, p, {"tag", "list", "position"});
-                PickupDef d;
-                String(o, "tag", p, d.tag);
-                String(o, "list", p, d.list);
-                Vec2(o, "position", p, d.position);
-                L.pickups.push_back(d);
-            }
+    PickupDef ReadPickup(const json& o, const std::string& p) {
+        CheckKeys(o, p, {"tag", "list", "position"});
+        PickupDef d;
+        String(o, "tag", p, d.tag);
+        String(o, "list", p, d.list);
+        Vec2(o, "position", p, d.position);
+        return d;
+    }
 
-        if (const json* a = Array(doc, "spawns", true))
-            for (std::size_t i = 0; i < a->size(); ++i) {
-                const json& o = (*a)[i];
-                const std::string p = Index("spawns", i);
-                if (!Object(o, p)) continue;
-                CheckKeys(o, p, {"position", "yaw"});
-                SpawnDef d;
-                Vec2(o, "position", p, d.position);
-                Number(o, "yaw", p, d.yaw, false, -360.0f, 360.0f);
-                L.spawns.push_back(d);
-            }
+    SpawnDef ReadSpawn(const json& o, const std::string& p) {
+        CheckKeys(o, p, {"position", "yaw"});
+        SpawnDef d;
+        Vec2(o, "position", p, d.position);
+        Number(o, "yaw", p, d.yaw, false, -360.0f, 360.0f);
+        return d;
+    }
 
-        if (const json* a = Array(doc, "decorations", false))
-            for (std::size_t i = 0; i < a->size(); ++i) {
-                const json& o = (*a)[i];
-                const std::string p = Index("decorations", i);
-                if (!Object(o, p)) continue;
-                CheckKeys(o, p, {"kind", "center", "size", "yaw", "color"});
-                DecorDef d;
-                std::string kind;
-                if (String(o, "kind", p, kind)) {
-                    if (kind == "furniture") d.kind = DecorKind::Furniture;
-                    else if (kind == "plant") d.kind = DecorKind::Plant;
-                    else if (kind == "rug") d.kind = DecorKind::Rug;
-                    else Issue(Join(p, "kind"), "unknown kind \"" + kind + "\" (furniture, plant or rug)");
-                }
-                Vec2(o, "center", p, d.center);
-                if (Vec3(o, "size", p, d.size) && (d.size.x <= 0 || d.size.y <= 0 || d.size.z <= 0))
-                    Issue(Join(p, "size"), "expected sizes above 0");
-                Number(o, "yaw", p, d.yaw, false, -360.0f, 360.0f);
-                Color(o, "color", p, d.color);
-                L.decorations.push_back(d);
-            }
+    DecorDef ReadDecoration(const json& o, const std::string& p) {
+        CheckKeys(o, p, {"kind", "center", "size", "yaw", "color"});
+        DecorDef d;
+        std::string kind;
+        if (String(o, "kind", p, kind)) {
+            if (kind == "furniture") d.kind = DecorKind::Furniture;
+            else if (kind == "plant") d.kind = DecorKind::Plant;
+            else if (kind == "rug") d.kind = DecorKind::Rug;
+            else Issue(Join(p, "kind"), "unknown kind \"" + kind + "\" (furniture, plant or rug)");
+        }
+        Vec2(o, "center", p, d.center);
+        if (Vec3(o, "size", p, d.size) && (d.size.x <= 0 || d.size.y <= 0 || d.size.z <= 0))
+            Issue(Join(p, "size"), "expected sizes above 0");
+        Number(o, "yaw", p, d.yaw, false, -360.0f, 360.0f);
+        Color(o, "color", p, d.color);
+        return d;
     }
 };
 

@@ -59,8 +59,6 @@ public:
     void LateUpdate() override;
 
     const Pose& pose() const { return _pose; }
-    // Finds the joints again (after the rig below this object was rebuilt).
-    void Rebind() { _bound = false; }
     // Joints found below this object.
     int boundJointCount() const;
 

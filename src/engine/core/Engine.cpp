@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <mutex>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
@@ -12,7 +13,25 @@
 namespace engine {
 namespace {
 Engine* g_current = nullptr;
+
+struct StopClears {
+    std::mutex mutex;
+    std::vector<std::function<void()>> clears;
+};
+StopClears& Clears() {
+    static StopClears* c = new StopClears();  // outlives static destructors that may register
+    return *c;
 }
+
+void RunStopClears() {
+    std::vector<std::function<void()>> clears;
+    {
+        std::lock_guard lock(Clears().mutex);
+        clears = Clears().clears;
+    }
+    for (auto it = clears.rbegin(); it != clears.rend(); ++it) World::Guard(nullptr, "clear at engine stop", *it);
+}
+}  // namespace
 
 Engine::Engine(EngineOptions options)
     : _options(options),
@@ -29,7 +48,14 @@ Engine::Engine(EngineOptions options)
 Engine::~Engine() {
     _scenes.UnloadAll();
     _world.FlushDestroys();
+    RunStopClears();
+    _world.FlushDestroys();  // a clear may have let go of an object
     g_current = nullptr;
+}
+
+void Engine::ClearAtStop(std::function<void()> clear) {
+    std::lock_guard lock(Clears().mutex);
+    Clears().clears.push_back(std::move(clear));
 }
 
 Engine& Engine::Current() {
@@ -86,12 +112,12 @@ void Engine::Step() {
     t.time += t.deltaTime;
     ++t.frameCount;
 
-    // 1. Input: the window (or a test) feeds events, which become this frame's input.
+    // Input: the window (or a test) feeds events, which become this frame's input.
     RunHooks(Phase::Input);
     _input.BeginFrame();
     RunHooks(Phase::Events);
 
-    // 2. Fixed steps, as many as the scaled time calls for.
+    // Fixed steps, as many as the scaled time calls for.
     _world.RunStarts();
     _fixedAccumulator += t.frameDelta;
     while (_fixedAccumulator >= t.fixedDeltaTime && t.fixedDeltaTime > 0.0f) {
@@ -105,14 +131,14 @@ void Engine::Step() {
         t.deltaTime = t.frameDelta;
     }
 
-    // 3-6. Update, routines, tweens, LateUpdate.
+    // Update, routines, tweens, then LateUpdate.
     _world.RunStarts();
     _world.Update();
     _routines.Tick();
     RunHooks(Phase::Tweens);
     _world.LateUpdate();
 
-    // 7. Render.
+    // Drawing, when there is a window: every frame, or every N-th and those asked for.
     if (!_options.headless) {
         const int every = _options.drawEvery;
         _drawing = every <= 1 || t.frameCount % static_cast<std::uint64_t>(every) == 0 || _drawWanted;
@@ -120,7 +146,7 @@ void Engine::Step() {
         RunHooks(Phase::Render);
     }
 
-    // 8. End of frame: routines, destroys, scene operations, the preference store's save.
+    // End of frame: routines, destroys, scene operations, the preference store's save.
     _routines.TickEndOfFrame();
     _world.FlushDestroys();
     _scenes.Update();
@@ -131,7 +157,7 @@ void Engine::Step() {
 
     _drawing = true;  // between frames (a test drawing by hand) everything draws
 
-    // 9. Pacing.
+    // The clock holds the frame to the target rate.
     _clock->Pace(now, _options.targetFrameRate);
 }
 

@@ -6,6 +6,9 @@
 //   preference store's save of the frame's changes  9 pacing
 // Backends hook into a phase at a declared HookSlot (below), which fixes their order.
 // Exactly one Engine exists at a time; the static faces (Time, SceneManager, ...) read it.
+// What a run leaves in statics (static events, lists, instance pointers of app-wide objects) is
+// emptied when its Engine stops, through the callbacks registered with ClearAtStop, so the next
+// Engine of the process (the next test case) starts from nothing.
 
 #include <cstdint>
 #include <functional>
@@ -23,7 +26,7 @@ namespace engine {
 struct EngineOptions {
     bool virtualClock = true;  // tests and fast runs; the game uses the real clock
     bool headless = true;      // no window, render phase skipped
-    int targetFrameRate = 60;
+    int targetFrameRate = 60;  // frames per second the real clock is paced to; 0 runs unpaced
     // 0 or 1: every frame is drawn. N above 1: only every N-th frame and the frames asked for
     // with DrawFrame (a screenshot) reach the screen; the others still lay out the UI and count
     // what they would draw (see drawsThisFrame). For runs nobody watches on a software renderer.
@@ -65,9 +68,17 @@ public:
     static Engine& Current();
     static bool HasCurrent();
 
+    // Registers `clear` for the end of every Engine of the process: when an Engine stops (its
+    // destructor, after its scenes and objects are gone) it runs every registered callback, the
+    // latest first. A class with statics that a run fills registers once, for all of them:
+    //   static const bool cleared = (engine::Engine::ClearAtStop([] { OnThing.Clear(); }), true);
+    // Callbacks stay registered for the life of the process; any thread may register.
+    static void ClearAtStop(std::function<void()> clear);
+
     // One frame.
     void Step();
-    // Frames until Quit() or a limit is reached (0 = none); then the quit broadcast.
+    // Frames until Quit() or a limit is reached (0 = none; `maxSeconds` on the engine's clock);
+    // then the quit broadcast.
     void Run(std::uint64_t maxFrames = 0, double maxSeconds = 0.0);
     // Ends the run: OnApplicationQuit to every component, hooks, preferences saved.
     void Quit();

@@ -24,8 +24,6 @@ struct LogState {
     std::size_t written = 0;
     LogLevel stderrLevel = LogLevel::Info;
     int stderrFd = -1;  // -1: the process's stderr
-    int ttyFd = -2;     // the descriptor `tty` was worked out for
-    bool tty = false;
 };
 
 LogState& State() {
@@ -49,13 +47,10 @@ void Rotate(LogState& st) {
 // "[level] message\n" to the stderr target, colour tags converted or removed.
 void WriteStderr(LogState& st, LogLevel level, std::string_view message) {
     const int fd = st.stderrFd >= 0 ? st.stderrFd : STDERR_FILENO;
-    if (st.ttyFd != fd) {
-        st.ttyFd = fd;
-        st.tty = ::isatty(fd) == 1;
-    }
     std::string converted;
     if (LogColorTags::Has(message)) {
-        converted = st.tty ? LogColorTags::ToAnsi(message) : LogColorTags::Strip(message);
+        // Asked anew for every tagged line: the descriptor may have been pointed elsewhere since.
+        converted = ::isatty(fd) == 1 ? LogColorTags::ToAnsi(message) : LogColorTags::Strip(message);
         message = converted;
     }
     char prefix[16];

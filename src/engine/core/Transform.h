@@ -46,7 +46,6 @@ public:
     // Turns the object so that forward points along `dir` (up stays world up).
     void SetForward(const glm::vec3& dir);
     void LookAt(const glm::vec3& worldPoint, const glm::vec3& worldUp = {0, 1, 0});
-    void Translate(const glm::vec3& worldDelta) { SetPosition(position() + worldDelta); }
     void Rotate(const glm::vec3& eulerDegrees);  // in local space
 
     const glm::mat4& localToWorldMatrix() const;

@@ -2,6 +2,12 @@
 // The crowd every navigation agent walks in (Detour's crowd over the mesh in use). Updated
 // once per frame after the scripts' Update, so destinations set this frame are planned
 // before anything renders; the hook is installed on the running engine by the first agent.
+//
+// Ownership: the crowd owns neither the mesh nor the agents. The mesh belongs to whoever set it
+// (a NavMeshSurface) and must outlive its use here or be replaced with SetMesh(nullptr); agents
+// register themselves while enabled. The agents' positions live in their objects' transforms:
+// the crowd reads them before each step (an object moved by code is placed anew) and writes x
+// and z back after it. Distances are in world units, speeds in units per second, `dt` in seconds.
 
 #include <cstddef>
 #include <glm/glm.hpp>
@@ -17,6 +23,8 @@ class NavMeshData;
 
 class NavCrowd {
 public:
+    // [Limit: 32 agents on the mesh at once] a further agent stays off the mesh (isOnNavMesh
+    // false) and is attached at a later step once there is room.
     static constexpr int kMaxAgents = 32;
     static NavCrowd& Default();
 
@@ -29,7 +37,8 @@ public:
 
     void Register(NavMeshAgent* agent);
     void Unregister(NavMeshAgent* agent);
-    // One crowd step of `dt` seconds: steering, avoidance, then the objects follow.
+    // One crowd step of `dt` seconds: steering, avoidance, then the objects follow. With `dt` 0
+    // the agents are only re-placed and re-attached, nothing moves.
     void Update(float dt);
     // Milliseconds the last Detour crowd update took (the library alone).
     double lastCrowdMilliseconds() const { return _lastCrowdMs; }

@@ -45,51 +45,29 @@ bool Fail(std::string* error, const char* what) {
     return false;
 }
 
-}  // namespace
+// The steps of a build, in order; each returns false (with the reason) when it fails.
 
-float NavMeshPath::Length() const {
-    float len = 0.0f;
-    for (std::size_t i = 1; i < corners.size(); ++i) len += glm::length(corners[i] - corners[i - 1]);
-    return len;
-}
-
-NavMeshData::~NavMeshData() {
-    dtFreeNavMeshQuery(_query);
-    dtFreeNavMesh(_mesh);
-}
-
-std::unique_ptr<NavMeshData> NavMeshData::Build(const NavMeshSource& src, const NavMeshBuildSettings& s,
-                                                std::string* error) {
-    const auto start = std::chrono::steady_clock::now();
-    if (src.triangleCount() == 0 || src.indices.size() != src.triangleCount() * 3) {
-        Fail(error, "no input geometry");
-        return nullptr;
-    }
+// The geometry and the settings are usable: indices in range, finite numbers, sane sizes.
+bool CheckInput(const NavMeshSource& src, const NavMeshBuildSettings& s, std::string* error) {
+    if (src.triangleCount() == 0 || src.indices.size() != src.triangleCount() * 3) return Fail(error, "no input geometry");
     for (int idx : src.indices)
-        if (idx < 0 || static_cast<std::size_t>(idx) >= src.vertices.size()) {
-            Fail(error, "triangle index out of range");
-            return nullptr;
-        }
-
+        if (idx < 0 || static_cast<std::size_t>(idx) >= src.vertices.size()) return Fail(error, "triangle index out of range");
     for (const glm::vec3& v : src.vertices)
-        if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) {
-            Fail(error, "a vertex is not a finite number");
-            return nullptr;
-        }
+        if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z))
+            return Fail(error, "a vertex is not a finite number");
     auto within = [](float v, float lo, float hi) { return std::isfinite(v) && v >= lo && v <= hi; };
     if (!within(s.cellSize, 0.05f, 2.0f) || !within(s.cellHeight, 0.02f, 2.0f) || !within(s.agentRadius, 0.0f, 5.0f) ||
         !within(s.agentHeight, 0.1f, 10.0f) || !within(s.agentMaxClimb, 0.0f, 5.0f) ||
         !within(s.agentMaxSlope, 0.0f, 90.0f) || !within(s.minRegionSize, 0.0f, 100.0f) ||
-        !within(s.edgeMaxError, 0.1f, 10.0f)) {
-        Fail(error, "the build settings are out of range (agent radius 0-5, height 0.1-10, cell size 0.05-2)");
-        return nullptr;
-    }
+        !within(s.edgeMaxError, 0.1f, 10.0f))
+        return Fail(error, "the build settings are out of range (agent radius 0-5, height 0.1-10, cell size 0.05-2)");
+    return true;
+}
 
-    const float* verts = &src.vertices[0].x;
-    const int nverts = static_cast<int>(src.vertices.size());
-    const int ntris = static_cast<int>(src.triangleCount());
-
-    rcConfig cfg{};
+// Recast's configuration: the settings in cells, the bounds of the geometry and its grid. The
+// grid is bounded before Recast allocates anything, so no input can make the build take more.
+bool Configure(const NavMeshSource& src, const NavMeshBuildSettings& s, rcConfig& cfg, std::string* error) {
+    cfg = rcConfig{};
     cfg.cs = s.cellSize;
     cfg.ch = s.cellHeight;
     cfg.walkableSlopeAngle = s.agentMaxSlope;
@@ -103,10 +81,9 @@ std::unique_ptr<NavMeshData> NavMeshData::Build(const NavMeshSource& src, const 
     cfg.maxVertsPerPoly = 6;
     cfg.detailSampleDist = cfg.cs * 6.0f;
     cfg.detailSampleMaxError = cfg.ch;
-    rcCalcBounds(verts, nverts, cfg.bmin, cfg.bmax);
+    rcCalcBounds(&src.vertices[0].x, static_cast<int>(src.vertices.size()), cfg.bmin, cfg.bmax);
     // Headroom above the tallest input so agents standing on the floor fit under nothing.
     cfg.bmax[1] += s.agentHeight;
-    // Bounded before Recast allocates anything, so no input can make the build take more.
     const double columns = std::ceil((cfg.bmax[0] - cfg.bmin[0]) / cfg.cs) * std::ceil((cfg.bmax[2] - cfg.bmin[2]) / cfg.cs);
     const double layers = std::ceil((cfg.bmax[1] - cfg.bmin[1]) / cfg.ch);
     if (!(columns <= kMaxColumns) || !(columns * layers <= kMaxColumnLayers)) {
@@ -118,64 +95,65 @@ std::unique_ptr<NavMeshData> NavMeshData::Build(const NavMeshSource& src, const 
                           columns, layers, kMaxColumns, kMaxColumnLayers);
             *error = text;
         }
-        return nullptr;
+        return false;
     }
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+    return true;
+}
 
-    rcContext ctx(false);
-    RecastScratch rs;
+// The geometry into the height field, without the spans an agent cannot stand on.
+bool Rasterise(rcContext& ctx, const rcConfig& cfg, const NavMeshSource& src, RecastScratch& rs, std::string* error) {
+    const float* verts = &src.vertices[0].x;
+    const int nverts = static_cast<int>(src.vertices.size());
+    const int ntris = static_cast<int>(src.triangleCount());
     rs.solid = rcAllocHeightfield();
-    if (!rs.solid || !rcCreateHeightfield(&ctx, *rs.solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
-        Fail(error, "could not create the height field");
-        return nullptr;
-    }
+    if (!rs.solid || !rcCreateHeightfield(&ctx, *rs.solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+        return Fail(error, "could not create the height field");
     // Walkable triangles still have to pass the slope test; the rest never carry mesh.
     std::vector<unsigned char> areas(static_cast<std::size_t>(ntris), RC_NULL_AREA);
     rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts, nverts, src.indices.data(), ntris, areas.data());
     for (int i = 0; i < ntris; ++i)
         if (!src.walkable[static_cast<std::size_t>(i)]) areas[static_cast<std::size_t>(i)] = RC_NULL_AREA;
-    if (!rcRasterizeTriangles(&ctx, verts, nverts, src.indices.data(), areas.data(), ntris, *rs.solid,
-                              cfg.walkableClimb)) {
-        Fail(error, "could not rasterise the geometry");
-        return nullptr;
-    }
+    if (!rcRasterizeTriangles(&ctx, verts, nverts, src.indices.data(), areas.data(), ntris, *rs.solid, cfg.walkableClimb))
+        return Fail(error, "could not rasterise the geometry");
     rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *rs.solid);
     rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *rs.solid);
     rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *rs.solid);
+    return true;
+}
 
+// The walkable area, shrunk by the agent's radius, cut into regions.
+bool BuildRegions(rcContext& ctx, const rcConfig& cfg, RecastScratch& rs, std::string* error) {
     rs.chf = rcAllocCompactHeightfield();
-    if (!rs.chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *rs.solid, *rs.chf)) {
-        Fail(error, "could not build the compact height field");
-        return nullptr;
-    }
+    if (!rs.chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *rs.solid, *rs.chf))
+        return Fail(error, "could not build the compact height field");
     if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *rs.chf) || !rcBuildDistanceField(&ctx, *rs.chf) ||
-        !rcBuildRegions(&ctx, *rs.chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
-        Fail(error, "could not build regions");
-        return nullptr;
-    }
+        !rcBuildRegions(&ctx, *rs.chf, 0, cfg.minRegionArea, cfg.mergeRegionArea))
+        return Fail(error, "could not build regions");
+    return true;
+}
+
+// The regions' outlines as polygons with their detail mesh; walkable polygons get the walk flag.
+bool BuildPolygons(rcContext& ctx, const rcConfig& cfg, RecastScratch& rs, std::string* error) {
     rs.cset = rcAllocContourSet();
-    if (!rs.cset || !rcBuildContours(&ctx, *rs.chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *rs.cset)) {
-        Fail(error, "could not build contours");
-        return nullptr;
-    }
+    if (!rs.cset || !rcBuildContours(&ctx, *rs.chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *rs.cset))
+        return Fail(error, "could not build contours");
     rs.pmesh = rcAllocPolyMesh();
-    if (!rs.pmesh || !rcBuildPolyMesh(&ctx, *rs.cset, cfg.maxVertsPerPoly, *rs.pmesh)) {
-        Fail(error, "could not build polygons");
-        return nullptr;
-    }
-    if (rs.pmesh->npolys == 0) {
-        Fail(error, "the geometry has no walkable area");
-        return nullptr;
-    }
+    if (!rs.pmesh || !rcBuildPolyMesh(&ctx, *rs.cset, cfg.maxVertsPerPoly, *rs.pmesh))
+        return Fail(error, "could not build polygons");
+    if (rs.pmesh->npolys == 0) return Fail(error, "the geometry has no walkable area");
     rs.dmesh = rcAllocPolyMeshDetail();
     if (!rs.dmesh ||
-        !rcBuildPolyMeshDetail(&ctx, *rs.pmesh, *rs.chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *rs.dmesh)) {
-        Fail(error, "could not build the detail mesh");
-        return nullptr;
-    }
+        !rcBuildPolyMeshDetail(&ctx, *rs.pmesh, *rs.chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *rs.dmesh))
+        return Fail(error, "could not build the detail mesh");
     for (int i = 0; i < rs.pmesh->npolys; ++i)
         rs.pmesh->flags[i] = rs.pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
+    return true;
+}
 
+// The polygons as Detour's tile data (freed by dtFree, or by the mesh that takes it).
+bool CreateDetourData(const NavMeshBuildSettings& s, const rcConfig& cfg, const RecastScratch& rs,
+                      unsigned char** data, int* size, std::string* error) {
     dtNavMeshCreateParams params{};
     params.verts = rs.pmesh->verts;
     params.vertCount = rs.pmesh->nverts;
@@ -197,13 +175,37 @@ std::unique_ptr<NavMeshData> NavMeshData::Build(const NavMeshSource& src, const 
     params.cs = cfg.cs;
     params.ch = cfg.ch;
     params.buildBvTree = true;
+    if (!dtCreateNavMeshData(&params, data, size))
+        return Fail(error, "could not create the navigation mesh data (too many vertices?)");
+    return true;
+}
 
+}  // namespace
+
+float NavMeshPath::Length() const {
+    float len = 0.0f;
+    for (std::size_t i = 1; i < corners.size(); ++i) len += glm::length(corners[i] - corners[i - 1]);
+    return len;
+}
+
+NavMeshData::~NavMeshData() {
+    dtFreeNavMeshQuery(_query);
+    dtFreeNavMesh(_mesh);
+}
+
+std::unique_ptr<NavMeshData> NavMeshData::Build(const NavMeshSource& src, const NavMeshBuildSettings& s,
+                                                std::string* error) {
+    const auto start = std::chrono::steady_clock::now();
+    rcConfig cfg;
+    if (!CheckInput(src, s, error) || !Configure(src, s, cfg, error)) return nullptr;
+    rcContext ctx(false);
+    RecastScratch rs;
     unsigned char* navData = nullptr;
     int navDataSize = 0;
-    if (!dtCreateNavMeshData(&params, &navData, &navDataSize)) {
-        Fail(error, "could not create the navigation mesh data (too many vertices?)");
+    if (!Rasterise(ctx, cfg, src, rs, error) || !BuildRegions(ctx, cfg, rs, error) ||
+        !BuildPolygons(ctx, cfg, rs, error) || !CreateDetourData(s, cfg, rs, &navData, &navDataSize, error))
         return nullptr;
-    }
+
     std::unique_ptr<NavMeshData> out(new NavMeshData());
     out->_settings = s;
     out->_tileData.assign(navData, navData + navDataSize);

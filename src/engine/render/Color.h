@@ -15,11 +15,6 @@ constexpr Color ColorRGB(std::uint32_t rgb, float alpha = 1.0f) {
                  static_cast<float>(rgb & 0xFFu) / 255.0f, alpha};
 }
 
-constexpr Color WithAlpha(Color c, float alpha) {
-    c.a = alpha;
-    return c;
-}
-
 namespace Colors {
 inline constexpr Color White{1, 1, 1, 1};
 inline constexpr Color Black{0, 0, 0, 1};

@@ -21,6 +21,14 @@ TweenManager::TweenManager() {
     _active.reserve(256);
     _records.reserve(256);
     _dead.reserve(64);
+    Engine::ClearAtStop([] { Instance().DropLeftovers(); });
+}
+
+void TweenManager::DropLeftovers() {
+    if (_active.empty()) return;
+    Lock lock(*this);
+    for (TweenCore* t : _active)
+        if (t->alive) MarkDead(t, false);
 }
 
 TweenCore* TweenManager::Create(TweenCore::Kind kind) {
@@ -151,12 +159,6 @@ float TweenManager::Random01() { return std::uniform_real_distribution<float>(0.
 
 void TweenManager::EnsureHooked() {
     if (!Engine::HasCurrent() || !_hookToken.expired()) return;
-    if (!_active.empty()) {
-        // Left over from an engine that has been shut down: their objects are gone.
-        Lock lock(*this);
-        for (TweenCore* t : _active)
-            if (t->alive) MarkDead(t, false);
-    }
     auto token = std::make_shared<char>(0);
     _hookToken = token;
     Engine::Current().AddHook(Engine::Phase::Tweens, Engine::HookSlot::Tweens, [token] {

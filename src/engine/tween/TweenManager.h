@@ -31,14 +31,12 @@ public:
     int KillAll(bool complete);
     int ActiveCount() const;
 
-    // Records made so far (pooled or in use); a steady game stops growing it.
-    std::size_t RecordCount() const { return _records.size(); }
 
     float Random01();
     void Seed(std::uint32_t seed) { _random.seed(seed); }
 
-    // Registers the tween phase hook on the current engine if it is not there yet. When the
-    // engine it was registered on has gone, the tweens of that run are dropped quietly.
+    // Registers the tween phase hook on the current engine if it is not there yet. When an
+    // engine stops, the tweens of its run are dropped quietly (their objects are gone).
     void EnsureHooked();
 
 private:
@@ -52,6 +50,7 @@ private:
         TweenManager& m;
     };
 
+    void DropLeftovers();
     void MarkDead(TweenCore* tween, bool fireKill);
     void Release(TweenCore* tween);
     void Flush();

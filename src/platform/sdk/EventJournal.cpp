@@ -3,9 +3,16 @@
 #include <filesystem>
 
 #include "engine/core/Application.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
 namespace platform {
+
+namespace {
+// The record in memory is the engine's run's: the next engine starts with none (the file keeps
+// its lines).
+[[maybe_unused]] const bool g_clearedAtStop = (engine::Engine::ClearAtStop([] { EventJournal::Shared().Clear(); }), true);
+}  // namespace
 
 nlohmann::json JournalEntry::Param(const std::string& paramName) const {
     for (const auto& p : params)

@@ -7,6 +7,7 @@
 #include <limits>
 #include <mutex>
 
+#include "engine/core/Engine.h"
 #include "telemetry/abtesting/SendConfig.h"
 #include "telemetry/core/OrvaneLogUtils.h"
 #include "telemetry/core/OrvanePlayerPrefUtils.h"
@@ -30,6 +31,23 @@ ConfigState& C() {
     static ConfigState* c = new ConfigState();
     return *c;
 }
+
+// The configuration classes, their instances and what the gateway answered belong to the
+// engine's run: the next one starts from the defaults again.
+[[maybe_unused]] const bool g_clearedAtStop = (engine::Engine::ClearAtStop([] {
+    {
+        std::lock_guard initLock(C().initMutex);
+        std::lock_guard lock(C().mutex);
+        C().classes.clear();
+        C().configs.clear();
+        C().testingConfigs.clear();
+        C().runningAbTesting.clear();
+        C().updatedFromNet = false;
+        C().inited = false;
+    }
+    SendConfig::NumberOfVideo = -1;
+    SendConfig::Level = -1;
+}), true);
 
 std::string Trim(const std::string& s) {
     std::size_t b = 0, e = s.size();

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Engine.h"
+
 #include "telemetry/analytics/DwhMessage.h"
 #include "telemetry/analytics/ResourceCounter.h"
 #include "telemetry/core/OrvaneLogUtils.h"
@@ -39,6 +41,20 @@ std::optional<DataWrapper>& InFlight() {
     static std::optional<DataWrapper> envelope;
     return envelope;
 }
+// The logger of a run (its stop action and schedule went with the engine) and its queues (a run
+// that quit has stored them): the next engine makes a new logger, which loads what was stored.
+[[maybe_unused]] const bool g_clearedAtStop = (engine::Engine::ClearAtStop([] {
+    {
+        std::lock_guard lock(InstanceMutex());
+        InstanceSlot().reset();
+    }
+    DWHLog::WaitingQueue.Clear();
+    DWHLog::NoWaitingQueue.Clear();
+    {
+        std::lock_guard lock(InFlightMutex());
+        InFlight().reset();
+    }
+}), true);
 
 template <class M, class... Args>
 void Queue(LimitQueue<DataWrapper>& queue, Args&&... args) {

@@ -5,6 +5,7 @@
 #include <vector>
 #include <mutex>
 
+#include "engine/core/Engine.h"
 #include "engine/json/JsonReader.h"
 #include "telemetry/analytics/DWHLog.h"
 #include "telemetry/core/OrvaneLogUtils.h"
@@ -56,21 +57,33 @@ void Cache(const char* call, OrderedJson args) {
 }
 
 std::atomic<bool> g_storedLoaded{false};
+std::mutex g_instanceMutex;
+DwhLogCache* g_instance = nullptr;  // not destroyed at exit: a kit thread may still reach it
+
+// The cache of a run (its stop action and schedule went with the engine) and the calls it holds
+// (a run that quit has stored them): the next engine makes a new cache, which loads what was stored.
+[[maybe_unused]] const bool g_clearedAtStop = (engine::Engine::ClearAtStop([] {
+    {
+        std::lock_guard lock(g_instanceMutex);
+        delete g_instance;
+        g_instance = nullptr;
+    }
+    DwhLogCache::LogRequests.Clear();
+    g_storedLoaded = false;
+}), true);
 
 }  // namespace
 
 LimitQueue<std::function<void()>> DwhLogCache::LogRequests{100};
 
 DwhLogCache* DwhLogCache::Instance() {
-    static std::mutex m;
-    static DwhLogCache* instance = nullptr;
-    std::lock_guard lock(m);
-    if (!instance) {
-        instance = new DwhLogCache();  // lives for the whole run
+    std::lock_guard lock(g_instanceMutex);
+    if (!g_instance) {
+        g_instance = new DwhLogCache();  // lives for the engine's run
         OrvaneSceneObjectUtils::OnGameStop("DwhLogCache", 1, &DwhLogCache::SaveCached);
-        instance->ScheduleSend();
+        g_instance->ScheduleSend();
     }
-    return instance;
+    return g_instance;
 }
 
 void DwhLogCache::ScheduleSend() {

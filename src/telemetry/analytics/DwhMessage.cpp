@@ -4,6 +4,8 @@
 #include <cctype>
 #include <mutex>
 
+#include "engine/core/Engine.h"
+
 #include "telemetry/abtesting/OrvaneConfig.h"
 #include "telemetry/analytics/DwhConstants.h"
 #include "telemetry/analytics/RetentionCounter.h"
@@ -28,6 +30,15 @@ DwhMessage::CommonFields& CommonStore() {
     static DwhMessage::CommonFields c;
     return c;
 }
+
+// The common fields and the session number are the engine's run's: the next one starts unset.
+[[maybe_unused]] const bool g_clearedAtStop = (engine::Engine::ClearAtStop([] {
+    {
+        std::lock_guard lock(CommonMutex());
+        CommonStore() = {};
+    }
+    DwhSessionLog::SessionId = -1;
+}), true);
 
 OrderedJson Text(const OptText& t) { return t ? OrderedJson(*t) : OrderedJson(nullptr); }
 

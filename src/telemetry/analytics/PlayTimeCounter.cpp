@@ -1,10 +1,17 @@
 #include "telemetry/analytics/PlayTimeCounter.h"
 
+#include "engine/core/Engine.h"
 #include "telemetry/analytics/DwhLogCache.h"
 #include "telemetry/core/OrvaneLogUtils.h"
 #include "telemetry/core/OrvanePlayerPrefUtils.h"
 #include "telemetry/core/OrvaneSceneObjectUtils.h"
 #include "telemetry/core/OrvaneTimeUtils.h"
+
+namespace {
+// The play time of a run: the next engine counts from nothing (the total is in the store).
+[[maybe_unused]] const bool g_clearedAtStop =
+    (engine::Engine::ClearAtStop([] { PlayTimeCounter::CurrentSessionTimeSec = 0; }), true);
+}  // namespace
 
 void PlayTimeCounter::Init() {
     CurrentSessionTimeSec = 0;

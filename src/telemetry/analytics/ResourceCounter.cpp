@@ -1,7 +1,9 @@
 #include "telemetry/analytics/ResourceCounter.h"
 
+#include <mutex>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "telemetry/core/OrvaneSceneObjectUtils.h"
 #include "telemetry/core/OrvaneThreadUtils.h"
 #include "telemetry/core/OrvaneTimings.h"
@@ -16,6 +18,17 @@ std::uint32_t TextHash(const OptText& t) {
     return h;
 }
 
+std::mutex g_instanceMutex;
+ResourceCounter* g_instance = nullptr;  // not destroyed at exit: a kit thread may still reach it
+
+// The counter of a run: its stop action and schedule went with the engine (a run that quit has
+// sent its sums). The next engine makes a new one.
+[[maybe_unused]] const bool g_clearedAtStop = (engine::Engine::ClearAtStop([] {
+    std::lock_guard lock(g_instanceMutex);
+    delete g_instance;
+    g_instance = nullptr;
+}), true);
+
 }  // namespace
 
 std::int32_t ResourceInfo::GetHashCode() const {
@@ -28,13 +41,13 @@ std::int32_t ResourceInfo::GetHashCode() const {
 }
 
 ResourceCounter* ResourceCounter::Instance() {
-    static ResourceCounter* instance = [] {
-        auto* counter = new ResourceCounter();  // lives for the whole run
+    std::lock_guard lock(g_instanceMutex);
+    if (!g_instance) {
+        g_instance = new ResourceCounter();  // lives for the engine's run
         OrvaneSceneObjectUtils::OnGameStop("ResourceCounter", 0, &ResourceCounter::FlushInstance);
         OrvaneThreadUtils::Schedule(&ResourceCounter::FlushInstance, OrvaneTimings::CounterPeriod());
-        return counter;
-    }();
-    return instance;
+    }
+    return g_instance;
 }
 
 void ResourceCounter::Summarize(int maxPassedLevel, ::FlowType flowType, OptText itemType, OptText itemId,

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "engine/core/Engine.h"
 #include "telemetry/core/OrvaneMain.h"
 #include "telemetry/core/OrvanePlayerPrefUtils.h"
 #include "telemetry/core/OrvaneSceneObjectUtils.h"
@@ -15,6 +16,16 @@ OrvaneDateTime& DateStore() {
     static OrvaneDateTime d;
     return d;
 }
+
+// The retention of a run: the next engine works it out again.
+[[maybe_unused]] const bool g_clearedAtStop = (engine::Engine::ClearAtStop([] {
+    {
+        std::lock_guard lock(DateMutex());
+        DateStore() = {};
+    }
+    RetentionCounter::Retention = 0;
+    RetentionCounter::RetentionChanged = false;
+}), true);
 }  // namespace
 
 OrvaneDateTime RetentionCounter::FirstLoginDate() {

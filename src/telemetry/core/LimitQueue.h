@@ -36,6 +36,10 @@ public:
         return static_cast<int>(concurrentQueue.size());
     }
     bool IsEmpty() const { return Count() == 0; }
+    void Clear() {
+        std::lock_guard lock(_mutex);
+        concurrentQueue.clear();
+    }
     int MaxSize() const { return maxSize; }
 
     // Taken by whoever must do a multi-step operation on the queue (persisting it) without

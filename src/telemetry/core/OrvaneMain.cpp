@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "engine/core/Engine.h"
+
 #include "telemetry/core/OrvaneLogUtils.h"
 #include "telemetry/core/OrvaneSceneObjectUtils.h"
 #include "telemetry/core/OrvaneThreadUtils.h"
@@ -28,6 +30,20 @@ MainState& M() {
     static MainState* m = new MainState();
     return *m;
 }
+
+// The kit starts afresh with every engine: its modules, their instances and the start-up flags
+// go when the engine stops (the kit's threads have ended with the kit object by then).
+[[maybe_unused]] const bool g_clearedAtStop = (engine::Engine::ClearAtStop([] {
+    {
+        std::lock_guard lock(M().mutex);
+        M().modules.clear();
+        M().priorityToInstances.clear();
+        M().initOrder.clear();
+        M().mainThreadId = std::thread::id{};
+    }
+    OrvaneMain::InitStarted = false;
+    OrvaneMain::InitComplete = false;
+}), true);
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include <thread>
 #include <unordered_map>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/SceneManager.h"
@@ -32,6 +33,17 @@ PrefState& P() {
     static PrefState* p = new PrefState();
     return *p;
 }
+
+// The cache mirrors the preference store of the engine's run, and its hand-offs wait for that
+// run's main thread: the next engine starts without either (the instance goes with its object).
+[[maybe_unused]] const bool g_clearedAtStop = (engine::Engine::ClearAtStop([] {
+    {
+        std::lock_guard lock(P().cacheMutex);
+        P().cache.clear();
+    }
+    std::lock_guard lock(P().queueMutex);
+    P().requestQueue.clear();
+}), true);
 
 std::string NewGuid() {
     thread_local std::mt19937_64 gen{std::random_device{}()};

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "telemetry/core/OrvaneFreezePreventor.h"
@@ -40,6 +41,24 @@ DispatchState& D() {
     static DispatchState* d = new DispatchState();
     return *d;
 }
+
+// The stop and continue actions (which hold the modules of a run), the queue and the main
+// thread belong to the engine's run: the next engine starts without them.
+[[maybe_unused]] const bool g_clearedAtStop = (engine::Engine::ClearAtStop([] {
+    for (Registry* r : {&D().stop, &D().resume}) {
+        std::lock_guard lock(r->mutex);
+        r->actions.clear();
+        r->assigned.clear();
+    }
+    {
+        std::lock_guard lock(D().queueMutex);
+        D().waitingAction.clear();
+    }
+    D().instance = nullptr;
+    D().sceneObject = nullptr;
+    OrvaneSceneObjectUtils::MainThread = std::thread::id{};
+    OrvaneSceneObjectUtils::ApplicationRunning = false;
+}), true);
 
 void Enqueue(std::shared_ptr<OrvaneSceneObjectUtils::ActionRequest> request) {
     std::lock_guard lock(D().queueMutex);

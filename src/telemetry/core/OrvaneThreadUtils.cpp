@@ -6,6 +6,8 @@
 #include <deque>
 #include <vector>
 
+#include "engine/core/Engine.h"
+
 #include "telemetry/core/OrvaneLogUtils.h"
 #include "telemetry/core/OrvaneNetUtils.h"
 #include "telemetry/core/OrvaneSceneObjectUtils.h"
@@ -59,6 +61,13 @@ void ReapFinished() {
 }
 
 void AtExitShutdown() { OrvaneThreadUtils::Shutdown(); }
+
+// No kit thread or scheduled job outlives the engine it was started under, and the next engine
+// finds the kit not stopping.
+[[maybe_unused]] const bool g_clearedAtStop = (engine::Engine::ClearAtStop([] {
+    OrvaneThreadUtils::Shutdown();
+    S().stopping = false;
+}), true);
 
 }  // namespace
 

@@ -73,8 +73,8 @@ public:
     // App quit: wakes every kit thread, joins them, and forgets the scheduled jobs so that a
     // later start begins afresh. Safe to call more than once; never call from a kit thread.
     static void Shutdown();
-    // True from the start of Shutdown until the next start-up: the main thread no longer serves
-    // hand-offs, so kit threads stop waiting for it.
+    // True from the start of Shutdown until the next start-up or the engine's stop: the main
+    // thread no longer serves hand-offs, so kit threads stop waiting for it.
     static bool Stopping();
 
     // Live pool threads, queued jobs, scheduled entries (for diagnostics and tests).

@@ -4,6 +4,7 @@
 
 #include <atomic>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneManager.h"
@@ -36,6 +37,7 @@ public:
 
     void Awake() override {
         try {
+            ForgetAtEngineStop();
             if (!_instance.load()) {
                 Lookup();
                 engine::SceneManager::DontDestroyOnLoad(gameObject());
@@ -51,10 +53,16 @@ public:
 
 private:
     static void Lookup() {
+        ForgetAtEngineStop();
         if (_instance.load()) return;
         T* found = orvane_detail::FindAnyInScenes<T>();
         if (!found) found = OrvaneSceneObjectUtils::SceneObject()->AddComponent<T>();
         _instance = found;
+    }
+    // The instance belongs to the engine's run (an instance never awoken gets no OnDestroy).
+    static void ForgetAtEngineStop() {
+        static const bool registered = (engine::Engine::ClearAtStop([] { _instance = nullptr; }), true);
+        (void)registered;
     }
     static inline std::atomic<T*> _instance{nullptr};
 };

@@ -4,9 +4,49 @@
 
 #include <string>
 
+#include "engine/core/Component.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 
 using engine::Engine;
+
+namespace {
+// What the stop callbacks of the test below saw; null outside it (the callbacks stay registered
+// for every later engine of the process).
+std::string* g_stopLog = nullptr;
+
+struct StopWatcher : engine::Component {
+    void OnDestroy() override {
+        if (g_stopLog) *g_stopLog += "destroyed ";
+    }
+};
+}  // namespace
+
+TEST(EngineHooks, EveryStoppingEngineRunsTheClearAtStopCallbacksLatestFirstAfterItsObjects) {
+    static const bool registered = [] {
+        Engine::ClearAtStop([] {
+            if (g_stopLog) *g_stopLog += "first ";
+        });
+        Engine::ClearAtStop([] {
+            if (g_stopLog) *g_stopLog += "second ";
+        });
+        return true;
+    }();
+    (void)registered;
+    std::string log;
+    g_stopLog = &log;
+    {
+        Engine eng{engine::EngineOptions{}};
+        engine::GameObject::Create("Watched")->AddComponent<StopWatcher>();
+        eng.Step();
+        EXPECT_EQ(log, "");
+    }
+    EXPECT_EQ(log, "destroyed second first ");
+    log.clear();
+    { Engine again{engine::EngineOptions{}}; }
+    EXPECT_EQ(log, "second first ") << "every engine's stop, not only the first";
+    g_stopLog = nullptr;
+}
 
 TEST(EngineHooks, APhaseRunsItsHooksBySlotThenByRegistration) {
     Engine eng{engine::EngineOptions{}};

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -21,6 +22,21 @@
 #include "meta/screens/pageview/PageViewController.h"
 #include "meta/screens/shop/SkinPageController.h"
 #include "meta/screens/shop/SkinViewItem.h"
+
+namespace {
+// Skins missing from the catalogue, each warned about once in a run.
+std::set<std::string>& MissingSkinsLogged() {
+    static std::set<std::string> logged;
+    return logged;
+}
+
+// The tab event and the warnings belong to a run: the next engine starts without them (the
+// instance is a weak reference, empty once its object is gone).
+[[maybe_unused]] const bool g_clearedAtStop = (engine::Engine::ClearAtStop([] {
+    ShopController::OnChangeTabView.Clear();
+    MissingSkinsLogged().clear();
+}), true);
+}  // namespace
 
 void ShopController::Awake() {
     if (s_instance && s_instance.get() != this) {
@@ -66,8 +82,7 @@ std::shared_ptr<SkinItem> ShopController::GetSkinOrFirst(SkinType skinType, cons
     if (auto item = GetSkinWithTypeAndID(skinType, skinID)) return item;
     auto it = m_skinDictionary.find(skinType);
     if (it == m_skinDictionary.end() || it->second.empty()) return nullptr;
-    static std::set<std::string> logged;
-    if (logged.insert(skinID).second)
+    if (MissingSkinsLogged().insert(skinID).second)
         engine::Log::Warning("Skin \"" + skinID + "\" is not in the catalogue; showing \"" + it->second.front()->SkinID +
                              "\" instead");
     return it->second.front();

@@ -13,6 +13,10 @@ namespace platform {
 
 namespace {
 
+// Which advert a full-screen ad shows next: the run's adverts start with the first.
+std::size_t g_nextAdvert = 0;
+[[maybe_unused]] const bool g_clearedAtStop = (engine::Engine::ClearAtStop([] { g_nextAdvert = 0; }), true);
+
 std::mutex g_factoryMutex;
 AdMediation::Factory& FactorySlot() {
     static AdMediation::Factory factory;
@@ -233,8 +237,7 @@ void AdMediationStandIn::ShowRewardedVideo(const std::string& placement) {
 // ---- full-screen ads
 
 void AdMediationStandIn::OpenFullScreen(Kind kind, const std::string& placement) {
-    static std::size_t next = 0;
-    const Advert& ad = kAdverts[next++ % std::size(kAdverts)];
+    const Advert& ad = kAdverts[g_nextAdvert++ % std::size(kAdverts)];
     AdOverlay::Content content;
     content.headline = ad.headline;
     content.body = ad.body;

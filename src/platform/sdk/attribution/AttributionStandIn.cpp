@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "engine/core/Engine.h"
+
 
 namespace platform {
 
@@ -25,6 +27,12 @@ std::unique_ptr<IAttribution>& Installed() {
     static std::unique_ptr<IAttribution> service;
     return service;
 }
+
+// The service of a run (the stand-in, or one a test installed): the next engine gets a new one.
+[[maybe_unused]] const bool g_clearedAtStop = (engine::Engine::ClearAtStop([] {
+    std::lock_guard lock(g_mutex);
+    Installed().reset();
+}), true);
 }  // namespace
 
 IAttribution& Attribution::Get() {
