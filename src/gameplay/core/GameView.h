@@ -17,6 +17,7 @@ class MenuHud;
 class GameHud;
 class UnitsHolderHud;
 class EndGameHud;
+class PauseHud;
 }  // namespace Game::UI
 namespace Game::UI::Pool {
 class ComponentPoolFactory;
@@ -31,6 +32,7 @@ public:
     Game::UI::GameHud* GameHud = nullptr;
     Game::UI::UnitsHolderHud* UnitsHolderHud = nullptr;
     Game::UI::EndGameHud* EndGameHud = nullptr;
+    Game::UI::PauseHud* PauseHud = nullptr;
     Game::CameraFollower* CameraFollower = nullptr;
     Game::UI::Pool::ComponentPoolFactory* CagesPool = nullptr;
     Game::UI::Pool::ComponentPoolFactory* SparksEffectPool = nullptr;

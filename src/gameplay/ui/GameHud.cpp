@@ -13,6 +13,7 @@
 #include "gameplay/core/GameView.h"
 #include "gameplay/level/CameraFollower.h"
 #include "gameplay/ui/HudWidgets.h"
+#include "meta/BtnSoundAddOn.h"
 #include <cmath>
 #include <cstdio>
 
@@ -231,6 +232,14 @@ void GameHud::Build(const engine::ScreenSite& site) {
         W::TextButton(root, "BtnCallForHelp", "HELP!", ColorRGB(0xFB8C00), {0.5f, 0.0f}, {0, 330}, {460, 150}, 72);
     hud->BtnCallForHelp = help;
     help->gameObject()->SetActive(false);
+
+    // Pause, top right, level with the coins.
+    engine::Image* pauseBack = W::Panel(root, "BtnPause", {1, 1}, {-40, -60}, {110, 110}, W::kShade, "circle");
+    pauseBack->rectTransform()->SetPivot({1.0f, 0.5f});
+    pauseBack->raycastTarget = true;
+    W::Icon(pauseBack->rectTransform(), "pause", W::kCentre, {0, 0}, 64, W::kWhite);
+    hud->BtnPause = pauseBack->gameObject()->AddComponent<engine::Button>();
+    BtnSoundAddOn::AttachTo(hud->BtnPause);
 
     // The cover the menu state fades out when the level is ready.
     engine::Image* cover = W::Panel(root, "ImgLoadTransition", W::kCentre, {0, 0}, {0, 0}, ColorRGB(0x1E2A38), "white");

@@ -43,6 +43,8 @@ public:
     // The seeker arrow, placed in screen pixels on the overlay canvas; drawn pointing up.
     engine::RectTransform* TrRadarIcon = nullptr;
     engine::Button* BtnCallForHelp = nullptr;
+    // Opens the pause panel (bound by the bootstrap).
+    engine::Button* BtnPause = nullptr;
     // The cover over the screen while a level comes in; carries a CanvasGroup.
     engine::GameObject* ImgLoadTransition = nullptr;
 

@@ -9,8 +9,10 @@
 #include "engine/core/Input.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/Text.h"
 #include "gameplay/core/GameManager.h"
@@ -18,14 +20,17 @@
 #include "gameplay/core/GameStartBehaviour.h"
 #include "gameplay/core/GameView.h"
 #include "gameplay/core/framework/Context.h"
+#include "gameplay/core/framework/Timer.h"
 #include "gameplay/level/CameraFollower.h"
 #include "gameplay/level/LevelView.h"
 #include "gameplay/states/BaseGamePlayState.h"
 #include "gameplay/states/GameStateManager.h"
 #include "gameplay/ui/EndGameHud.h"
 #include "gameplay/ui/GameHud.h"
+#include "gameplay/ui/PauseHud.h"
 #include "gameplay/ui/UnitsHolderHud.h"
 #include "gameplay/ui/WinPanelController.h"
+#include "gameplay/units/PlayerController.h"
 #include "gameplay/units/UnitView.h"
 #include "meta/AudioManager.h"
 #include "meta/FxSoundTable.h"
@@ -294,7 +299,7 @@ TEST_F(PlayGame, WinPanelCreditsTheCoinsOnceAfterTheFlightThenGoesHome) {
     EXPECT_EQ(UserData::TotalMoney(), 300) << "credited once";
 }
 
-TEST_F(PlayGame, KeysPressTheEndScreensButtonAndEscapeGoesHome) {
+TEST_F(PlayGame, KeysPressTheEndScreensButtonAndEscapeOpensThePausePanel) {
     auto tap = [this](engine::Key key) {
         eng.input().InjectKey(key, true);
         Frames(1);
@@ -313,7 +318,71 @@ TEST_F(PlayGame, KeysPressTheEndScreensButtonAndEscapeGoesHome) {
     Seconds(1.0);
     WaitForPlay();
     ASSERT_NE(Play(), nullptr) << "the next game";
+    Seconds(4.0);
     tap(engine::Key::Escape);
+    EXPECT_TRUE(View()->PauseHud->IsShown());
+    EXPECT_NE(engine::SceneManager::GetActiveScene()->name(), "HomeScene") << "Escape no longer leaves";
+    tap(engine::Key::Escape);
+    EXPECT_FALSE(View()->PauseHud->IsShown()) << "a second Escape resumes";
+    tap(engine::Key::Escape);
+    View()->PauseHud->BtnHome->Press();
     Frames(2);
     EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "HomeScene");
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f) << "home with the clock running";
+}
+
+TEST_F(PlayGame, PausePanelStopsTheGameAndRestartsWithTheClockRunning) {
+    StartHunt("Hide");
+    Game::Core::Timer* timer = Bootstrap()->GetTimer();
+    Game::UI::PauseHud* panel = View()->PauseHud;
+    engine::Joystick* stick = View()->GameHud->Joystick;
+    UnitView* player = Manager()->Player()->View();
+    const std::string clock = View()->GameHud->_txtTimeLeft->text();
+    const double gameTime = engine::Time::time();
+
+    View()->GameHud->BtnPause->Press();
+    ASSERT_TRUE(panel->IsShown());
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.0f);
+    EXPECT_FLOAT_EQ(timer->TimeScale(), 0.0f);
+    const glm::vec3 at = player->transform()->position();
+    eng.input().InjectKey(engine::Key::Right, true);
+    Seconds(3.0);
+    eng.input().InjectKey(engine::Key::Right, false);
+    EXPECT_EQ(stick->Direction(), glm::vec2(0.0f)) << "the stick takes no input behind the panel";
+    EXPECT_FLOAT_EQ(timer->DeltaTime(), 0.0f);
+    EXPECT_NEAR(engine::Time::time(), gameTime, 1e-6);
+    EXPECT_EQ(View()->GameHud->_txtTimeLeft->text(), clock) << "the clock stands";
+    EXPECT_NEAR(glm::distance(player->transform()->position(), at), 0.0f, 1e-4f);
+
+    panel->BtnResume->Press();
+    EXPECT_FALSE(panel->IsShown());
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+    EXPECT_FLOAT_EQ(timer->TimeScale(), 1.0f);
+    Seconds(0.5);
+    EXPECT_GT(engine::Time::time(), gameTime + 0.4);
+
+    View()->GameHud->BtnPause->Press();
+    const Game::GameStartBehaviour* before = Bootstrap();
+    panel->BtnRestart->Press();
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f) << "the transition waits in game time";
+    EXPECT_TRUE(Bootstrap()->transitionCanvasGroup->gameObject()->activeSelf()) << "Finding Player";
+    Seconds(2.0);
+    ASSERT_NE(Bootstrap(), nullptr);
+    EXPECT_NE(Bootstrap(), before) << "the gameplay scene was loaded afresh";
+    EXPECT_FALSE(Bootstrap()->IsPaused());
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(PlayGame, NoPauseOnceTheGameHasEnded) {
+    StartHunt("Hide");
+    Kill({1, 2, 3, 4, 5});
+    NextTick();
+    ASSERT_TRUE(Manager()->isGameEnd);
+    EXPECT_FALSE(Bootstrap()->Pause());
+    eng.input().InjectKey(engine::Key::Escape, true);
+    Frames(1);
+    eng.input().InjectKey(engine::Key::Escape, false);
+    Frames(1);
+    EXPECT_FALSE(View()->PauseHud->IsShown());
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
 }
