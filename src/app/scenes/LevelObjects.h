@@ -4,6 +4,9 @@
 // gameplay scene's pools of cages, sparks, footprints and coin labels with their templates.
 
 class GameView;
+namespace Game {
+class BubbleController;
+}
 
 namespace engine {
 class GameObject;
@@ -13,6 +16,8 @@ namespace app::scenes {
 
 // Called by the level hook once the level's elements are in place, before they wake.
 void DressLevelObjects(engine::GameObject& root);
+// The speech bubbles over a character (sad, call for help, answer), on a world-space canvas.
+Game::BubbleController* BuildBubbles(engine::GameObject* character);
 // Builds the four effect pools next to the gameplay view and links them into it.
 void BuildEffectPools(engine::GameObject& bootstrap, GameView& view);
 

@@ -35,6 +35,11 @@ void BubbleController::ShowRescue() {
 
 void BubbleController::AccepRescue() {
     RoutineAcceptRescue.Kill();
+    // The answering hider is free, so its holder is off (closed at its release, or never
+    // opened): the answer shows only with the holder on, and on its own.
+    SetActive(_mainHolder, true);
+    SetActive(_sadBubble, false);
+    SetActive(_rescueBubble, false);
     C_AcceptRescue();
 }
 
@@ -45,6 +50,9 @@ void BubbleController::Close() {
         _contentHolder->transform()->SetLocalScale(glm::vec3(1.0f));
         engine::Tween::Kill(_contentHolder->transform());
     }
+    // The sad face goes with the holder, so that the next opening (an answer to a call) does not
+    // bring it back over a free hider.
+    SetActive(_sadBubble, false);
     SetActive(_mainHolder, false);
 }
 

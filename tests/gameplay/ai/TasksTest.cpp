@@ -224,7 +224,7 @@ TEST_F(Tasks, ACallForHelpIsAnsweredByAtMostOneHiderAndTheSameSeedGivesTheSameAn
     const int who = ask();
     ASSERT_GE(who, 0);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(agents[i]->rescueTarget, i == who ? caged : nullptr);
-    EXPECT_TRUE(hiders[who]->BubbleController->_acceptRescueBubble->activeSelf());
+    EXPECT_TRUE(hiders[who]->BubbleController->_acceptRescueBubble->activeInHierarchy());
     caged->isBeingRescue = true;
     manager->Kill(hiders[who]);
     EXPECT_EQ(agents[who]->rescueTarget, nullptr);
