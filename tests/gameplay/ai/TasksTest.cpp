@@ -14,6 +14,7 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "gameplay/ai/AITasks.h"
 #include "gameplay/ai/AgentBaseAI.h"
+#include "gameplay/ai/CallForHelp.h"
 #include "gameplay/ai/ChaseFootStep.h"
 #include "gameplay/ai/CheckAlive.h"
 #include "gameplay/ai/CheckGameEnd.h"
@@ -229,6 +230,30 @@ TEST_F(Tasks, ACallForHelpIsAnsweredByAtMostOneHiderAndTheSameSeedGivesTheSameAn
     manager->Kill(hiders[who]);
     EXPECT_EQ(agents[who]->rescueTarget, nullptr);
     EXPECT_FALSE(caged->isBeingRescue) << "the caged unit may ask again";
+}
+
+TEST_F(Tasks, ACagedHiderCallsOneSecondAfterEachCapture) {
+    UnitView* seeker = AddUnit("Seeker", {0.0f, 0.0f, 60.0f});
+    seeker->MeshAgent->SetEnabled(false);
+    UnitView* hider = AddUnit("Hider", {0.0f, 0.0f, 0.0f});
+    MakeLevel();
+    // As in the shipped tree: the call is ticked only while the hider is not free.
+    auto tree = Tree<CheckAlive, CallForHelp>();
+    Agent(hider, true, *tree);
+    engine::GameObject* call = hider->BubbleController->_rescueBubble;
+    auto firstCallAfterCapture = [&] {
+        manager->Kill(hider);
+        for (int frame = 0; frame < 120; ++frame) {
+            Frames(1);
+            if (call->activeSelf()) return frame;
+        }
+        return -1;
+    };
+    EXPECT_NEAR(firstCallAfterCapture(), 60, 2);
+    Seconds(0.5);
+    manager->Rescue(hider);
+    Seconds(10.0);  // free: the tree does not reach the call
+    EXPECT_NEAR(firstCallAfterCapture(), 60, 2) << "not at once on a timer left from the last capture";
 }
 
 // --- Trails ----------------------------------------------------------------------------------
