@@ -16,7 +16,7 @@
 #include "gameplay/level/CameraFollower.h"
 #include "gameplay/ui/HudWidgets.h"
 #include "gameplay/ui/LosePanelController.h"
-#include "gameplay/ui/MoneyUIEffectCoordinator.h"
+#include "meta/MoneyUIEffectCoordinator.h"
 #include "gameplay/ui/WinPanelController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
@@ -189,29 +189,8 @@ void EndGameHud::Build(const engine::ScreenSite& site) {
         winPanel->conffeti = confetti;
     }
 
-    // The coin flight: a ring of markers around the burst's centre; the icons fly above every
-    // panel into the money counter's coin.
-    {
-        RectTransform* burst = engine::CreateUIObject("CoinBurst", root);
-        burst->Place(W::kCentre, {0, 0}, {10, 10});
-        auto* flight = burst->gameObject()->AddComponent<MoneyUIEffectCoordinator>();
-        flight->m_mainRect = burst;
-        constexpr int kCoins = 10;
-        for (int i = 0; i < kCoins; ++i) {
-            const float a = 6.2831853f * static_cast<float>(i) / kCoins;
-            const float r = i % 2 == 0 ? 150.0f : 95.0f;
-            RectTransform* marker = engine::CreateUIObject("Marker", root);
-            marker->Place(W::kCentre, {r * std::cos(a), r * std::sin(a)}, {10, 10});
-            flight->m_lstCoordinates.push_back(marker);
-        }
-        flight->m_moneyUIPreb = [](engine::Transform* parent) {
-            RectTransform* parentRect = parent ? parent->gameObject()->GetComponent<RectTransform>() : nullptr;
-            return W::Icon(parentRect, "coin", W::kCentre, {0, 0}, 72, W::kWhite)->gameObject();
-        };
-        flight->m_moneyHolder = W::Stretched("CoinFlight", root);
-        flight->m_moneyTarget = moneyIcon->rectTransform();
-        winPanel->MoneyUIEffectCoordinator = flight;
-    }
+    // The coin flight: the icons fly above every panel into the money counter's coin.
+    winPanel->MoneyUIEffectCoordinator = ::MoneyUIEffectCoordinator::Build(root, moneyIcon->rectTransform());
 
     root->gameObject()->SetActive(false);
     view->EndGameHud = end;

@@ -21,7 +21,7 @@
 #include "gameplay/core/framework/SceneNames.h"
 #include "gameplay/ui/GameHud.h"
 #include "gameplay/ui/ModeEvents.h"
-#include "gameplay/ui/MoneyUIEffectCoordinator.h"
+#include "meta/MoneyUIEffectCoordinator.h"
 #include "meta/AudioManager.h"
 #include "meta/GameHandler.h"
 #include "meta/UserData.h"

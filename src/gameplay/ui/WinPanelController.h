@@ -15,9 +15,9 @@ class RectTransform;
 class Text;
 }  // namespace engine
 
-namespace Game::UI {
-
 class MoneyUIEffectCoordinator;
+
+namespace Game::UI {
 
 class WinPanelController : public EndCardPanel {
 public:
@@ -34,7 +34,7 @@ public:
     engine::GameObject* conffeti = nullptr;
     engine::GameObject* fireworkGroup = nullptr;
     // Flies the coins from the pressed button into the money counter.
-    Game::UI::MoneyUIEffectCoordinator* MoneyUIEffectCoordinator = nullptr;
+    ::MoneyUIEffectCoordinator* MoneyUIEffectCoordinator = nullptr;
 
     std::array<int, 5> bonusConfig{2, 3, 5, 3, 2};
 
