@@ -21,6 +21,7 @@
 #include "gameplay/core/framework/Timer.h"
 #include "gameplay/states/GameInitializeState.h"
 #include "gameplay/states/GameStateManager.h"
+#include "gameplay/ui/EndGameHud.h"
 #include "gameplay/ui/GameHud.h"
 #include "gameplay/ui/PauseHud.h"
 #include "meta/AudioManager.h"
@@ -82,6 +83,8 @@ void GameStartBehaviour::BindPausePanel() {
     if (!view) return;
     if (view->GameHud && view->GameHud->BtnPause)
         view->GameHud->BtnPause->onClick += [this] { Pause(); };
+    // The lose panel's home button; its mediator moves the game model on in the same click.
+    if (view->EndGameHud && view->EndGameHud->BtnHome) view->EndGameHud->BtnHome->onClick += [this] { ReturnHome(); };
     if (UI::PauseHud* panel = view->PauseHud) {
         if (panel->BtnResume) panel->BtnResume->onClick += [this] { Resume(); };
         if (panel->BtnRestart)

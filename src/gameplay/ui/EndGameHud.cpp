@@ -26,6 +26,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "gameplay/ui/EndCardPanel.h"
+#include "meta/BtnSoundAddOn.h"
 #include "meta/UserData.h"
 
 namespace Game::UI {
@@ -103,7 +104,7 @@ void EndGameHud::Build(const engine::ScreenSite& site) {
     end->PanelHolder = holder->transform();
 
     // Win panel (child 0).
-    engine::Image* winCard = W::Panel(holder, "WinPanel", W::kCentre, {0, 60}, {900, 1060}, {1, 1, 1, 0.97f});
+    engine::Image* winCard = W::Panel(holder, "WinPanel", W::kCentre, {0, 60}, {900, 1060}, W::kWhite);
     RectTransform* win = winCard->rectTransform();
     auto* winPanel = win->gameObject()->AddComponent<WinPanelController>();
     engine::Image* ribbon = W::Panel(win, "Ribbon", W::kTop, {0, 40}, {760, 170}, ColorRGB(0xFFC83D));
@@ -139,8 +140,12 @@ void EndGameHud::Build(const engine::ScreenSite& site) {
     marker->SetPivot({0.5f, 0.5f});
     marker->SetSizeDelta({60, 150});
     marker->SetAnchoredPosition({76, 0});
-    W::Icon(marker, "triangle", W::kTop, {0, 10}, 56, W::kWhite)->transform()->SetLocalEulerAngles({0, 0, 180});
-    W::Panel(marker, "Line", W::kCentre, {0, 0}, {12, 120}, W::kWhite, "pill");
+    // The needle: a white bar edged in ink across the bar, with a pointer above and below.
+    const engine::Color ink = ColorRGB(0x1B1E2E);
+    W::Panel(marker, "LineEdge", W::kCentre, {0, -8}, {24, 116}, ink, "pill");
+    W::Panel(marker, "Line", W::kCentre, {0, -8}, {12, 106}, W::kWhite, "pill");
+    W::Icon(marker, "triangle", W::kTop, {0, 4}, 64, ink)->transform()->SetLocalEulerAngles({0, 0, 180});
+    W::Icon(marker, "triangle", W::kTop, {0, -1}, 46, ColorRGB(0xFFC83D))->transform()->SetLocalEulerAngles({0, 0, 180});
     winPanel->m_bonusBarRect = barRt;
     winPanel->m_bonusIndicator = marker;
 
@@ -164,18 +169,31 @@ void EndGameHud::Build(const engine::ScreenSite& site) {
     win->gameObject()->SetActive(false);
 
     // Lose panel (child 1), with the restart button.
-    engine::Image* loseCard = W::Panel(holder, "LosePanel", W::kCentre, {0, 60}, {900, 820}, {1, 1, 1, 0.97f});
+    engine::Image* loseCard = W::Panel(holder, "LosePanel", W::kCentre, {0, 60}, {900, 820}, W::kWhite);
     RectTransform* lose = loseCard->rectTransform();
-    lose->gameObject()->AddComponent<LosePanelController>();
+    auto* losePanel = lose->gameObject()->AddComponent<LosePanelController>();
     engine::Image* loseRibbon = W::Panel(lose, "Ribbon", W::kTop, {0, 40}, {760, 170}, ColorRGB(0xFF5C8A));
     engine::Text* loseTitle = W::Label(loseRibbon->rectTransform(), "Title", "YOU LOSE", 100);
     W::Outline(loseTitle, 6);
-    W::Icon(lose, "cross", W::kTop, {0, -260}, 200, ColorRGB(0xFF5C8A));
-    engine::Text* hint = W::Label(lose, "Hint", "Better luck next time!", 54, engine::TextAnchor::MiddleCenter, false);
-    hint->rectTransform()->Place(W::kTop, {0, -440}, {800, 80});
-    hint->SetColor(ColorRGB(0x4A5270));
-    engine::Button* restart = W::TextButton(lose, "BtnRestart", "TRY AGAIN", ColorRGB(0x3FB6FF), W::kTop, {0, -620},
-                                            {600, 160}, 70);
+    W::Icon(lose, "cross", W::kTop, {0, -235}, 150, ColorRGB(0xFF5C8A));
+    engine::Text* reason = W::Label(lose, "Reason", "Caught!", 64);
+    reason->rectTransform()->Place(W::kTop, {0, -395}, {800, 90});
+    reason->wrap = false;
+    reason->autoSize = true;  // a long count shrinks to the card's width
+    reason->SetColor(ColorRGB(0x2B2F45));
+    losePanel->m_textReason = reason;
+    engine::Text* hint = W::Label(lose, "Hint", "Better luck next time!", 48, engine::TextAnchor::MiddleCenter, false);
+    hint->rectTransform()->Place(W::kTop, {0, -480}, {800, 70});
+    hint->SetColor(ColorRGB(0x7A7F99));
+    engine::Image* homeBack = W::Panel(lose, "BtnHome", W::kTop, {-265, -640}, {160, 160}, ColorRGB(0x7A7F99));
+    homeBack->raycastTarget = true;
+    W::Icon(homeBack->rectTransform(), "home", W::kCentre, {0, 0}, 96, W::kWhite);
+    engine::Button* home = homeBack->gameObject()->AddComponent<engine::Button>();
+    BtnSoundAddOn::AttachTo(home);
+    end->BtnHome = home;
+    losePanel->m_btnHome = home;
+    engine::Button* restart = W::TextButton(lose, "BtnRestart", "TRY AGAIN", ColorRGB(0x3FB6FF), W::kTop, {95, -640},
+                                            {520, 160}, 70);
     end->BtnRestart = restart;
     end->TxtRestartLabel = restart->gameObject()->GetComponentInChildren<engine::Text>();
     lose->gameObject()->SetActive(false);

@@ -22,6 +22,8 @@ class EndGameHud : public engine::Component {
 public:
     // Set by the scene.
     engine::Button* BtnRestart = nullptr;
+    // The lose panel's home button, beside the restart (the bootstrap takes it home).
+    engine::Button* BtnHome = nullptr;
     engine::Text* TxtRestartLabel = nullptr;
     engine::Text* m_moneyText = nullptr;
     engine::Transform* PanelHolder = nullptr;

@@ -38,6 +38,7 @@ void EndGameHudMediator::Show() {
     if (EndCardPanel* panel = _view->Panel(_isWin ? 0 : 1)) panel->InitializePanel(_gameView);
     if (_view->BtnRestart)
         _view->BtnRestart->onClick += engine::Delegate<void()>(this, &EndGameHudMediator::OnRestartClick);
+    if (_view->BtnHome) _view->BtnHome->onClick += engine::Delegate<void()>(this, &EndGameHudMediator::OnHomeClick);
 }
 
 void EndGameHudMediator::Hide() {
@@ -45,13 +46,18 @@ void EndGameHudMediator::Hide() {
     // Only this mediator's handler goes: the button keeps its click sound for the next game.
     if (_view->BtnRestart)
         _view->BtnRestart->onClick -= engine::Delegate<void()>(this, &EndGameHudMediator::OnRestartClick);
+    if (_view->BtnHome) _view->BtnHome->onClick -= engine::Delegate<void()>(this, &EndGameHudMediator::OnHomeClick);
 }
 
-void EndGameHudMediator::NextLevel(bool isWin) {
+void EndGameHudMediator::MoveModelOn(bool isWin) {
     if (!isWin) _gameModel->Level = kLostLevel;
     _gameModel->Level += 1;
     _gameModel->Save();
     if (_gameModel->Level >= engine::SceneManager::sceneCountInBuildSettings()) GameModel::Remove();
+}
+
+void EndGameHudMediator::NextLevel(bool isWin) {
+    MoveModelOn(isWin);
     _gameStateManager->SwitchToState(std::make_shared<Game::States::GameUnloadState>());
 }
 

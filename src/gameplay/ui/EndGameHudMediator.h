@@ -28,9 +28,12 @@ public:
     // "HideMode" or "SeekMode".
     EndGameHudMediator(bool isWin, GameView* gameView, int sessionTime, std::string mode);
 
-    // The restart button: the model's level moves on (past every level after a loss, so the
-    // stored model is dropped), then the next level is loaded.
+    // The restart button: the model's level moves on (MoveModelOn), then the next level is
+    // loaded.
     void NextLevel(bool isWin);
+    // What the end of a game does to the stored game model, whether the player plays on or goes
+    // home: its level moves on, past every level after a loss, so the stored model is dropped.
+    void MoveModelOn(bool isWin);
     bool IsWin() const { return _isWin; }
 
 protected:
@@ -39,6 +42,9 @@ protected:
 
 private:
     void OnRestartClick() { NextLevel(_isWin); }
+    // The lose panel's home button: the bootstrap goes home, this moves the model on as a
+    // restart would (the scene change waits for the end of the frame).
+    void OnHomeClick() { MoveModelOn(_isWin); }
 
     bool _isWin;
     GameView* _gameView;

@@ -63,6 +63,8 @@ private:
     engine::Routine C_GoHome();
     void SetButtonsInteractable(bool on);
     void OnBonusAdRewarded();
+    // The needle stays where the player stopped it.
+    void StopBar();
 
     GameView* _gameView = nullptr;
     engine::RoutineHandle co_multibarSliding{};
@@ -71,6 +73,8 @@ private:
     bool isStopUpdateHUD = false;
     bool hasWatchAds = false;
     bool _paying = false;
+    // The rating prompt was offered when the panel landed; it shows once the coins have flown.
+    bool _rateOffered = false;
     int _shownBonus = -1;
 };
 

@@ -27,6 +27,7 @@
 #include "gameplay/states/GameStateManager.h"
 #include "gameplay/ui/EndGameHud.h"
 #include "gameplay/ui/GameHud.h"
+#include "gameplay/ui/LosePanelController.h"
 #include "gameplay/ui/PauseHud.h"
 #include "gameplay/ui/UnitsHolderHud.h"
 #include "gameplay/ui/WinPanelController.h"
@@ -385,4 +386,31 @@ TEST_F(PlayGame, NoPauseOnceTheGameHasEnded) {
     Frames(1);
     EXPECT_FALSE(View()->PauseHud->IsShown());
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+}
+
+TEST_F(PlayGame, LosePanelSaysWhyAndItsHomeButtonMovesTheModelOnLikeTheRestart) {
+    EXPECT_EQ(Game::UI::LosePanelController::Reason(false, 5, 5), "Caught!");
+    EXPECT_EQ(Game::UI::LosePanelController::Reason(true, 3, 5), "Time's up: 2 hiders still free");
+    EXPECT_EQ(Game::UI::LosePanelController::Reason(true, 4, 5), "Time's up: 1 hider still free");
+
+    Game::GameModel stored;
+    stored.Level = 1;
+    stored.Save();
+    StartHunt("Seek");
+    Kill({1, 3, 5});
+    Model()->IsTimeOut = true;
+    NextTick();
+    ASSERT_TRUE(PanelShown(1));
+    auto* lose = dynamic_cast<Game::UI::LosePanelController*>(View()->EndGameHud->Panel(1));
+    ASSERT_NE(lose, nullptr);
+    EXPECT_EQ(lose->m_textReason->text(), "Time's up: 2 hiders still free");
+    engine::Button* home = View()->EndGameHud->BtnHome;
+    EXPECT_FALSE(home->IsInteractable()) << "held back while the panel opens, like the restart";
+    Seconds(4.5);
+    ASSERT_TRUE(home->IsInteractable());
+    home->Press();
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey(Game::GameModel::Key)) << "a loss drops the stored model, as the restart does";
+    Frames(2);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "HomeScene");
+    EXPECT_TRUE(errors.empty()) << errors.front();
 }
