@@ -97,7 +97,7 @@ Game::BubbleController* BuildBubbles(GameObject* character) {
     BubbleIcon(bubbles->_sadBubble, "sadFace", engine::Colors::White, 96);
     bubbles->_rescueBubble = Bubble("Help", content, engine::Colors::White);
     engine::RectTransform* helpRt = bubbles->_rescueBubble->GetComponent<engine::RectTransform>();
-    engine::Text* help = engine::UIFactory::Label("Caption", helpRt, "HELP!", 58.0f);
+    engine::Text* help = engine::UIFactory::Label("Caption", helpRt, "HELP!", 46.0f);
     help->SetColor(engine::ColorRGB(0xE53935));
     help->fontStyle = engine::FontStyle::Bold;
     help->rectTransform()->Stretch(0, 30, 0, 0);

@@ -144,8 +144,8 @@ void EndGameHud::Build(const engine::ScreenSite& site) {
     const engine::Color ink = ColorRGB(0x1B1E2E);
     W::Panel(marker, "LineEdge", W::kCentre, {0, -8}, {24, 116}, ink, "pill");
     W::Panel(marker, "Line", W::kCentre, {0, -8}, {12, 106}, W::kWhite, "pill");
-    W::Icon(marker, "triangle", W::kTop, {0, 4}, 64, ink)->transform()->SetLocalEulerAngles({0, 0, 180});
-    W::Icon(marker, "triangle", W::kTop, {0, -1}, 46, ColorRGB(0xFFC83D))->transform()->SetLocalEulerAngles({0, 0, 180});
+    W::Icon(marker, "triangle", W::kTop, {0, -22}, 64, ink)->transform()->SetLocalEulerAngles({0, 0, 180});
+    W::Icon(marker, "triangle", W::kTop, {0, -27}, 46, ColorRGB(0xFFC83D))->transform()->SetLocalEulerAngles({0, 0, 180});
     winPanel->m_bonusBarRect = barRt;
     winPanel->m_bonusIndicator = marker;
 

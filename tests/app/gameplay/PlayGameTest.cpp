@@ -21,6 +21,7 @@
 #include "gameplay/core/GameView.h"
 #include "gameplay/core/framework/Context.h"
 #include "gameplay/core/framework/Timer.h"
+#include "gameplay/level/BubbleController.h"
 #include "gameplay/level/CameraFollower.h"
 #include "gameplay/level/LevelView.h"
 #include "gameplay/states/BaseGamePlayState.h"
@@ -413,4 +414,20 @@ TEST_F(PlayGame, LosePanelSaysWhyAndItsHomeButtonMovesTheModelOnLikeTheRestart) 
     Frames(2);
     EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "HomeScene");
     EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(PlayGame, EveryHelpPressSoundsAndShowsTheCall) {
+    StartHunt("Hide");
+    UnitView* player = Manager()->Player()->View();
+    Manager()->Kill(player);
+    engine::Button* help = View()->GameHud->BtnCallForHelp;
+    ASSERT_TRUE(help->gameObject()->activeInHierarchy());
+    audio->Clear();
+    for (int press = 1; press <= 3; ++press) {
+        help->Press();
+        Frames(1);
+        EXPECT_EQ(Plays(FxSoundClip::ButtonClick), press);
+        EXPECT_TRUE(player->BubbleController->_rescueBubble->activeInHierarchy());
+        Seconds(0.5);
+    }
 }
