@@ -338,7 +338,9 @@ void SpinDailyReward::Build(const engine::ScreenSite& site) {
     engine::RectTransform* pieces = Node("Pieces", disc, {0.5f, 0.5f}, {0, 0}, {0, 0});
     engine::Image* hub = Icon("circle", wheelRoot, {0.5f, 0.5f}, {0, 0}, 150, Paper);
     Icon("star", hub->rectTransform(), {0.5f, 0.5f}, {0, 0}, 96, Gold);
-    engine::Image* pointerBack = Icon("triangle", wheelRoot, {0.5f, 1.0f}, {0, 24}, 104, Paper);
+    // The pointer hangs from the rim into the top piece (turned about its top edge, it reaches
+    // upwards from where it is placed), clear of the title.
+    engine::Image* pointerBack = Icon("triangle", wheelRoot, {0.5f, 1.0f}, {0, -56}, 104, Paper);
     pointerBack->transform()->SetLocalEulerAngles({0, 0, 180});
     engine::Image* pointer = Icon("triangle", pointerBack->rectTransform(), {0.5f, 0.5f}, {0, 6}, 76, Seek);
     (void)pointer;
