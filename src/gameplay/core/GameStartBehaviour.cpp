@@ -5,6 +5,7 @@
 #include "engine/core/AsyncOperation.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/tween/Tween.h"
@@ -116,6 +117,7 @@ bool GameStartBehaviour::Pause() {
     // Disabling the stick lets go of it: the player's character stands still behind the panel.
     if (engine::Joystick* stick = view->GameHud->Joystick) stick->SetEnabled(false);
     view->PauseHud->SetShown(true);
+    engine::Log::Info("Game paused");
     return true;
 }
 
@@ -124,6 +126,7 @@ void GameStartBehaviour::Resume() { EndPause(); }
 void GameStartBehaviour::EndPause() {
     if (!_paused) return;
     _paused = false;
+    engine::Log::Info("Game resumed");
     engine::Time::SetTimeScale(_savedTimeScale);
     if (_timer) _timer->SetTimeScale(_savedTimerScale);
     auto* view = gameObject()->GetComponent<GameView>();
