@@ -2,9 +2,12 @@
 // clock, the ends of a hide and a seek game with their poses and camera moves, the end screen's
 // level rules and the win panel's payment.
 
+#include <algorithm>
 #include <string>
 
 #include "GameplayFixture.h"
+#include "ads/AdsController.h"
+#include "ads/AdsManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/PlayerPrefs.h"
@@ -14,6 +17,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Joystick.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "gameplay/core/GameManager.h"
 #include "gameplay/core/GameModel.h"
@@ -429,5 +433,42 @@ TEST_F(PlayGame, EveryHelpPressSoundsAndShowsTheCall) {
         EXPECT_EQ(Plays(FxSoundClip::ButtonClick), press);
         EXPECT_TRUE(player->BubbleController->_rescueBubble->activeInHierarchy());
         Seconds(0.5);
+    }
+}
+
+TEST_F(PlayGame, WinPanelBonusPaysTheMultipliedCoinsOnceAndMarksTheAdWatched) {
+    engine::GameObject* adsObject = engine::GameObject::Create("AdsController");
+    adsObject->AddComponent<AdsController>();
+    engine::SceneManager::DontDestroyOnLoad(adsObject);
+    engine::PlayerPrefs::SetInt(AdsController::Key_QuickRewardAds, 1);  // the rewarded ad pays at once
+    struct Case {
+        const char* name;
+        bool bonus;
+        int paid;
+    };
+    for (const Case c : {Case{"bonus on the x5 part", true, 1000}, Case{"plain claim", false, 200}}) {
+        SCOPED_TRACE(c.name);
+        UserData::SetTotalMoney(0);
+        StartHunt("Seek");
+        Kill({1, 2, 3, 4, 5});
+        NextTick();
+        auto* panel = dynamic_cast<Game::UI::WinPanelController*>(View()->EndGameHud->Panel(0));
+        ASSERT_NE(panel, nullptr);
+        Seconds(7.1);
+        const float part = panel->m_bonusBarRect->width() / 5.0f;
+        panel->m_bonusIndicator->SetAnchoredPosition({2.5f * part, 0.0f});  // the middle part
+        if (c.bonus) {
+            EXPECT_EQ(panel->GetBonusMultiply(), 5);
+            panel->m_btnClaimBonus->Press();
+            panel->m_btnClaimBonus->Press();
+        } else {
+            panel->m_btnClaimCoins->Press();
+        }
+        Seconds(1.0);
+        EXPECT_EQ(UserData::TotalMoney(), c.paid) << "paid once";
+        // The way home asks for the "EndLevel" break ad only when no rewarded ad was asked for.
+        EXPECT_EQ(panel->HasWatchAds(), c.bonus);
+        Seconds(0.6);
+        EXPECT_EQ(UserData::TotalMoney(), c.paid);
     }
 }
