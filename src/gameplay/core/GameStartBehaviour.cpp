@@ -145,8 +145,9 @@ void GameStartBehaviour::OnDestroy() {
 
 void GameStartBehaviour::Update() {
     if (_timer) _timer->FrameStep();
-    // Escape opens the pause panel, and closes it again.
-    if (_contextReady && engine::Input::Current().GetKeyDown(engine::Key::Escape)) {
+    // Escape (a game controller's Start) opens the pause panel, and closes it again.
+    const engine::Input& input = engine::Input::Current();
+    if (_contextReady && (input.GetKeyDown(engine::Key::Escape) || input.GetKeyDown(engine::Key::PadStart))) {
         if (_paused)
             Resume();
         else

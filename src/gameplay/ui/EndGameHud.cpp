@@ -65,7 +65,9 @@ void EndGameHud::OnUserMoneyChange(int money) {
 
 void EndGameHud::Update() {
     const engine::Input& input = engine::Input::Current();
-    if (!input.GetKeyDown(engine::Key::Enter) && !input.GetKeyDown(engine::Key::Space)) return;
+    if (!input.GetKeyDown(engine::Key::Enter) && !input.GetKeyDown(engine::Key::Space) &&
+        !input.GetKeyDown(engine::Key::PadA))
+        return;
     for (int i = 0; i < 2; ++i) {
         EndCardPanel* panel = Panel(i);
         if (!panel || !panel->gameObject()->activeInHierarchy()) continue;

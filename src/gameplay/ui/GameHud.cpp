@@ -18,6 +18,7 @@
 #include <cstdio>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/TransformTweens.h"
@@ -58,6 +59,13 @@ void FadePicture(engine::GameObject* picture, float duration) {
 }
 
 }  // namespace
+
+void GameHud::Update() {
+    const engine::Input& input = engine::Input::Current();
+    if (!input.GetKeyDown(engine::Key::PadA) && !input.GetKeyDown(engine::Key::PadX)) return;
+    if (BtnCallForHelp && BtnCallForHelp->gameObject()->activeInHierarchy() && BtnCallForHelp->IsInteractable())
+        BtnCallForHelp->Press();
+}
 
 void GameHud::SetTimeToHideLabelText(const std::string& text) {
     if (_txtTimeToHideLabel) _txtTimeToHideLabel->SetText(text);

@@ -51,6 +51,9 @@ public:
     // Builds the HUD (hidden) under site.root and hands it to the scene's GameView.
     static void Build(const engine::ScreenSite& site);
 
+    // A game controller's A or X button presses the call-for-help button while it is up.
+    void Update() override;
+
     void SetTimeToHideLabelText(const std::string& text);
     int Coins() const { return _coins; }
     // Shows the coins; a rise above 0 pops the counter.

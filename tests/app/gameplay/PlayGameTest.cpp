@@ -472,3 +472,37 @@ TEST_F(PlayGame, WinPanelBonusPaysTheMultipliedCoinsOnceAndMarksTheAdWatched) {
         EXPECT_EQ(UserData::TotalMoney(), c.paid);
     }
 }
+
+TEST_F(PlayGame, AGamepadSteersThroughTheJoystickAndPressesHelpAndTheEndScreen) {
+    auto pad = [this](engine::Key button) {
+        eng.input().InjectKey(button, true);
+        Frames(1);
+        eng.input().InjectKey(button, false);
+        Frames(1);
+    };
+    StartHunt("Hide");
+    engine::Joystick* stick = View()->GameHud->Joystick;
+    eng.input().InjectPadStick({0.1f, 0.1f});
+    Frames(2);
+    EXPECT_EQ(stick->Direction(), glm::vec2(0.0f)) << "inside the dead zone";
+    eng.input().InjectPadStick({0.0f, 0.8f});
+    Frames(2);
+    EXPECT_NEAR(stick->Direction().y, 0.8f, 1e-4f) << "analogue, as far as the stick is pushed";
+    eng.input().InjectPadStick({0.0f, 0.0f});
+    Frames(2);
+    EXPECT_EQ(stick->Direction(), glm::vec2(0.0f));
+
+    UnitView* player = Manager()->Player()->View();
+    Manager()->Kill(player);
+    audio->Clear();
+    pad(engine::Key::PadA);
+    EXPECT_EQ(Plays(FxSoundClip::ButtonClick), 1) << "A pressed HELP";
+    EXPECT_TRUE(player->BubbleController->_rescueBubble->activeInHierarchy());
+
+    Kill({2, 3, 4, 5});
+    NextTick();
+    ASSERT_TRUE(PanelShown(1));
+    Seconds(4.5);
+    pad(engine::Key::PadA);
+    EXPECT_EQ(Play(), nullptr) << "A pressed TRY AGAIN";
+}
