@@ -80,6 +80,7 @@ void WinPanelController::InitializePanel(GameView* gameView) {
     isStopUpdateHUD = false;
     hasWatchAds = false;
     _paying = false;
+    _rateOffered = false;
     _shownBonus = -1;
     ShowWithParent(this, 0.0f);
     Play(FxSoundClip::Cheering);
