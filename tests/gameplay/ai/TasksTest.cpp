@@ -188,6 +188,20 @@ TEST_F(Tasks, AHiderThatReachesItsSpotHidesTwoSecondsBeforeTheTaskSucceeds) {
     EXPECT_NE(agent->safePos, spot) << "the next spot";
 }
 
+TEST_F(Tasks, AnAIUnitLivesWithTheAgentsValuesAndGivesWayOnceCaught) {
+    UnitView* hider = AddUnit("Hider", {0.0f, 0.0f, 0.0f});
+    MakeLevel();
+    Enemy(hider, true);
+    engine::NavMeshAgent* agent = hider->MeshAgent;
+    EXPECT_FLOAT_EQ(agent->speed(), 5.5f);
+    EXPECT_FLOAT_EQ(agent->angularSpeed(), config->GetValue(Game::Config::GameParam::UnitRotateSpeed));
+    EXPECT_FLOAT_EQ(agent->acceleration(), 10000.0f);
+    EXPECT_EQ(agent->avoidancePriority(), 50);
+    EXPECT_TRUE(hider->IsVissible());
+    manager->Kill(hider);
+    EXPECT_EQ(agent->avoidancePriority(), 60) << "a caged unit gives way to the free";
+}
+
 // --- Calls for help --------------------------------------------------------------------------
 
 TEST_F(Tasks, ACallForHelpIsAnsweredByAtMostOneHiderAndTheSameSeedGivesTheSameAnswer) {
