@@ -21,6 +21,7 @@
 #include "gameplay/ai/GoToNoise.h"
 #include "gameplay/ai/GoToRandomPosition.h"
 #include "gameplay/ai/GoToSafePosition.h"
+#include "gameplay/ai/GoToSavePlayer.h"
 #include "gameplay/ai/bt/BehaviourTree.h"
 #include "gameplay/ai/bt/BehaviourTreeLoader.h"
 #include "gameplay/ai/bt/BehaviourTreeRunner.h"
@@ -268,6 +269,29 @@ TEST_F(Tasks, ACagedHiderCallsOneSecondAfterEachCapture) {
     manager->Rescue(hider);
     Seconds(10.0);  // free: the tree does not reach the call
     EXPECT_NEAR(firstCallAfterCapture(), 60, 2) << "not at once on a timer left from the last capture";
+}
+
+TEST_F(Tasks, AHelperWalksToItsCagedTargetAndGivesUpOnceItIsFree) {
+    UnitView* seeker = AddUnit("Seeker", {0.0f, 0.0f, 60.0f});
+    seeker->MeshAgent->SetEnabled(false);
+    UnitView* caged = AddUnit("Caged", {6.0f, 0.0f, 0.0f});
+    UnitView* helper = AddUnit("Helper", {-6.0f, 0.0f, 0.0f});
+    MakeLevel();
+    Enemy(caged, true);
+    auto tree = Tree<GoToSavePlayer>();
+    auto agent = Agent(helper, true, *tree);
+    Frames(2);
+    EXPECT_EQ(TaskOf<GoToSavePlayer>(helper)->State, NodeState::Failure) << "nobody to save";
+    manager->Kill(caged);
+    agent->rescueTarget = caged;
+    const float before = glm::distance(helper->transform()->position(), caged->transform()->position());
+    Seconds(1.0);
+    EXPECT_EQ(TaskOf<GoToSavePlayer>(helper)->State, NodeState::Running);
+    EXPECT_LT(glm::distance(helper->transform()->position(), caged->transform()->position()), before - 2.0f)
+        << "on its way to the cage";
+    manager->Rescue(caged);
+    Frames(2);
+    EXPECT_EQ(agent->rescueTarget, nullptr) << "a free target needs no help";
 }
 
 // --- Trails ----------------------------------------------------------------------------------
