@@ -3,6 +3,7 @@
 #include "ads/AdsController.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/ui/Toast.h"
 
 namespace {
 // The pacing's events live for the run (pickups of every level subscribe): the next engine
@@ -17,6 +18,7 @@ void AdsManager::Awake() {
     Singleton<AdsManager>::Awake();
     if (IsDuplicate()) return;
     AdsController::OnRewardAdReload += {this, &AdsManager::OnRewardAdsOver};
+    AdsController::AdsRewardNotReady += {this, &AdsManager::OnRewardNotReady};
     _subscribed = true;
 }
 
@@ -26,9 +28,16 @@ void AdsManager::Start() {
 }
 
 void AdsManager::OnDestroy() {
-    if (_subscribed) AdsController::OnRewardAdReload -= {this, &AdsManager::OnRewardAdsOver};
+    if (_subscribed) {
+        AdsController::OnRewardAdReload -= {this, &AdsManager::OnRewardAdsOver};
+        AdsController::AdsRewardNotReady -= {this, &AdsManager::OnRewardNotReady};
+    }
     _subscribed = false;
 }
+
+// A tap on a rewarded-ad button with no ad loaded says so; the reward is not given and the
+// request's callbacks do not run.
+void AdsManager::OnRewardNotReady() { engine::Toast::Show(kNoVideoText); }
 
 bool AdsManager::IsRewardAdsReady() {
     AdsController* ads = AdsController::Instance();

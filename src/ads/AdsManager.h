@@ -29,6 +29,9 @@ public:
     void CheckRewardLoaded();
     // Handler of the ad controller's OnRewardAdReload.
     void OnRewardAdsOver();
+    // Handler of the ad controller's AdsRewardNotReady: a short note on screen.
+    void OnRewardNotReady();
+    static constexpr const char* kNoVideoText = "No video right now, try again soon";
     engine::Routine WaitForRewardAdsReady();
     bool polling() const { return static_cast<bool>(_waitForAdsLoaded); }
 

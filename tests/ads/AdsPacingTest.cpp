@@ -6,6 +6,7 @@
 #include "ads/AdBoots.h"
 #include "ads/AdShield.h"
 #include "ads/AdSpeed.h"
+#include "engine/ui/Toast.h"
 
 namespace {
 
@@ -119,6 +120,22 @@ TEST_F(AdsPacingTest, ABreakWhileAnAdIsUpOrWithNoneLoadedShowsNothing) {
     ads->isShowingNormalAd = false;
     pacing->ShowInterAds("EndLevel");
     EXPECT_EQ(fake->Count("ShowInterstitial EndLevel"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AdsPacingTest, ARewardedRequestWithNoAdSaysSoBrieflyAndPaysNothing) {
+    ControllerWithFake();
+    Add<AdsManager>("AdsManager");
+    eng.Step();
+    fake->rewardedAvailable = false;
+    int paid = 0, failed = 0;
+    AdsManager::ShowRewardAds([&] { ++paid; }, [&] { ++failed; }, "SpinDaily");
+    EXPECT_EQ(engine::Toast::Current(), "No video right now, try again soon");
+    EXPECT_EQ(paid + failed, 0) << "neither callback runs";
+    ASSERT_TRUE(RunUntilReal([] { return engine::Toast::Current().empty(); }, 10.0)) << "the note goes by itself";
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "gameplay/ui/EndGameHud.h"
 #include "gameplay/ui/GameHud.h"
 #include "gameplay/ui/MenuHud.h"
+#include "gameplay/ui/PauseHud.h"
 #include "gameplay/ui/UnitsHolderHud.h"
 
 namespace app::scenes {
@@ -38,6 +39,7 @@ constexpr engine::ScreenFactory kHuds[] = {
     Game::UI::MenuHud::Build,
     Game::UI::GameHud::Build,
     Game::UI::UnitsHolderHud::Build,
+    Game::UI::PauseHud::Build,
     Game::UI::EndGameHud::Build,
 };
 

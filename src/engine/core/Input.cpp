@@ -34,6 +34,7 @@ void Input::BeginFrame() {
     _nextTyped.fill(0);
     _text.swap(_nextText);
     _nextText.clear();
+    _stick = _nextStick;
 }
 
 Input& Input::Current() { return Engine::Current().input(); }

@@ -1,7 +1,8 @@
 #pragma once
 // Input as the game reads it: one pointer stream for mouse and touch (window pixels, origin
-// top-left), keyboard state with this frame's presses, and typed text. The window feeds it
-// each frame; tests inject events the same way.
+// top-left), keyboard state with this frame's presses, typed text, and a game controller's left
+// stick and face buttons (the buttons are keys; the pad's d-pad is the arrow keys). The window
+// feeds it each frame; tests inject events the same way.
 
 #include <array>
 #include <bitset>
@@ -23,7 +24,9 @@ struct PointerEvent {
 
 enum class Key : std::uint8_t {
     Unknown, Left, Right, Up, Down, W, A, S, D, Space, Enter, Escape, Backspace, Delete, Tab,
-    Home, End, F1, F2, F3, F4, F5, F12, Shift, Ctrl, Count
+    Home, End, F1, F2, F3, F4, F5, F12, Shift, Ctrl,
+    // A game controller's buttons (south, east, west, north face buttons, start).
+    PadA, PadB, PadX, PadY, PadStart, Count
 };
 
 class Input {
@@ -42,12 +45,15 @@ public:
     // deletes one character per stroke, not one per frame.
     int GetKeyTyped(Key k) const { return _typed[Index(k)]; }
     const std::string& textInput() const { return _text; }
+    // The game controller's left stick, each axis in -1..1 with +y up; zero without a pad.
+    glm::vec2 padStick() const { return _stick; }
 
     // --- feeding side (window, tests); takes effect at the next BeginFrame ---
     void InjectPointer(PointerPhase phase, glm::vec2 position, int pointerId = 0);
     // `repeat` marks the system's auto-repeat of a held key: it counts as typed, not pressed.
     void InjectKey(Key key, bool down, bool repeat = false);
     void InjectText(const std::string& utf8) { _nextText += utf8; }
+    void InjectPadStick(glm::vec2 value) { _nextStick = value; }
 
     // Makes the injected events this frame's events.
     void BeginFrame();
@@ -62,6 +68,7 @@ private:
     std::array<std::uint8_t, static_cast<std::size_t>(Key::Count)> _typed{}, _nextTyped{};
     std::string _text, _nextText;
     glm::vec2 _pointerPosition{0.0f};
+    glm::vec2 _stick{0.0f}, _nextStick{0.0f};
     bool _pointerDown = false;
 };
 

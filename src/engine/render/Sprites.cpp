@@ -196,6 +196,69 @@ SpritePtr Make(std::string_view name) {
                                return std::max(outer * 0.8f, -Circle(p, 18));
                            },
                            W}});
+    if (n == "pause")
+        return Rasterise(n, 128, 128, {{[](vec2 p) { return std::min(Box(p - vec2(-22, 0), {13, 44}, 6), Box(p - vec2(22, 0), {13, 44}, 6)); }, W}});
+    if (n == "home")
+        return Rasterise(n, 128, 128,
+                         {{[](vec2 p) {
+                               // A roof over a house with a door cut out.
+                               const float roof = Triangle(p, {-56, 4}, {56, 4}, {0, 56}) - 2.0f;
+                               const float body = Box(p - vec2(0, -24), {38, 32}, 5);
+                               const float door = Box(p - vec2(0, -38), {11, 19}, 4);
+                               return std::max(std::min(roof, body), -door);
+                           },
+                           W}});
+    if (n == "restart")
+        return Rasterise(n, 128, 128,
+                         {{[](vec2 p) {
+                               // Three quarters of a ring with an arrow head at its open end.
+                               const float a = std::atan2(p.y, p.x);
+                               float ring = std::abs(Circle(p, 38)) - 10;
+                               if (a > 0.2f && a < 1.4f) ring = 1e9f;
+                               const float head = Triangle(p, {-4, 62}, {-4, 12}, {30, 37}) - 1.0f;
+                               return std::min(ring, head);
+                           },
+                           W}});
+    if (n == "sadFace")
+        return Rasterise(n, 128, 128,
+                         {{[](vec2 p) { return Circle(p, 58); }, ColorRGB(0xFFC83D)},
+                          {[](vec2 p) { return std::min(Circle(p - vec2(-20, 14), 8), Circle(p - vec2(20, 14), 8)); },
+                           ColorRGB(0x3A2A1A)},
+                          {[](vec2 p) {
+                               // A frown: the upper part of a ring below the eyes.
+                               const vec2 q = p - vec2(0, -40);
+                               float d = std::abs(Circle(q, 26)) - 5;
+                               if (q.y < 8) d = std::max(d, 8 - q.y);
+                               return d;
+                           },
+                           ColorRGB(0x3A2A1A)},
+                          {[](vec2 p) { return Circle(p - vec2(30, -2), 7); }, ColorRGB(0x3FB6FF)}});
+    if (n == "callout")
+        return Rasterise(n, 160, 128,
+                         {{[](vec2 p) {
+                               // A rounded speech bubble with its tail down on the left.
+                               const float body = Box(p - vec2(0, 10), {74, 46}, 22);
+                               const float tail = Triangle(p, {-40, -30}, {-10, -30}, {-46, -60}) - 1.0f;
+                               return std::min(body, tail);
+                           },
+                           W}});
+    if (n == "runner")
+        return Rasterise(n, 128, 128,
+                         {{[](vec2 p) {
+                               // A running figure leaning forwards: head, body, arms and legs mid-stride.
+                               float d = Circle(p - vec2(14, 40), 13);
+                               d = std::min(d, Segment(p, {8, 22}, {-4, -12}, 9));
+                               d = std::min(d, Segment(p, {6, 16}, {30, 4}, 6));
+                               d = std::min(d, Segment(p, {30, 4}, {40, 16}, 6));
+                               d = std::min(d, Segment(p, {6, 16}, {-18, 18}, 6));
+                               d = std::min(d, Segment(p, {-18, 18}, {-30, 4}, 6));
+                               d = std::min(d, Segment(p, {-4, -12}, {20, -30}, 7));
+                               d = std::min(d, Segment(p, {20, -30}, {18, -56}, 7));
+                               d = std::min(d, Segment(p, {-4, -12}, {-22, -34}, 7));
+                               d = std::min(d, Segment(p, {-22, -34}, {-46, -40}, 7));
+                               return d;
+                           },
+                           W}});
     if (n == "coin")
         return Rasterise(n, 128, 128,
                          {{[](vec2 p) { return Circle(p, 62); }, ColorRGB(0xC9821A)},

@@ -89,7 +89,17 @@ void Joystick::Update() {
         if (in.GetKey(Key::Right) || in.GetKey(Key::D)) k.x += 1;
         if (in.GetKey(Key::Up) || in.GetKey(Key::W)) k.y += 1;
         if (in.GetKey(Key::Down) || in.GetKey(Key::S)) k.y -= 1;
-        if (k.x != 0 || k.y != 0) {
+        const glm::vec2 pad = in.padStick();
+        const float padLength = glm::length(pad);
+        if (k.x == 0 && k.y == 0 && padLength >= kPadDeadZone) {
+            // A game controller's stick: analogue, past its dead zone.
+            _keys = true;
+            _value = padLength > 1.0f ? pad / padLength : pad;
+            if (handle && background) {
+                const glm::vec4 r = background->rect();
+                handle->SetAnchoredPosition(_value * std::min(r.z, r.w) * 0.5f * handleRange);
+            }
+        } else if (k.x != 0 || k.y != 0) {
             _keys = true;
             _value = glm::normalize(k);
             if (handle && background) {

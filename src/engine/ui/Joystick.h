@@ -3,7 +3,7 @@
 // finger (floating) or uses the base where it stands (fixed), and the knob follows the finger
 // within `handleRange` of the base radius. Horizontal and Vertical are the knob's offset over
 // the radius (-1..1, right and up positive) times `speedFactor`. On desktop the arrow keys and
-// WASD drive the same values while no finger holds the stick.
+// WASD, and a game controller's left stick, drive the same values while no finger holds the stick.
 
 #include "engine/ui/EventSystem.h"
 
@@ -13,6 +13,8 @@ class RectTransform;
 
 class Joystick : public Component, public IPointerDownHandler, public IDragHandler, public IPointerUpHandler {
 public:
+    // A game controller's stick drives the joystick (like the arrow keys) once it leaves this.
+    static constexpr float kPadDeadZone = 0.2f;
     bool touched() const { return _touched || _keys || _held; }
     float Horizontal() const { return _value.x * speedFactor; }
     float Vertical() const { return _value.y * speedFactor; }

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -54,8 +55,24 @@ Key MapKey(SDL_Scancode sc) {
 
 }  // namespace
 
+static Key MapPadButton(Uint8 button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A: return Key::PadA;
+        case SDL_CONTROLLER_BUTTON_B: return Key::PadB;
+        case SDL_CONTROLLER_BUTTON_X: return Key::PadX;
+        case SDL_CONTROLLER_BUTTON_Y: return Key::PadY;
+        case SDL_CONTROLLER_BUTTON_START: return Key::PadStart;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Key::Left;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Key::Right;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return Key::Up;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Key::Down;
+        default: return Key::Unknown;
+    }
+}
+
 struct Window::Impl {
     SDL_Window* window = nullptr;
+    glm::vec2 padStick{0.0f};
     SDL_GLContext context = nullptr;
 };
 
@@ -63,6 +80,8 @@ Window::Window(const WindowOptions& options) : _impl(std::make_unique<Impl>()) {
     // Quit signals are ours (QuitSignals), the same in every mode.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw WindowError(std::string("cannot open a window: ") + SDL_GetError());
+    // Game controllers are welcome but not needed: without the subsystem there is no pad.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) Log::Info(std::string("No game controllers: ") + SDL_GetError());
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -168,6 +187,26 @@ void Window::Poll(Engine& engine) {
                 in.InjectKey(MapKey(e.key.keysym.scancode), e.type == SDL_KEYDOWN, e.key.repeat != 0);
                 break;
             case SDL_TEXTINPUT: in.InjectText(e.text.text); break;
+            case SDL_CONTROLLERDEVICEADDED:
+                if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which))
+                    Log::Info(std::string("Game controller: ") + (SDL_GameControllerName(pad) ? SDL_GameControllerName(pad) : "?"));
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                if (SDL_GameController* pad = SDL_GameControllerFromInstanceID(e.cdevice.which)) SDL_GameControllerClose(pad);
+                _impl->padStick = {0.0f, 0.0f};
+                in.InjectPadStick(_impl->padStick);
+                break;
+            case SDL_CONTROLLERAXISMOTION: {
+                const float v = std::clamp(static_cast<float>(e.caxis.value) / 32767.0f, -1.0f, 1.0f);
+                if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) _impl->padStick.x = v;
+                if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) _impl->padStick.y = -v;  // SDL's y points down
+                in.InjectPadStick(_impl->padStick);
+                break;
+            }
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+                in.InjectKey(MapPadButton(e.cbutton.button), e.type == SDL_CONTROLLERBUTTONDOWN);
+                break;
             case SDL_APP_WILLENTERBACKGROUND: engine.NotifyPause(true); break;
             case SDL_APP_DIDENTERFOREGROUND: engine.NotifyPause(false); break;
             case SDL_WINDOWEVENT:

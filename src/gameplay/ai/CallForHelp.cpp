@@ -17,6 +17,10 @@ BehaviourTreeAI::Node::NodeState CallForHelp::OnUpdate() {
         return NodeState::Failure;
     }
     const double now = engine::Time::time();
+    if (_capture != _view->Captures()) {
+        _capture = _view->Captures();
+        _nextCall = -1.0;
+    }
     if (_nextCall < 0.0) _nextCall = now + kFirstCall;
     if (now >= _nextCall && !_view->isBeingRescue) {
         if (_view->BubbleController) _view->BubbleController->ShowRescue();

@@ -31,5 +31,8 @@ protected:
     NodeState OnUpdate() override;
 
 private:
-    double _nextCall = -1.0;  // engine time of the next call; < 0 while free
+    // Engine time of the next call; < 0 until the first tick of a capture. The tree does not
+    // tick this node while the unit is free, so a new capture is told by the unit's count.
+    double _nextCall = -1.0;
+    int _capture = 0;
 };

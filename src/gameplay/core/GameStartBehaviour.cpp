@@ -5,20 +5,28 @@
 #include "engine/core/AsyncOperation.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Joystick.h"
 #include "engine/ui/Notice.h"
 #include "engine/ui/Text.h"
 #include "gameplay/core/BehaviourMain.h"
 #include "gameplay/core/GameEnd.h"
 #include "gameplay/core/GameManager.h"
+#include "gameplay/core/GameView.h"
 #include "gameplay/core/framework/Context.h"
 #include "gameplay/core/framework/Injector.h"
 #include "gameplay/core/framework/Timer.h"
 #include "gameplay/states/GameInitializeState.h"
 #include "gameplay/states/GameStateManager.h"
 #include "gameplay/states/GameUnloadState.h"
+#include "gameplay/ui/EndGameHud.h"
+#include "gameplay/ui/GameHud.h"
+#include "gameplay/ui/PauseHud.h"
 #include "meta/AudioManager.h"
 #include "meta/GameHandler.h"
 #include "meta/SkinData.h"
@@ -71,12 +79,72 @@ void GameStartBehaviour::StartGame() {
     _context->Install(items);
     _context->ApplyInstall();
 
+    BindPausePanel();
     _context->Get<States::GameStateManager>()->SwitchToState<States::GameInitializeState>();
     _contextReady = true;
 }
 
+void GameStartBehaviour::BindPausePanel() {
+    auto* view = gameObject()->GetComponent<GameView>();
+    if (!view) return;
+    if (view->GameHud && view->GameHud->BtnPause)
+        view->GameHud->BtnPause->onClick += [this] { Pause(); };
+    // The lose panel's home button; its mediator moves the game model on in the same click.
+    if (view->EndGameHud && view->EndGameHud->BtnHome) view->EndGameHud->BtnHome->onClick += [this] { ReturnHome(); };
+    if (UI::PauseHud* panel = view->PauseHud) {
+        if (panel->BtnResume) panel->BtnResume->onClick += [this] { Resume(); };
+        if (panel->BtnRestart)
+            panel->BtnRestart->onClick += [this] {
+                EndPause();
+                Restart();
+            };
+        if (panel->BtnHome)
+            panel->BtnHome->onClick += [this] {
+                EndPause();
+                ReturnHome();
+            };
+    }
+}
+
+bool GameStartBehaviour::Pause() {
+    auto* view = gameObject()->GetComponent<GameView>();
+    if (_paused || !_contextReady || !view || !view->PauseHud) return false;
+    if (GameManager && GameManager->isGameEnd) return false;
+    // Only a running game pauses: the intro and the level swap are short and have no HUD.
+    if (!view->GameHud || !view->GameHud->gameObject()->activeInHierarchy()) return false;
+    _paused = true;
+    _savedTimeScale = engine::Time::timeScale();
+    engine::Time::SetTimeScale(0.0f);
+    if (_timer) {
+        _savedTimerScale = _timer->TimeScale();
+        _timer->SetTimeScale(0.0f);
+    }
+    // Disabling the stick lets go of it: the player's character stands still behind the panel.
+    if (engine::Joystick* stick = view->GameHud->Joystick) stick->SetEnabled(false);
+    view->PauseHud->SetShown(true);
+    engine::Log::Info("Game paused");
+    return true;
+}
+
+void GameStartBehaviour::Resume() { EndPause(); }
+
+void GameStartBehaviour::EndPause() {
+    if (!_paused) return;
+    _paused = false;
+    engine::Log::Info("Game resumed");
+    engine::Time::SetTimeScale(_savedTimeScale);
+    if (_timer) _timer->SetTimeScale(_savedTimerScale);
+    auto* view = gameObject()->GetComponent<GameView>();
+    if (!view) return;
+    if (view->GameHud && view->GameHud->Joystick) view->GameHud->Joystick->SetEnabled(true);
+    if (view->PauseHud) view->PauseHud->SetShown(false);
+}
+
 void GameStartBehaviour::OnDestroy() {
     if (_gameEnd) _gameEnd->NEXT_LEVEL -= engine::Delegate<void()>(this, &GameStartBehaviour::OnNextLevel);
+    // Leaving the scene in any way never leaves the app's clock stopped.
+    if (_paused) engine::Time::SetTimeScale(_savedTimeScale);
+    _paused = false;
     if (!_context) return;
     if (auto* machine = _context->Get<States::GameStateManager>()) machine->Dispose();
 }
@@ -87,8 +155,14 @@ void GameStartBehaviour::OnNextLevel() {
 
 void GameStartBehaviour::Update() {
     if (_timer) _timer->FrameStep();
-    // Escape leaves the game for home, through the same break as the home button.
-    if (_contextReady && engine::Input::Current().GetKeyDown(engine::Key::Escape)) ReturnHome();
+    // Escape (a game controller's Start) opens the pause panel, and closes it again.
+    const engine::Input& input = engine::Input::Current();
+    if (_contextReady && (input.GetKeyDown(engine::Key::Escape) || input.GetKeyDown(engine::Key::PadStart))) {
+        if (_paused)
+            Resume();
+        else
+            Pause();
+    }
 }
 
 void GameStartBehaviour::LateUpdate() {

@@ -57,6 +57,12 @@ public:
     // Bound to scene buttons: an interstitial at the break, then home or a fresh gameplay scene.
     void ReturnHome();
     void Restart();
+
+    // The pause panel (its HUD button and Escape): stops game time, the frame timer's scaled
+    // time and the joystick, and shows the panel. Refused once the game has ended.
+    bool Pause();
+    void Resume();
+    bool IsPaused() const { return _paused; }
     void StartCountDown(int secs);
 
     engine::Routine C_StartCountDown(int secs);
@@ -66,10 +72,17 @@ private:
     void StartGame();
     // The game end's NEXT_LEVEL: a new unload state takes the level away and loads the next.
     void OnNextLevel();
+    void BindPausePanel();
+    // Puts the time scales back and hides the panel; the panel's restart and home run after it,
+    // so the restart's transition waits on running game time.
+    void EndPause();
     std::shared_ptr<Game::Core::Timer> _timer;
     std::shared_ptr<GameEnd> _gameEnd;
     std::unique_ptr<Injection::Context> _context;
     bool _contextReady = false;
+    bool _paused = false;
+    float _savedTimeScale = 1.0f;
+    float _savedTimerScale = 1.0f;
 };
 
 }  // namespace Game

@@ -18,6 +18,7 @@ class MenuHud;
 class GameHud;
 class UnitsHolderHud;
 class EndGameHud;
+class PauseHud;
 }  // namespace Game::UI
 namespace Game::UI::Pool {
 class ComponentPoolFactory;
@@ -36,6 +37,7 @@ public:
     // player's unit. The keys, the autoplay bot, a replay and any later controller write into
     // it; the player's live state reads it here, below the HUD.
     engine::Joystick* Joystick = nullptr;
+    Game::UI::PauseHud* PauseHud = nullptr;
     Game::CameraFollower* CameraFollower = nullptr;
     Game::UI::Pool::ComponentPoolFactory* CagesPool = nullptr;
     Game::UI::Pool::ComponentPoolFactory* SparksEffectPool = nullptr;

@@ -15,7 +15,8 @@ namespace Game {
 
 namespace {
 
-constexpr float kBubbleHeight = 3.3f;
+// Above the name label (2.5 high, 0.9 tall), clear of it.
+constexpr float kBubbleHeight = 3.8f;
 
 void SetActive(engine::GameObject* go, bool active) {
     if (go) go->SetActive(active);
@@ -36,35 +37,51 @@ engine::RectTransform* WorldCanvas(const char* name, engine::Transform* parent, 
     return rt;
 }
 
-// One speech bubble: a rounded panel with a caption, inactive until shown.
-engine::GameObject* Bubble(const char* name, engine::RectTransform* parent, engine::Color color,
-                           const char* caption, engine::Color textColor) {
+// One speech bubble: a callout with a drawn icon or a short caption, inactive until shown.
+engine::GameObject* Bubble(const char* name, engine::RectTransform* parent, engine::Color color) {
     engine::RectTransform* rt = engine::UIFactory::Stretch(engine::CreateUIObject(name, parent));
     auto* panel = rt->gameObject()->AddComponent<engine::Image>();
-    panel->SetSprite(engine::Sprites::Rounded());
-    panel->type = engine::Image::Type::Sliced;
+    panel->SetSprite(engine::Sprites::Get("callout"));
     panel->SetColor(color);
-    engine::Text* text = engine::UIFactory::Label("Caption", rt, caption, 64.0f);
-    text->SetColor(textColor);
+    panel->raycastTarget = false;
     rt->gameObject()->SetActive(false);
     return rt->gameObject();
+}
+
+// A drawn icon in the upper part of a bubble (above its tail).
+void BubbleIcon(engine::GameObject* bubble, const char* sprite, engine::Color color, float size) {
+    engine::RectTransform* rt = engine::CreateUIObject(sprite, bubble->GetComponent<engine::RectTransform>());
+    rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    rt->SetAnchoredPosition({0, 12});
+    rt->SetSizeDelta({size, size});
+    auto* icon = rt->gameObject()->AddComponent<engine::Image>();
+    icon->SetSprite(engine::Sprites::Get(sprite));
+    icon->SetColor(color);
+    icon->preserveAspect = true;
+    icon->raycastTarget = false;
 }
 
 }  // namespace
 
 BubbleController* BubbleController::Build(engine::GameObject& character) {
     engine::RectTransform* main =
-        WorldCanvas("Bubbles", character.transform(), {0, kBubbleHeight, 0}, {300, 130});
+        WorldCanvas("Bubbles", character.transform(), {0, kBubbleHeight, 0}, {200, 160});
     engine::RectTransform* content = engine::UIFactory::Stretch(engine::CreateUIObject("Content", main));
     auto* bubbles = main->gameObject()->AddComponent<BubbleController>();
     bubbles->_mainHolder = main->gameObject();
     bubbles->_contentHolder = content->gameObject();
-    bubbles->_sadBubble =
-        Bubble("Sad", content, engine::ColorRGB(0xFFFFFF), ":(", engine::ColorRGB(0x37474F));
-    bubbles->_rescueBubble =
-        Bubble("Help", content, engine::ColorRGB(0xFB8C00), "HELP!", engine::Colors::White);
-    bubbles->_acceptRescueBubble =
-        Bubble("Coming", content, engine::ColorRGB(0x43A047), "Coming!", engine::Colors::White);
+    // Sad: a drawn frown. Help: a white callout with red letters, unlike the player's orange
+    // HELP button. Coming: a running figure on green.
+    bubbles->_sadBubble = Bubble("Sad", content, engine::Colors::White);
+    BubbleIcon(bubbles->_sadBubble, "sadFace", engine::Colors::White, 96);
+    bubbles->_rescueBubble = Bubble("Help", content, engine::Colors::White);
+    engine::RectTransform* helpRt = bubbles->_rescueBubble->GetComponent<engine::RectTransform>();
+    engine::Text* help = engine::UIFactory::Label("Caption", helpRt, "HELP!", 46.0f);
+    help->SetColor(engine::ColorRGB(0xE53935));
+    help->fontStyle = engine::FontStyle::Bold;
+    help->rectTransform()->Stretch(0, 30, 0, 0);
+    bubbles->_acceptRescueBubble = Bubble("Coming", content, engine::ColorRGB(0x43A047));
+    BubbleIcon(bubbles->_acceptRescueBubble, "runner", engine::Colors::White, 100);
     main->gameObject()->SetActive(false);
     return bubbles;
 }
@@ -91,6 +108,11 @@ void BubbleController::ShowRescue() {
 
 void BubbleController::AccepRescue() {
     RoutineAcceptRescue.Kill();
+    // The answering hider is free, so its holder is off (closed at its release, or never
+    // opened): the answer shows only with the holder on, and on its own.
+    SetActive(_mainHolder, true);
+    SetActive(_sadBubble, false);
+    SetActive(_rescueBubble, false);
     C_AcceptRescue();
 }
 
@@ -101,6 +123,9 @@ void BubbleController::Close() {
         _contentHolder->transform()->SetLocalScale(glm::vec3(1.0f));
         engine::Tween::Kill(_contentHolder->transform());
     }
+    // The sad face goes with the holder, so that the next opening (an answer to a call) does not
+    // bring it back over a free hider.
+    SetActive(_sadBubble, false);
     SetActive(_mainHolder, false);
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Physics.h"
+#include "gameplay/core/GameManager.h"
 #include "gameplay/core/framework/LayerUtils.h"
 #include "gameplay/units/UnitView.h"
 #include "meta/UserData.h"
@@ -25,6 +26,9 @@ void RescueUnitsManager::Hide() {
 
 void RescueUnitsManager::OnPostTick() {
     if (engine::Time::frameCount() % 2 == 0) return;
+    // Once the end is seen (on the whole-second tick) the game is over: a hider touching a cage
+    // behind the end screen frees nobody and earns nothing.
+    if (_gameManager->isGameEnd) return;
     const float reload = _config->GetValue(Game::Config::GameParam::RescueReloadDuration);
     const float now = _timer->Time();
     const std::vector<UnitView*>& units = _view->Units;

@@ -16,7 +16,7 @@
 #include "gameplay/level/CameraFollower.h"
 #include "gameplay/ui/HudWidgets.h"
 #include "gameplay/ui/LosePanelController.h"
-#include "gameplay/ui/MoneyUIEffectCoordinator.h"
+#include "meta/MoneyUIEffectCoordinator.h"
 #include "gameplay/ui/WinPanelController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
@@ -26,6 +26,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "gameplay/ui/EndCardPanel.h"
+#include "meta/BtnSoundAddOn.h"
 #include "meta/UserData.h"
 
 namespace Game::UI {
@@ -64,7 +65,9 @@ void EndGameHud::OnUserMoneyChange(int money) {
 
 void EndGameHud::Update() {
     const engine::Input& input = engine::Input::Current();
-    if (!input.GetKeyDown(engine::Key::Enter) && !input.GetKeyDown(engine::Key::Space)) return;
+    if (!input.GetKeyDown(engine::Key::Enter) && !input.GetKeyDown(engine::Key::Space) &&
+        !input.GetKeyDown(engine::Key::PadA))
+        return;
     for (int i = 0; i < 2; ++i) {
         EndCardPanel* panel = Panel(i);
         if (!panel || !panel->gameObject()->activeInHierarchy()) continue;
@@ -103,7 +106,7 @@ void EndGameHud::Build(const engine::ScreenSite& site) {
     end->PanelHolder = holder->transform();
 
     // Win panel (child 0).
-    engine::Image* winCard = W::Panel(holder, "WinPanel", W::kCentre, {0, 60}, {900, 1060}, {1, 1, 1, 0.97f});
+    engine::Image* winCard = W::Panel(holder, "WinPanel", W::kCentre, {0, 60}, {900, 1060}, W::kWhite);
     RectTransform* win = winCard->rectTransform();
     auto* winPanel = win->gameObject()->AddComponent<WinPanelController>();
     engine::Image* ribbon = W::Panel(win, "Ribbon", W::kTop, {0, 40}, {760, 170}, ColorRGB(0xFFC83D));
@@ -139,8 +142,12 @@ void EndGameHud::Build(const engine::ScreenSite& site) {
     marker->SetPivot({0.5f, 0.5f});
     marker->SetSizeDelta({60, 150});
     marker->SetAnchoredPosition({76, 0});
-    W::Icon(marker, "triangle", W::kTop, {0, 10}, 56, W::kWhite)->transform()->SetLocalEulerAngles({0, 0, 180});
-    W::Panel(marker, "Line", W::kCentre, {0, 0}, {12, 120}, W::kWhite, "pill");
+    // The needle: a white bar edged in ink across the bar, with a pointer above and below.
+    const engine::Color ink = ColorRGB(0x1B1E2E);
+    W::Panel(marker, "LineEdge", W::kCentre, {0, -8}, {24, 116}, ink, "pill");
+    W::Panel(marker, "Line", W::kCentre, {0, -8}, {12, 106}, W::kWhite, "pill");
+    W::Icon(marker, "triangle", W::kTop, {0, -22}, 64, ink)->transform()->SetLocalEulerAngles({0, 0, 180});
+    W::Icon(marker, "triangle", W::kTop, {0, -27}, 46, ColorRGB(0xFFC83D))->transform()->SetLocalEulerAngles({0, 0, 180});
     winPanel->m_bonusBarRect = barRt;
     winPanel->m_bonusIndicator = marker;
 
@@ -164,18 +171,31 @@ void EndGameHud::Build(const engine::ScreenSite& site) {
     win->gameObject()->SetActive(false);
 
     // Lose panel (child 1), with the restart button.
-    engine::Image* loseCard = W::Panel(holder, "LosePanel", W::kCentre, {0, 60}, {900, 820}, {1, 1, 1, 0.97f});
+    engine::Image* loseCard = W::Panel(holder, "LosePanel", W::kCentre, {0, 60}, {900, 820}, W::kWhite);
     RectTransform* lose = loseCard->rectTransform();
-    lose->gameObject()->AddComponent<LosePanelController>();
+    auto* losePanel = lose->gameObject()->AddComponent<LosePanelController>();
     engine::Image* loseRibbon = W::Panel(lose, "Ribbon", W::kTop, {0, 40}, {760, 170}, ColorRGB(0xFF5C8A));
     engine::Text* loseTitle = W::Label(loseRibbon->rectTransform(), "Title", "YOU LOSE", 100);
     W::Outline(loseTitle, 6);
-    W::Icon(lose, "cross", W::kTop, {0, -260}, 200, ColorRGB(0xFF5C8A));
-    engine::Text* hint = W::Label(lose, "Hint", "Better luck next time!", 54, engine::TextAnchor::MiddleCenter, false);
-    hint->rectTransform()->Place(W::kTop, {0, -440}, {800, 80});
-    hint->SetColor(ColorRGB(0x4A5270));
-    engine::Button* restart = W::TextButton(lose, "BtnRestart", "TRY AGAIN", ColorRGB(0x3FB6FF), W::kTop, {0, -620},
-                                            {600, 160}, 70);
+    W::Icon(lose, "cross", W::kTop, {0, -235}, 150, ColorRGB(0xFF5C8A));
+    engine::Text* reason = W::Label(lose, "Reason", "Caught!", 64);
+    reason->rectTransform()->Place(W::kTop, {0, -395}, {800, 90});
+    reason->wrap = false;
+    reason->autoSize = true;  // a long count shrinks to the card's width
+    reason->SetColor(ColorRGB(0x2B2F45));
+    losePanel->m_textReason = reason;
+    engine::Text* hint = W::Label(lose, "Hint", "Better luck next time!", 48, engine::TextAnchor::MiddleCenter, false);
+    hint->rectTransform()->Place(W::kTop, {0, -480}, {800, 70});
+    hint->SetColor(ColorRGB(0x7A7F99));
+    engine::Image* homeBack = W::Panel(lose, "BtnHome", W::kTop, {-265, -640}, {160, 160}, ColorRGB(0x7A7F99));
+    homeBack->raycastTarget = true;
+    W::Icon(homeBack->rectTransform(), "home", W::kCentre, {0, 0}, 96, W::kWhite);
+    engine::Button* home = homeBack->gameObject()->AddComponent<engine::Button>();
+    BtnSoundAddOn::AttachTo(home);
+    end->BtnHome = home;
+    losePanel->m_btnHome = home;
+    engine::Button* restart = W::TextButton(lose, "BtnRestart", "TRY AGAIN", ColorRGB(0x3FB6FF), W::kTop, {95, -640},
+                                            {520, 160}, 70);
     end->BtnRestart = restart;
     end->TxtRestartLabel = restart->gameObject()->GetComponentInChildren<engine::Text>();
     lose->gameObject()->SetActive(false);
@@ -189,29 +209,8 @@ void EndGameHud::Build(const engine::ScreenSite& site) {
         winPanel->conffeti = confetti;
     }
 
-    // The coin flight: a ring of markers around the burst's centre; the icons fly above every
-    // panel into the money counter's coin.
-    {
-        RectTransform* burst = engine::CreateUIObject("CoinBurst", root);
-        burst->Place(W::kCentre, {0, 0}, {10, 10});
-        auto* flight = burst->gameObject()->AddComponent<MoneyUIEffectCoordinator>();
-        flight->m_mainRect = burst;
-        constexpr int kCoins = 10;
-        for (int i = 0; i < kCoins; ++i) {
-            const float a = 6.2831853f * static_cast<float>(i) / kCoins;
-            const float r = i % 2 == 0 ? 150.0f : 95.0f;
-            RectTransform* marker = engine::CreateUIObject("Marker", root);
-            marker->Place(W::kCentre, {r * std::cos(a), r * std::sin(a)}, {10, 10});
-            flight->m_lstCoordinates.push_back(marker);
-        }
-        flight->m_moneyUIPreb = [](engine::Transform* parent) {
-            RectTransform* parentRect = parent ? parent->gameObject()->GetComponent<RectTransform>() : nullptr;
-            return W::Icon(parentRect, "coin", W::kCentre, {0, 0}, 72, W::kWhite)->gameObject();
-        };
-        flight->m_moneyHolder = W::Stretched("CoinFlight", root);
-        flight->m_moneyTarget = moneyIcon->rectTransform();
-        winPanel->MoneyUIEffectCoordinator = flight;
-    }
+    // The coin flight: the icons fly above every panel into the money counter's coin.
+    winPanel->MoneyUIEffectCoordinator = ::MoneyUIEffectCoordinator::Build(root, moneyIcon->rectTransform());
 
     root->gameObject()->SetActive(false);
     view->EndGameHud = end;

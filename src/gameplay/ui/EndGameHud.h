@@ -1,7 +1,7 @@
 #pragma once
 // The end-of-game screen: the player's money counter (which pops on every change), the
 // restart button and the holder of the win panel (child 0) and the lose panel (child 1).
-// Enter or Space press the shown panel's main button.
+// Enter, Space or a game controller's A button press the shown panel's main button.
 
 #include <string>
 
@@ -22,6 +22,8 @@ class EndGameHud : public engine::Component {
 public:
     // Set by the scene.
     engine::Button* BtnRestart = nullptr;
+    // The lose panel's home button, beside the restart (the bootstrap takes it home).
+    engine::Button* BtnHome = nullptr;
     engine::Text* TxtRestartLabel = nullptr;
     engine::Text* m_moneyText = nullptr;
     engine::Transform* PanelHolder = nullptr;

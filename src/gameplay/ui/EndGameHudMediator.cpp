@@ -22,6 +22,7 @@ void EndGameHudMediator::Show() {
     if (EndCardPanel* panel = _view->Panel(_isWin ? 0 : 1)) panel->InitializePanel(_gameView);
     if (_view->BtnRestart)
         _view->BtnRestart->onClick += engine::Delegate<void()>(this, &EndGameHudMediator::OnRestartClick);
+    if (_view->BtnHome) _view->BtnHome->onClick += engine::Delegate<void()>(this, &EndGameHudMediator::OnHomeClick);
 }
 
 void EndGameHudMediator::Hide() {
@@ -29,7 +30,10 @@ void EndGameHudMediator::Hide() {
     // Only this mediator's handler goes: the button keeps its click sound for the next game.
     if (_view->BtnRestart)
         _view->BtnRestart->onClick -= engine::Delegate<void()>(this, &EndGameHudMediator::OnRestartClick);
+    if (_view->BtnHome) _view->BtnHome->onClick -= engine::Delegate<void()>(this, &EndGameHudMediator::OnHomeClick);
 }
+
+void EndGameHudMediator::MoveModelOn(bool isWin) { GameEnd::MoveModelOn(*_gameModel, isWin); }
 
 void EndGameHudMediator::NextLevel(bool isWin) { _gameEnd->NextLevel(*_gameModel, isWin); }
 

@@ -30,6 +30,9 @@ public:
     // The restart button: the model's level moves on (past every level after a loss, so the
     // stored model is dropped), then the next level is loaded (GameEnd::NextLevel).
     void NextLevel(bool isWin);
+    // What the end of a game does to the stored game model, whether the player plays on or goes
+    // home: its level moves on, past every level after a loss, so the stored model is dropped.
+    void MoveModelOn(bool isWin);
     bool IsWin() const { return _isWin; }
 
 protected:
@@ -38,6 +41,9 @@ protected:
 
 private:
     void OnRestartClick() { NextLevel(_isWin); }
+    // The lose panel's home button: the bootstrap goes home, this moves the model on as a
+    // restart would (the scene change waits for the end of the frame).
+    void OnHomeClick() { MoveModelOn(_isWin); }
 
     bool _isWin;
     GameView* _gameView;

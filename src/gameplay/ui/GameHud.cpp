@@ -13,10 +13,12 @@
 #include "gameplay/core/GameView.h"
 #include "gameplay/level/CameraFollower.h"
 #include "gameplay/ui/HudWidgets.h"
+#include "meta/BtnSoundAddOn.h"
 #include <cmath>
 #include <cstdio>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/TransformTweens.h"
@@ -57,6 +59,13 @@ void FadePicture(engine::GameObject* picture, float duration) {
 }
 
 }  // namespace
+
+void GameHud::Update() {
+    const engine::Input& input = engine::Input::Current();
+    if (!input.GetKeyDown(engine::Key::PadA) && !input.GetKeyDown(engine::Key::PadX)) return;
+    if (BtnCallForHelp && BtnCallForHelp->gameObject()->activeInHierarchy() && BtnCallForHelp->IsInteractable())
+        BtnCallForHelp->Press();
+}
 
 void GameHud::SetTimeToHideLabelText(const std::string& text) {
     if (_txtTimeToHideLabel) _txtTimeToHideLabel->SetText(text);
@@ -231,6 +240,14 @@ void GameHud::Build(const engine::ScreenSite& site) {
         W::TextButton(root, "BtnCallForHelp", "HELP!", ColorRGB(0xFB8C00), {0.5f, 0.0f}, {0, 330}, {460, 150}, 72);
     hud->BtnCallForHelp = help;
     help->gameObject()->SetActive(false);
+
+    // Pause, top right, level with the coins.
+    engine::Image* pauseBack = W::Panel(root, "BtnPause", {1, 1}, {-40, -60}, {110, 110}, W::kShade, "circle");
+    pauseBack->rectTransform()->SetPivot({1.0f, 0.5f});
+    pauseBack->raycastTarget = true;
+    W::Icon(pauseBack->rectTransform(), "pause", W::kCentre, {0, 0}, 64, W::kWhite);
+    hud->BtnPause = pauseBack->gameObject()->AddComponent<engine::Button>();
+    BtnSoundAddOn::AttachTo(hud->BtnPause);
 
     // The cover the menu state fades out when the level is ready.
     engine::Image* cover = W::Panel(root, "ImgLoadTransition", W::kCentre, {0, 0}, {0, 0}, ColorRGB(0x1E2A38), "white");

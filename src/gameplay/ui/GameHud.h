@@ -43,11 +43,16 @@ public:
     // The seeker arrow, placed in screen pixels on the overlay canvas; drawn pointing up.
     engine::RectTransform* TrRadarIcon = nullptr;
     engine::Button* BtnCallForHelp = nullptr;
+    // Opens the pause panel (bound by the bootstrap).
+    engine::Button* BtnPause = nullptr;
     // The cover over the screen while a level comes in; carries a CanvasGroup.
     engine::GameObject* ImgLoadTransition = nullptr;
 
     // Builds the HUD (hidden) under site.root and hands it to the scene's GameView.
     static void Build(const engine::ScreenSite& site);
+
+    // A game controller's A or X button presses the call-for-help button while it is up.
+    void Update() override;
 
     void SetTimeToHideLabelText(const std::string& text);
     int Coins() const { return _coins; }

@@ -21,9 +21,9 @@
 #include "gameplay/core/ModeEvents.h"
 #include "gameplay/core/framework/SceneNames.h"
 #include "gameplay/ui/GameHud.h"
-#include "gameplay/ui/MoneyUIEffectCoordinator.h"
 #include "meta/AudioManager.h"
 #include "meta/GameHandler.h"
+#include "meta/MoneyUIEffectCoordinator.h"
 #include "meta/UserData.h"
 #include "services_kit/QuorrixManager.h"
 #include "telemetry/analytics/DWHLog.h"
@@ -80,6 +80,7 @@ void WinPanelController::InitializePanel(GameView* gameView) {
     isStopUpdateHUD = false;
     hasWatchAds = false;
     _paying = false;
+    _rateOffered = false;
     _shownBonus = -1;
     ShowWithParent(this, 0.0f);
     Play(FxSoundClip::Cheering);
@@ -102,11 +103,12 @@ engine::Routine WinPanelController::C_Show() {
     transform()->SetLocalScale(glm::vec3(0.0f));
     gameObject()->SetActive(true);
     // Once the panel has landed, the second win of a run (and every fourth after a prompt)
-    // offers the rating prompt, unless the player has rated already.
-    engine::TweenScale(*transform(), 1.0f, kPopDuration).SetEase(engine::Ease::OutBounce).OnComplete([] {
+    // offers the rating prompt, unless the player has rated already. It waits for the coins:
+    // a prompt over the flight would hide the reward.
+    engine::Ref<WinPanelController> self(this);
+    engine::TweenScale(*transform(), 1.0f, kPopDuration).SetEase(engine::Ease::OutBounce).OnComplete([self] {
         GameHandler* handler = GameHandler::Instance();
-        QuorrixManager* kit = QuorrixManager::Instance();
-        if (handler && kit && handler->CanShowRate()) kit->ShowRatePopup();
+        if (self && handler && QuorrixManager::Instance() && handler->CanShowRate()) self->_rateOffered = true;
     });
     if (GameHandler* handler = GameHandler::Instance()) handler->TotalWin += 1;
 
@@ -151,16 +153,21 @@ void WinPanelController::Update() {
     m_textBonusCoinClaim->SetText("+" + std::to_string(bonus));
 }
 
+void WinPanelController::StopBar() {
+    StopCoroutine(co_multibarSliding);
+    if (m_bonusIndicator) engine::Tween::Kill(m_bonusIndicator);
+    isStopUpdateHUD = true;
+}
+
 void WinPanelController::OnClaimBtnClick() {
     if (_paying) return;
+    StopBar();
     Pay(m_btnClaimCoins, totalCoin);
 }
 
 void WinPanelController::OnBonusBtnClick() {
     if (_paying) return;
-    StopCoroutine(co_multibarSliding);
-    if (m_bonusIndicator) engine::Tween::Kill(m_bonusIndicator);
-    isStopUpdateHUD = true;
+    StopBar();
     hasWatchAds = true;
     // A failed or closed ad (or none to show) leaves the panel choosing, with the bar stopped.
     if (AdsController* ads = AdsController::Instance()) {
@@ -206,6 +213,9 @@ void WinPanelController::OnCoinsLanded(int money) {
     if (OrvaneMain::InitComplete)
         DWHLog::Log()->ResourceLog(UserData::CurrentLevel(), FlowType::Source, "WinGold", "win_gold", "Gold", money);
     Play(FxSoundClip::Ka_ching);
+    if (_rateOffered)
+        if (QuorrixManager* kit = QuorrixManager::Instance()) kit->ShowRatePopup();
+    _rateOffered = false;
     StartCoroutine(C_GoHome());
 }
 

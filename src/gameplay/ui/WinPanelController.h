@@ -15,9 +15,9 @@ class RectTransform;
 class Text;
 }  // namespace engine
 
-namespace Game::UI {
-
 class MoneyUIEffectCoordinator;
+
+namespace Game::UI {
 
 class WinPanelController : public EndCardPanel {
 public:
@@ -34,7 +34,7 @@ public:
     engine::GameObject* conffeti = nullptr;
     engine::GameObject* fireworkGroup = nullptr;
     // Flies the coins from the pressed button into the money counter.
-    Game::UI::MoneyUIEffectCoordinator* MoneyUIEffectCoordinator = nullptr;
+    ::MoneyUIEffectCoordinator* MoneyUIEffectCoordinator = nullptr;
 
     std::array<int, 5> bonusConfig{2, 3, 5, 3, 2};
 
@@ -63,6 +63,8 @@ private:
     engine::Routine C_GoHome();
     void SetButtonsInteractable(bool on);
     void OnBonusAdRewarded();
+    // The needle stays where the player stopped it.
+    void StopBar();
 
     GameView* _gameView = nullptr;
     engine::RoutineHandle co_multibarSliding{};
@@ -71,6 +73,8 @@ private:
     bool isStopUpdateHUD = false;
     bool hasWatchAds = false;
     bool _paying = false;
+    // The rating prompt was offered when the panel landed; it shows once the coins have flown.
+    bool _rateOffered = false;
     int _shownBonus = -1;
 };
 

@@ -121,6 +121,7 @@ bool UnitView::IsAI() const { return BehaviourTreeRunner && BehaviourTreeRunner-
 void UnitView::SetIsCaught(bool value) {
     const bool becomesCaught = value && !_isCaught;
     _isCaught = value;
+    if (becomesCaught) ++_captures;
     if (becomesCaught) OnGettingCaught.Invoke();
     if (auto* footsteps = GetComponent<IFootsteps>()) footsteps->OnCaught();
 }

@@ -78,6 +78,8 @@ public:
     // OnGettingCaught is raised only when the flag turns true; the footstep view hears of
     // every write.
     void SetIsCaught(bool value);
+    // How many times the unit has been caught so far: tells one capture from the next.
+    int Captures() const { return _captures; }
     float Radius() const;
 
     // The caught pose: drawn again (whatever IsVissible says), no longer a hider, no vision.
@@ -106,6 +108,7 @@ private:
     bool _isVictim = false;
     bool _isVissible = true;
     bool _isCaught = false;
+    int _captures = 0;
     engine::Ref<engine::GameObject> _skinModel;
     std::vector<engine::Collider*> _helpers;  // reused by GettingHelp
 };

@@ -2,30 +2,41 @@
 // clock, the ends of a hide and a seek game with their poses and camera moves, the end screen's
 // level rules and the win panel's payment.
 
+#include <algorithm>
 #include <string>
 
 #include "GameplayFixture.h"
+#include "ads/AdsController.h"
+#include "ads/AdsManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Joystick.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "gameplay/core/GameManager.h"
 #include "gameplay/core/GameModel.h"
 #include "gameplay/core/GameStartBehaviour.h"
 #include "gameplay/core/GameView.h"
 #include "gameplay/core/framework/Context.h"
+#include "gameplay/core/framework/Timer.h"
+#include "gameplay/level/BubbleController.h"
 #include "gameplay/level/CameraFollower.h"
 #include "gameplay/level/LevelView.h"
 #include "gameplay/states/BaseGamePlayState.h"
 #include "gameplay/states/GameStateManager.h"
 #include "gameplay/ui/EndGameHud.h"
 #include "gameplay/ui/GameHud.h"
+#include "gameplay/ui/LosePanelController.h"
+#include "gameplay/ui/PauseHud.h"
 #include "gameplay/ui/UnitsHolderHud.h"
 #include "gameplay/ui/WinPanelController.h"
+#include "gameplay/units/PlayerController.h"
 #include "gameplay/units/UnitView.h"
 #include "meta/AudioManager.h"
 #include "meta/FxSoundTable.h"
@@ -298,7 +309,7 @@ TEST_F(PlayGame, WinPanelCreditsTheCoinsOnceAfterTheFlightThenGoesHome) {
     EXPECT_FALSE(engine::PlayerPrefs::HasKey(Game::GameModel::Key)) << "a win home writes no model";
 }
 
-TEST_F(PlayGame, KeysPressTheEndScreensButtonAndEscapeGoesHome) {
+TEST_F(PlayGame, KeysPressTheEndScreensButtonAndEscapeOpensThePausePanel) {
     auto tap = [this](engine::Key key) {
         eng.input().InjectKey(key, true);
         Frames(1);
@@ -317,7 +328,185 @@ TEST_F(PlayGame, KeysPressTheEndScreensButtonAndEscapeGoesHome) {
     Seconds(1.0);
     WaitForPlay();
     ASSERT_NE(Play(), nullptr) << "the next game";
+    Seconds(4.0);
     tap(engine::Key::Escape);
+    EXPECT_TRUE(View()->PauseHud->IsShown());
+    EXPECT_NE(engine::SceneManager::GetActiveScene()->name(), "HomeScene") << "Escape no longer leaves";
+    tap(engine::Key::Escape);
+    EXPECT_FALSE(View()->PauseHud->IsShown()) << "a second Escape resumes";
+    tap(engine::Key::Escape);
+    View()->PauseHud->BtnHome->Press();
     Frames(2);
     EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "HomeScene");
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f) << "home with the clock running";
+}
+
+TEST_F(PlayGame, PausePanelStopsTheGameAndRestartsWithTheClockRunning) {
+    StartHunt("Hide");
+    Game::Core::Timer* timer = Bootstrap()->GetTimer();
+    Game::UI::PauseHud* panel = View()->PauseHud;
+    engine::Joystick* stick = View()->GameHud->Joystick;
+    UnitView* player = Manager()->Player()->View();
+    const std::string clock = View()->GameHud->_txtTimeLeft->text();
+    const double gameTime = engine::Time::time();
+
+    View()->GameHud->BtnPause->Press();
+    ASSERT_TRUE(panel->IsShown());
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.0f);
+    EXPECT_FLOAT_EQ(timer->TimeScale(), 0.0f);
+    const glm::vec3 at = player->transform()->position();
+    eng.input().InjectKey(engine::Key::Right, true);
+    Seconds(3.0);
+    eng.input().InjectKey(engine::Key::Right, false);
+    EXPECT_EQ(stick->Direction(), glm::vec2(0.0f)) << "the stick takes no input behind the panel";
+    EXPECT_FLOAT_EQ(timer->DeltaTime(), 0.0f);
+    EXPECT_NEAR(engine::Time::time(), gameTime, 1e-6);
+    EXPECT_EQ(View()->GameHud->_txtTimeLeft->text(), clock) << "the clock stands";
+    EXPECT_NEAR(glm::distance(player->transform()->position(), at), 0.0f, 1e-4f);
+
+    panel->BtnResume->Press();
+    EXPECT_FALSE(panel->IsShown());
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+    EXPECT_FLOAT_EQ(timer->TimeScale(), 1.0f);
+    Seconds(0.5);
+    EXPECT_GT(engine::Time::time(), gameTime + 0.4);
+
+    View()->GameHud->BtnPause->Press();
+    const Game::GameStartBehaviour* before = Bootstrap();
+    panel->BtnRestart->Press();
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f) << "the transition waits in game time";
+    EXPECT_TRUE(Bootstrap()->transitionCanvasGroup->gameObject()->activeSelf()) << "Finding Player";
+    Seconds(2.0);
+    ASSERT_NE(Bootstrap(), nullptr);
+    EXPECT_NE(Bootstrap(), before) << "the gameplay scene was loaded afresh";
+    EXPECT_FALSE(Bootstrap()->IsPaused());
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(PlayGame, NoPauseOnceTheGameHasEnded) {
+    StartHunt("Hide");
+    Kill({1, 2, 3, 4, 5});
+    NextTick();
+    ASSERT_TRUE(Manager()->isGameEnd);
+    EXPECT_FALSE(Bootstrap()->Pause());
+    eng.input().InjectKey(engine::Key::Escape, true);
+    Frames(1);
+    eng.input().InjectKey(engine::Key::Escape, false);
+    Frames(1);
+    EXPECT_FALSE(View()->PauseHud->IsShown());
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+}
+
+TEST_F(PlayGame, LosePanelSaysWhyAndItsHomeButtonMovesTheModelOnLikeTheRestart) {
+    EXPECT_EQ(Game::UI::LosePanelController::Reason(false, 5, 5), "Caught!");
+    EXPECT_EQ(Game::UI::LosePanelController::Reason(true, 3, 5), "Time's up: 2 hiders still free");
+    EXPECT_EQ(Game::UI::LosePanelController::Reason(true, 4, 5), "Time's up: 1 hider still free");
+
+    Game::GameModel stored;
+    stored.Level = 1;
+    stored.Save();
+    StartHunt("Seek");
+    Kill({1, 3, 5});
+    Model()->IsTimeOut = true;
+    NextTick();
+    ASSERT_TRUE(PanelShown(1));
+    auto* lose = dynamic_cast<Game::UI::LosePanelController*>(View()->EndGameHud->Panel(1));
+    ASSERT_NE(lose, nullptr);
+    EXPECT_EQ(lose->m_textReason->text(), "Time's up: 2 hiders still free");
+    engine::Button* home = View()->EndGameHud->BtnHome;
+    EXPECT_FALSE(home->IsInteractable()) << "held back while the panel opens, like the restart";
+    Seconds(4.5);
+    ASSERT_TRUE(home->IsInteractable());
+    home->Press();
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey(Game::GameModel::Key)) << "a loss drops the stored model, as the restart does";
+    Frames(2);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "HomeScene");
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(PlayGame, EveryHelpPressSoundsAndShowsTheCall) {
+    StartHunt("Hide");
+    UnitView* player = Manager()->Player()->View();
+    Manager()->Kill(player);
+    engine::Button* help = View()->GameHud->BtnCallForHelp;
+    ASSERT_TRUE(help->gameObject()->activeInHierarchy());
+    audio->Clear();
+    for (int press = 1; press <= 3; ++press) {
+        help->Press();
+        Frames(1);
+        EXPECT_EQ(Plays(FxSoundClip::ButtonClick), press);
+        EXPECT_TRUE(player->BubbleController->_rescueBubble->activeInHierarchy());
+        Seconds(0.5);
+    }
+}
+
+TEST_F(PlayGame, WinPanelBonusPaysTheMultipliedCoinsOnceAndMarksTheAdWatched) {
+    engine::GameObject* adsObject = engine::GameObject::Create("AdsController");
+    adsObject->AddComponent<AdsController>();
+    engine::SceneManager::DontDestroyOnLoad(adsObject);
+    engine::PlayerPrefs::SetInt(AdsController::Key_QuickRewardAds, 1);  // the rewarded ad pays at once
+    struct Case {
+        const char* name;
+        bool bonus;
+        int paid;
+    };
+    for (const Case c : {Case{"bonus on the x5 part", true, 1000}, Case{"plain claim", false, 200}}) {
+        SCOPED_TRACE(c.name);
+        UserData::SetTotalMoney(0);
+        StartHunt("Seek");
+        Kill({1, 2, 3, 4, 5});
+        NextTick();
+        auto* panel = dynamic_cast<Game::UI::WinPanelController*>(View()->EndGameHud->Panel(0));
+        ASSERT_NE(panel, nullptr);
+        Seconds(7.1);
+        const float part = panel->m_bonusBarRect->width() / 5.0f;
+        panel->m_bonusIndicator->SetAnchoredPosition({2.5f * part, 0.0f});  // the middle part
+        if (c.bonus) {
+            EXPECT_EQ(panel->GetBonusMultiply(), 5);
+            panel->m_btnClaimBonus->Press();
+            panel->m_btnClaimBonus->Press();
+        } else {
+            panel->m_btnClaimCoins->Press();
+        }
+        Seconds(1.0);
+        EXPECT_EQ(UserData::TotalMoney(), c.paid) << "paid once";
+        // The way home asks for the "EndLevel" break ad only when no rewarded ad was asked for.
+        EXPECT_EQ(panel->HasWatchAds(), c.bonus);
+        Seconds(0.6);
+        EXPECT_EQ(UserData::TotalMoney(), c.paid);
+    }
+}
+
+TEST_F(PlayGame, AGamepadSteersThroughTheJoystickAndPressesHelpAndTheEndScreen) {
+    auto pad = [this](engine::Key button) {
+        eng.input().InjectKey(button, true);
+        Frames(1);
+        eng.input().InjectKey(button, false);
+        Frames(1);
+    };
+    StartHunt("Hide");
+    engine::Joystick* stick = View()->GameHud->Joystick;
+    eng.input().InjectPadStick({0.1f, 0.1f});
+    Frames(2);
+    EXPECT_EQ(stick->Direction(), glm::vec2(0.0f)) << "inside the dead zone";
+    eng.input().InjectPadStick({0.0f, 0.8f});
+    Frames(2);
+    EXPECT_NEAR(stick->Direction().y, 0.8f, 1e-4f) << "analogue, as far as the stick is pushed";
+    eng.input().InjectPadStick({0.0f, 0.0f});
+    Frames(2);
+    EXPECT_EQ(stick->Direction(), glm::vec2(0.0f));
+
+    UnitView* player = Manager()->Player()->View();
+    Manager()->Kill(player);
+    audio->Clear();
+    pad(engine::Key::PadA);
+    EXPECT_EQ(Plays(FxSoundClip::ButtonClick), 1) << "A pressed HELP";
+    EXPECT_TRUE(player->BubbleController->_rescueBubble->activeInHierarchy());
+
+    Kill({2, 3, 4, 5});
+    NextTick();
+    ASSERT_TRUE(PanelShown(1));
+    Seconds(4.5);
+    pad(engine::Key::PadA);
+    EXPECT_EQ(Play(), nullptr) << "A pressed TRY AGAIN";
 }

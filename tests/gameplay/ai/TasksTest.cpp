@@ -14,12 +14,14 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "gameplay/ai/AITasks.h"
 #include "gameplay/ai/AgentBaseAI.h"
+#include "gameplay/ai/CallForHelp.h"
 #include "gameplay/ai/ChaseFootStep.h"
 #include "gameplay/ai/CheckAlive.h"
 #include "gameplay/ai/CheckGameEnd.h"
 #include "gameplay/ai/GoToNoise.h"
 #include "gameplay/ai/GoToRandomPosition.h"
 #include "gameplay/ai/GoToSafePosition.h"
+#include "gameplay/ai/GoToSavePlayer.h"
 #include "gameplay/ai/bt/BehaviourTree.h"
 #include "gameplay/ai/bt/BehaviourTreeLoader.h"
 #include "gameplay/ai/bt/BehaviourTreeRunner.h"
@@ -187,6 +189,20 @@ TEST_F(Tasks, AHiderThatReachesItsSpotHidesTwoSecondsBeforeTheTaskSucceeds) {
     EXPECT_NE(agent->safePos, spot) << "the next spot";
 }
 
+TEST_F(Tasks, AnAIUnitLivesWithTheAgentsValuesAndGivesWayOnceCaught) {
+    UnitView* hider = AddUnit("Hider", {0.0f, 0.0f, 0.0f});
+    MakeLevel();
+    Enemy(hider, true);
+    engine::NavMeshAgent* agent = hider->MeshAgent;
+    EXPECT_FLOAT_EQ(agent->speed(), 5.5f);
+    EXPECT_FLOAT_EQ(agent->angularSpeed(), config->GetValue(Game::Config::GameParam::UnitRotateSpeed));
+    EXPECT_FLOAT_EQ(agent->acceleration(), 10000.0f);
+    EXPECT_EQ(agent->avoidancePriority(), 50);
+    EXPECT_TRUE(hider->IsVissible());
+    manager->Kill(hider);
+    EXPECT_EQ(agent->avoidancePriority(), 60) << "a caged unit gives way to the free";
+}
+
 // --- Calls for help --------------------------------------------------------------------------
 
 TEST_F(Tasks, ACallForHelpIsAnsweredByAtMostOneHiderAndTheSameSeedGivesTheSameAnswer) {
@@ -224,11 +240,58 @@ TEST_F(Tasks, ACallForHelpIsAnsweredByAtMostOneHiderAndTheSameSeedGivesTheSameAn
     const int who = ask();
     ASSERT_GE(who, 0);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(agents[i]->rescueTarget, i == who ? caged : nullptr);
-    EXPECT_TRUE(hiders[who]->BubbleController->_acceptRescueBubble->activeSelf());
+    EXPECT_TRUE(hiders[who]->BubbleController->_acceptRescueBubble->activeInHierarchy());
     caged->isBeingRescue = true;
     manager->Kill(hiders[who]);
     EXPECT_EQ(agents[who]->rescueTarget, nullptr);
     EXPECT_FALSE(caged->isBeingRescue) << "the caged unit may ask again";
+}
+
+TEST_F(Tasks, ACagedHiderCallsOneSecondAfterEachCapture) {
+    UnitView* seeker = AddUnit("Seeker", {0.0f, 0.0f, 60.0f});
+    seeker->MeshAgent->SetEnabled(false);
+    UnitView* hider = AddUnit("Hider", {0.0f, 0.0f, 0.0f});
+    MakeLevel();
+    // As in the shipped tree: the call is ticked only while the hider is not free.
+    auto tree = Tree<CheckAlive, CallForHelp>();
+    Agent(hider, true, *tree);
+    engine::GameObject* call = hider->BubbleController->_rescueBubble;
+    auto firstCallAfterCapture = [&] {
+        manager->Kill(hider);
+        for (int frame = 0; frame < 120; ++frame) {
+            Frames(1);
+            if (call->activeSelf()) return frame;
+        }
+        return -1;
+    };
+    EXPECT_NEAR(firstCallAfterCapture(), 60, 2);
+    Seconds(0.5);
+    manager->Rescue(hider);
+    Seconds(10.0);  // free: the tree does not reach the call
+    EXPECT_NEAR(firstCallAfterCapture(), 60, 2) << "not at once on a timer left from the last capture";
+}
+
+TEST_F(Tasks, AHelperWalksToItsCagedTargetAndGivesUpOnceItIsFree) {
+    UnitView* seeker = AddUnit("Seeker", {0.0f, 0.0f, 60.0f});
+    seeker->MeshAgent->SetEnabled(false);
+    UnitView* caged = AddUnit("Caged", {6.0f, 0.0f, 0.0f});
+    UnitView* helper = AddUnit("Helper", {-6.0f, 0.0f, 0.0f});
+    MakeLevel();
+    Enemy(caged, true);
+    auto tree = Tree<GoToSavePlayer>();
+    auto agent = Agent(helper, true, *tree);
+    Frames(2);
+    EXPECT_EQ(TaskOf<GoToSavePlayer>(helper)->State, NodeState::Failure) << "nobody to save";
+    manager->Kill(caged);
+    agent->rescueTarget = caged;
+    const float before = glm::distance(helper->transform()->position(), caged->transform()->position());
+    Seconds(1.0);
+    EXPECT_EQ(TaskOf<GoToSavePlayer>(helper)->State, NodeState::Running);
+    EXPECT_LT(glm::distance(helper->transform()->position(), caged->transform()->position()), before - 2.0f)
+        << "on its way to the cage";
+    manager->Rescue(caged);
+    Frames(2);
+    EXPECT_EQ(agent->rescueTarget, nullptr) << "a free target needs no help";
 }
 
 // --- Trails ----------------------------------------------------------------------------------

@@ -131,6 +131,21 @@ TEST_F(Rescue, ACharacterCaughtAgainSoonAfterItsReleaseWaitsOutTheReload) {
     EXPECT_EQ(paid.size(), 2u);
 }
 
+TEST_F(Rescue, NoReleaseOnceTheGameHasEnded) {
+    Start({"Player"});
+    manager->Kill(caged);
+    manager->isGameEnd = true;  // the end tick has seen the last catch
+    MoveRescuersIn();
+    Seconds(1.0);
+    EXPECT_TRUE(rescued.empty()) << "the cage behind the end screen stays shut";
+    EXPECT_TRUE(paid.empty());
+    EXPECT_TRUE(byPlayer.empty());
+    EXPECT_TRUE(caged->IsCaught());
+    manager->isGameEnd = false;  // until the end tick, a release still counts
+    Frames(2);
+    EXPECT_EQ(rescued.size(), 1u);
+}
+
 struct LabelCase {
     const char* name;
     const char* mode;

@@ -14,11 +14,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIFactory.h"
-#include "gameplay/ui/MoneyUIEffectCoordinator.h"
+#include "meta/MoneyUIEffectCoordinator.h"
 
 namespace {
 
-using Game::UI::MoneyUIEffectCoordinator;
 
 class CoinBurst : public testing::Test {
 protected:

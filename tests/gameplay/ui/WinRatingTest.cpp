@@ -1,5 +1,6 @@
 // The win panel offers the developer kit's rating prompt on the second win of a run, and
-// again only four wins after a prompt, until the player has rated.
+// again only four wins after a prompt, until the player has rated; the prompt comes up once the
+// claimed coins have flown, not over them.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Settings.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/UIFactory.h"
 #include "engine/ui/UISystem.h"
 #include "gameplay/core/GameView.h"
@@ -58,10 +60,21 @@ protected:
         engine::PlayerPrefs::DeleteAll();
         std::filesystem::remove_all(dir);
     }
-    // One win: the panel opens and lands; returns whether a rating prompt came up.
+    bool PromptUp() const {
+        for (auto* go : engine::SceneManager::Instance().persistentScene()->GetRootGameObjects())
+            if (go->name() == "QuorrixPopup" && !go->IsDestroying()) return true;
+        return false;
+    }
+    // One win: the panel opens and lands, the player takes the plain claim and the coins fly;
+    // returns whether a rating prompt came up.
     bool Win() {
         panel->InitializePanel(view);
         for (int i = 0; i < 5 * 60; ++i) eng.Step();  // the 4 s wait and the panel's landing
+        EXPECT_FALSE(PromptUp()) << "not before the coins";
+        for (int i = 0; i < 3 * 60; ++i) eng.Step();  // the plain claim shows
+        panel->m_btnClaimCoins->Press();
+        for (int i = 0; i < 60; ++i) eng.Step();  // the coins fly (0.95 s)
+        panel->StopAllCoroutines();                // stays here rather than going home
         bool prompt = false;
         for (auto* go : engine::SceneManager::Instance().persistentScene()->GetRootGameObjects()) {
             if (go->name() != "QuorrixPopup" || go->IsDestroying()) continue;

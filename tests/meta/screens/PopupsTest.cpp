@@ -122,6 +122,27 @@ TEST_F(PopupsTest, ABlankNameIsRefusedAnyOtherIsStoredAsTyped) {
     UserData::OnUsernameChange -= onName;
 }
 
+TEST_F(PopupsTest, TheNameWarningClearsOnceANameIsTypedAndCancelKeepsTheStoredName) {
+    auto* popup = Popup<UsernamePopupController>("Name");
+    popup->inputField = engine::CreateUIObject("Input", canvas)->gameObject()->AddComponent<engine::InputField>();
+    popup->warningText = engine::CreateUIObject("Warning", canvas)->gameObject();
+    eng.Step();
+    popup->inputField->SetText(" ");
+    popup->OnChangeName();
+    ASSERT_TRUE(popup->warningText->activeSelf());
+    popup->OnNameTyped("  ");
+    EXPECT_TRUE(popup->warningText->activeSelf()) << "still blank";
+    popup->OnNameTyped("Al");
+    EXPECT_FALSE(popup->warningText->activeSelf());
+
+    popup->inputField->SetText("Bob");
+    popup->OnCancel();
+    EXPECT_FALSE(Shown(popup));
+    EXPECT_EQ(UserData::UserName(), "Player1");
+    popup->DisplayPopup(true);
+    EXPECT_EQ(popup->inputField->text(), "Player1") << "the cancelled edit is gone";
+}
+
 TEST_F(PopupsTest, ThePolicyStaysUntilAccepted) {
     auto* first = Popup<UIPolicyPopup>("Policy");
     eng.Step();

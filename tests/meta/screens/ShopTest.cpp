@@ -1,8 +1,16 @@
 // The skin shop: tiles on pages, wearing, buying with coins, unlocking with ads, the wheel's
 // skin offers, and taps told apart from swipes.
 
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
 #include "meta/screens/ShopFixture.h"
 #include "meta/screens/pageview/Page.h"
+#include "telemetry/analytics/DWHLog.h"
+#include "telemetry/analytics/ResourceCounter.h"
+#include "telemetry/core/OrvaneMain.h"
+#include "telemetry/core/OrvaneSceneObjectUtils.h"
 
 namespace {
 
@@ -33,6 +41,33 @@ TEST_F(ShopTest, TilesFillPagesInCatalogueOrder) {
     EXPECT_EQ(pages[2]->m_mainRect->transform()->childCount(), 1u);
     EXPECT_EQ(shop->hideSkinPage->m_lstSkinView[4]->SkinData()->SkinID, "Hide_Skin4");
     EXPECT_EQ(shop->seekSkinPage->m_pageViewController->m_pages.size(), 2u);
+}
+
+TEST_F(ShopTest, ABuyIsLoggedAsAGoldSinkOfThatSkin) {
+    BuildShop();
+    OrvaneSceneObjectUtils::MainThread = std::this_thread::get_id();
+    OrvaneSceneObjectUtils::Instance();
+    OrvaneMain::InitComplete = true;
+    ResourceCounter::FlushInstance();
+    while (DWHLog::NoWaitingQueue.Dequeue()) {
+    }
+    UserData::SetCurrentLevel(3);
+    UserData::SetTotalMoney(1000);
+    Tile("Hide_Skin1")->OnSelectView();
+    Tile("Hide_Skin1")->OnSelectView();  // owned now: wearing it again costs and logs nothing
+    ResourceCounter::FlushInstance();
+    const auto queued = DWHLog::NoWaitingQueue.ToListInstance();
+    ASSERT_EQ(queued.size(), 1u);
+    const auto log = nlohmann::ordered_json::parse(queued[0].Data);
+    EXPECT_EQ(log["flowType"], "Sink");
+    EXPECT_EQ(log["itemType"], "BuySKin");
+    EXPECT_EQ(log["itemId"], "Hide_Skin1");
+    EXPECT_EQ(log["currency"], "Gold");
+    EXPECT_EQ(log["amount"], 300);
+    EXPECT_EQ(log["level"], 3);
+    OrvaneMain::InitComplete = false;
+    while (DWHLog::NoWaitingQueue.Dequeue()) {
+    }
 }
 
 TEST_F(ShopTest, BuyingWithCoins) {

@@ -3,8 +3,21 @@
 // payouts (coins, skins, coins once every skin is owned).
 
 #include <cmath>
+#include <thread>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/PlayerPrefs.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "meta/MoneyUIEffectCoordinator.h"
+#include "meta/UserData.h"
+#include "telemetry/analytics/DWHLog.h"
+#include "telemetry/analytics/ResourceCounter.h"
+#include "telemetry/core/OrvaneMain.h"
+#include "telemetry/core/OrvaneSceneObjectUtils.h"
 #include "meta/screens/ShopFixture.h"
 #include "support/LogCapture.h"
 
@@ -169,22 +182,64 @@ TEST_F(SpinDailyTest, AnUnreadableStoredTimeWaitsAFullInterval) {
     EXPECT_EQ(spin->textCountdownIcon->text(), "07:59:59");
 }
 
-// The spin's time is stored with its coins, in the same frame: a game killed while the coins
-// fly has neither, and the spin is still there to take.
-TEST_F(SpinDailyTest, CoinsArePaidWhenTheCoinsHaveFlownTogetherWithTheSpinsTime) {
+// The prize shows at once; the coins are paid as they land, 0.95 s after the spin, with their
+// log and, in the same frame, the spin's time: a game killed while the coins fly has neither, and
+// the spin is still there to take.
+TEST_F(SpinDailyTest, CoinsArePaidWhenTheCoinsHaveFlownWithTheirPopupLogAndTheSpinsTime) {
     now = At(23, 9);
     engine::PlayerPrefs::SetString(SpinDailyReward::LAST_SPIN_REWARD_DATE, "2026-12-22 09:00:00");
     BuildSpin({Piece(Reward::Money, 250), Piece(Reward::Like, 0)});
+    engine::RectTransform* balance = engine::CreateUIObject("Balance", canvas);
+    spin->moneyUIEffectCoordinator = MoneyUIEffectCoordinator::Build(canvas, balance);
+    spin->m_moneySpawnRect = engine::CreateUIObject("Wheel", canvas);
+    engine::RectTransform* popup = engine::CreateUIObject("CoinReward", canvas);
+    spin->_coinRewardPopup = popup->gameObject();
+    spin->_coinRewardText = engine::CreateUIObject("Amount", popup)->gameObject()->AddComponent<engine::Text>();
+    popup->gameObject()->SetActive(false);
+    eng.Step();
     UserData::SetTotalMoney(100);
+    UserData::SetCurrentLevel(4);
+    // The kit's main thread, which its message checks compare with.
+    OrvaneSceneObjectUtils::MainThread = std::this_thread::get_id();
+    OrvaneSceneObjectUtils::Instance();
+    OrvaneMain::InitComplete = true;
+    ResourceCounter::FlushInstance();
+    while (DWHLog::NoWaitingQueue.Dequeue()) {
+    }
+
     now = At(23, 10);
     spin->OnSpinEnd(wheel->wheelPieces[0]);
     EXPECT_FALSE(Active(spin->btnSpin)) << "the spin is used up on the screen at once";
-    Seconds(0.7);
+    EXPECT_EQ(Stored(), "2026-12-22 09:00:00") << "the spin's time is stored with its coins";
+    EXPECT_TRUE(popup->gameObject()->activeSelf()) << "the prize is shown at once";
+    EXPECT_EQ(spin->_coinRewardText->text(), "+250");
+    Seconds(0.5);
+    engine::Transform* flight = canvas->transform()->Find("CoinFlight");
+    ASSERT_NE(flight, nullptr);
+    EXPECT_EQ(flight->childCount(), 10u) << "the coins are flying";
+    Seconds(0.4);
     EXPECT_EQ(UserData::TotalMoney(), 100);
-    EXPECT_EQ(Stored(), "2026-12-22 09:00:00");
+    EXPECT_EQ(ResourceCounter::Instance()->PendingKeys(), 0u);
     Seconds(0.1);
-    EXPECT_EQ(UserData::TotalMoney(), 350);
+    EXPECT_EQ(UserData::TotalMoney(), 350) << "paid as they land, 0.95 s after the spin";
     EXPECT_EQ(Stored(), "2026-12-23 10:00:00") << "the time of the spin, not of the landing";
+    EXPECT_EQ(flight->childCount(), 0u);
+    ResourceCounter::FlushInstance();
+    const auto queued = DWHLog::NoWaitingQueue.ToListInstance();
+    ASSERT_EQ(queued.size(), 1u);
+    const auto log = nlohmann::ordered_json::parse(queued[0].Data);
+    EXPECT_EQ(log["flowType"], "Source");
+    EXPECT_EQ(log["itemType"], "SpinGold");
+    EXPECT_EQ(log["itemId"], "spin_gold");
+    EXPECT_EQ(log["currency"], "Gold");
+    EXPECT_EQ(log["amount"], 250);
+    EXPECT_EQ(log["level"], 4);
+    Seconds(2.0);
+    EXPECT_FALSE(popup->gameObject()->activeSelf()) << "the popup closes itself";
+    EXPECT_EQ(UserData::TotalMoney(), 350) << "paid once";
+    OrvaneMain::InitComplete = false;
+    while (DWHLog::NoWaitingQueue.Dequeue()) {
+    }
 }
 
 TEST_F(SpinDailyTest, CoinsNearThe32BitLimitStayAtIt) {

@@ -30,8 +30,15 @@ void UsernamePopupController::OnStartPopup() {
 
 void UsernamePopupController::OnTurnOnPopup() {
     if (warningText) warningText->SetActive(false);
-    if (inputField && inputField->text().empty()) inputField->SetTextWithoutNotify(UserData::UserName());
+    // Every opening starts from the stored name: a cancelled edit is not kept.
+    if (inputField) inputField->SetTextWithoutNotify(UserData::UserName());
 }
+
+void UsernamePopupController::OnNameTyped(const std::string& text) {
+    if (warningText && !IsBlank(text)) warningText->SetActive(false);
+}
+
+void UsernamePopupController::OnCancel() { DisplayPopup(false); }
 
 void UsernamePopupController::OnChangeName() {
     const std::string text = inputField ? inputField->text() : std::string();
@@ -57,6 +64,9 @@ void UsernamePopupController::Build(const engine::ScreenSite& site) {
     engine::Text* text = Label("Text", box->rectTransform(), "", 56, Ink, engine::TextAnchor::MiddleLeft);
     text->rectTransform()->Stretch(40, 0, 40, 0);
     text->richText = false;
+    // A long name shrinks to the field rather than running out of it.
+    text->wrap = false;
+    text->autoSize = true;
     input->textComponent.Reset(text);
     engine::Text* hint = Label("Placeholder", box->rectTransform(), "Tap to type", 52, ColorRGB(0x9AA3B5),
                                engine::TextAnchor::MiddleLeft, false);
@@ -75,4 +85,9 @@ void UsernamePopupController::Build(const engine::ScreenSite& site) {
 
     engine::Button* ok = PillButton("BtnOk", frame.panel, "OK", {0.5f, 0.0f}, {0, 50}, {460, 160}, Hide, HideLip, nullptr, 72);
     ok->onClick += engine::Delegate<void()>(popup, &UsernamePopupController::OnChangeName);
+    // Enter in the field is the OK button; typing a name clears the warning.
+    input->onSubmit += [popup](const std::string&) { popup->OnChangeName(); };
+    input->onValueChanged += [popup](const std::string& t) { popup->OnNameTyped(t); };
+    // Cancel keeps the stored name.
+    PopupLook::CloseButton(frame)->onClick += engine::Delegate<void()>(popup, &UsernamePopupController::OnCancel);
 }

@@ -1,6 +1,9 @@
 #pragma once
-// Asks for the player's name once, on the first start of an install. An empty or blank name
-// is refused with a warning; anything else is stored as typed.
+// Asks for the player's name once, on the first start of an install, and whenever the settings
+// ask to change it. An empty or blank name is refused with a warning (gone once a name is typed);
+// anything else is stored as typed. Enter submits; the close button cancels.
+
+#include <string>
 
 #include "meta/screens/popups/UIPopupBase.h"
 
@@ -18,6 +21,8 @@ public:
 
     void OnStartPopup() override;
     void OnChangeName();
+    void OnNameTyped(const std::string& text);
+    void OnCancel();
     void OnTurnOnPopup() override;
     void OnTurnOffPopup() override {}
 };

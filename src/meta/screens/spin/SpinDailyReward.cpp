@@ -16,6 +16,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Sprites.h"
+#include "engine/tween/TransformTweens.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -24,6 +26,7 @@
 #include "gameplay/core/framework/ActionHelper.h"
 #include "meta/MetaAds.h"
 #include "meta/MetaStyle.h"
+#include "meta/MoneyUIEffectCoordinator.h"
 #include "meta/SkinData.h"
 #include "meta/TimeUltility.h"
 #include "meta/UserData.h"
@@ -169,10 +172,13 @@ void SpinDailyReward::OnSpinEnd(WheelPiece& piece) {
                     DWHLog::Log()->ResourceLog(UserData::CurrentLevel(), FlowType::Source, "SpinGold", "spin_gold", "Gold",
                                                amount);
             };
-            if (moneyUIEffectCoordinator)
-                moneyUIEffectCoordinator(m_moneySpawnRect, kCoinFlyDuration, pay);
+            // Paid when the coins land: 0.2 s of burst and the flight.
+            if (moneyUIEffectCoordinator && m_moneySpawnRect)
+                moneyUIEffectCoordinator->SpawnMoney(m_moneySpawnRect, kCoinFlyDuration, pay);
             else
-                StartCoroutine(Game::Core::ActionHelper::StartAction(pay, kCoinFlyDuration));
+                StartCoroutine(Game::Core::ActionHelper::StartAction(
+                    pay, MoneyUIEffectCoordinator::kBurstDuration + kCoinFlyDuration));
+            ShowCoinReward(amount);
             break;
         }
         case SpinRewardType::Like: break;
@@ -180,6 +186,26 @@ void SpinDailyReward::OnSpinEnd(WheelPiece& piece) {
     if (piece.rewardType != SpinRewardType::Money) SetLastSpinDate(TimeUltility::FormatLocal(TimeUltility::NowLocal()));
     OnSpinAvailable(false);
     StartCountDownSpin(0.0);
+}
+
+void SpinDailyReward::ShowCoinReward(int amount) {
+    if (!_coinRewardPopup) return;
+    if (_coinRewardText) _coinRewardText->SetText("+" + std::to_string(amount));
+    engine::Transform* card = _coinRewardPopup->transform();
+    engine::Tween::Kill(card);
+    _coinRewardPopup->SetActive(true);
+    card->SetLocalScale(glm::vec3(0.0f));
+    engine::TweenScale(*card, 1.0f, 0.3f).SetEase(engine::Ease::OutBack);
+    if (_coinRewardClose) StopCoroutine(_coinRewardClose);
+    engine::Ref<engine::GameObject> popup(_coinRewardPopup);
+    _coinRewardClose = StartCoroutine(Game::Core::ActionHelper::StartAction(
+        [popup] {
+            if (!popup) return;
+            engine::TweenScale(*popup->transform(), 0.0f, 0.25f).SetEase(engine::Ease::InQuad).OnComplete([popup] {
+                if (popup) popup->SetActive(false);
+            });
+        },
+        kCoinRewardSeconds));
 }
 
 void SpinDailyReward::OnResetSkin() {
@@ -315,7 +341,9 @@ void SpinDailyReward::Build(const engine::ScreenSite& site) {
     engine::RectTransform* pieces = Node("Pieces", disc, {0.5f, 0.5f}, {0, 0}, {0, 0});
     engine::Image* hub = Icon("circle", wheelRoot, {0.5f, 0.5f}, {0, 0}, 150, Paper);
     Icon("star", hub->rectTransform(), {0.5f, 0.5f}, {0, 0}, 96, Gold);
-    engine::Image* pointerBack = Icon("triangle", wheelRoot, {0.5f, 1.0f}, {0, 24}, 104, Paper);
+    // The pointer hangs from the rim into the top piece (turned about its top edge, it reaches
+    // upwards from where it is placed), clear of the title.
+    engine::Image* pointerBack = Icon("triangle", wheelRoot, {0.5f, 1.0f}, {0, -56}, 104, Paper);
     pointerBack->transform()->SetLocalEulerAngles({0, 0, 180});
     engine::Image* pointer = Icon("triangle", pointerBack->rectTransform(), {0.5f, 0.5f}, {0, 6}, 76, Seek);
     (void)pointer;
@@ -359,6 +387,18 @@ void SpinDailyReward::Build(const engine::ScreenSite& site) {
     spin->textCountdownSpinBtn->rectTransform()->Stretch(405, 0, 0, 0);
     spin->m_moneySpawnRect = wheelRoot;
 
+    // The coin prize's card, over the wheel's hub.
+    engine::Image* prize = Panel("CoinReward", f, {0.5f, 0.5f}, {0, 60}, {560, 300}, Paper, "rounded");
+    engine::RectTransform* prizeRt = prize->rectTransform();
+    engine::Image* prizeBand = Panel("Band", prizeRt, {0.5f, 1.0f}, {0, 30}, {480, 110}, Gold, "rounded");
+    Title("Text", prizeBand->rectTransform(), "YOU WON", 64);
+    Icon("coin", prizeRt, {0.5f, 0.5f}, {-130, -40}, 130, Paper);
+    spin->_coinRewardText = Title("Amount", Node("Amount", prizeRt, {0.5f, 0.5f}, {60, -40}, {300, 130}), "+0", 96);
+    spin->_coinRewardText->alignment = engine::TextAnchor::MiddleLeft;
+    spin->_coinRewardText->SetColor(ColorRGB(0xF59E0B));
+    spin->_coinRewardPopup = prize->gameObject();
+    prize->gameObject()->SetActive(false);
+
     open->onClick += engine::Delegate<void()>(wheel, &PickerWheel::ShowSpinWheel);
     close->onClick += [wheel] {
         if (!wheel->IsSpinning()) wheel->ClosePanel();
@@ -366,4 +406,9 @@ void SpinDailyReward::Build(const engine::ScreenSite& site) {
     panel->gameObject()->SetActive(false);
 
     spin->_skinRewardPopup = SkinRewardPopup::Build(site);
+
+    // The prize coins fly above the wheel popup into the home balance's coin.
+    engine::Transform* balance = site.root->transform()->Find("Header/Coins/coin");
+    spin->moneyUIEffectCoordinator = MoneyUIEffectCoordinator::Build(
+        site.root, balance ? balance->gameObject()->GetComponent<engine::RectTransform>() : nullptr, 90.0f);
 }

@@ -18,6 +18,7 @@ class GameObject;
 class RectTransform;
 class Text;
 }  // namespace engine
+class MoneyUIEffectCoordinator;
 class PickerWheel;
 class SkinRewardPopup;
 class WheelPiece;
@@ -27,6 +28,7 @@ public:
     enum class TimeType { Second = 0, Minute = 1, Hour = 2 };
     static constexpr const char* LAST_SPIN_REWARD_DATE = "LAST_SPIN_REWARD_DATE";
     static constexpr float kCoinFlyDuration = 0.75f;
+    static constexpr float kCoinRewardSeconds = 1.8f;
 
     int minHoursRewardInterval = 8;
     PickerWheel* pickerWheel = nullptr;
@@ -34,9 +36,13 @@ public:
     engine::Text* textCountdownSpinBtn = nullptr;
     engine::GameObject* btnSpin = nullptr;
     engine::GameObject* btnSpinWithAds = nullptr;
-    // The coin fly effect: coins from `from` to the balance over `duration`, then `done`.
-    std::function<void(engine::RectTransform* from, float duration, std::function<void()> done)> moneyUIEffectCoordinator;
+    // The coin fly effect from `m_moneySpawnRect` into the home balance; without one the coins
+    // are paid when a flight would have landed.
+    MoneyUIEffectCoordinator* moneyUIEffectCoordinator = nullptr;
     engine::RectTransform* m_moneySpawnRect = nullptr;
+    // The coin prize's card over the wheel ("+250"), shown while the coins fly.
+    engine::GameObject* _coinRewardPopup = nullptr;
+    engine::Text* _coinRewardText = nullptr;
     SkinRewardPopup* _skinRewardPopup = nullptr;
     engine::RoutineHandle countdownSpinRoutine;
 
@@ -66,5 +72,7 @@ public:
 
 private:
     engine::Routine C_CountDown(double remaining);
+    void ShowCoinReward(int amount);
+    engine::RoutineHandle _coinRewardClose;
     void ShowCountdown(double remaining);
 };

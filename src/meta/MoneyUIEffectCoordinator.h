@@ -1,7 +1,8 @@
 #pragma once
 // A burst of coin icons out of a button that then fly into the money counter (the win panel's
-// reward), followed by a callback once every icon has landed and gone. The burst's shape is
-// laid out by markers: one icon per marker, at the marker's offset from the reference rect.
+// reward, the prize wheel's coins), followed by a callback once every icon has landed and gone.
+// The burst's shape is laid out by markers: one icon per marker, at the marker's offset from the
+// reference rect.
 
 #include <functional>
 #include <glm/vec3.hpp>
@@ -14,8 +15,6 @@
 namespace engine {
 class RectTransform;
 }
-
-namespace Game::UI {
 
 class MoneyUIEffectCoordinator : public engine::Component {
 public:
@@ -31,6 +30,12 @@ public:
     // Offsets of the burst, from the markers (computed once).
     std::vector<glm::vec3> ListAnchorOffset;
 
+    // The game's coin flight under `root`: a ring of ten markers around the burst's centre, coin
+    // icons of `iconSize`, and a holder stretched over `root` (its last child, so the icons fly
+    // above what `root` holds so far) towards `target`.
+    static MoneyUIEffectCoordinator* Build(engine::RectTransform* root, engine::RectTransform* target,
+                                           float iconSize = 72.0f);
+
     void Start() override;
     // Bursts the icons out of `fromRect` and flies them into the money counter in
     // `animDuration` seconds; `callback` (may be empty) runs 0.2 s + animDuration later.
@@ -42,5 +47,3 @@ private:
 
     bool _offsetsReady = false;
 };
-
-}  // namespace Game::UI

@@ -1,12 +1,45 @@
-#include "gameplay/ui/MoneyUIEffectCoordinator.h"
+#include "meta/MoneyUIEffectCoordinator.h"
+
+#include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/ui/UiTweens.h"
+#include "engine/render/Sprites.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
-namespace Game::UI {
+MoneyUIEffectCoordinator* MoneyUIEffectCoordinator::Build(engine::RectTransform* root, engine::RectTransform* target,
+                                                           float iconSize) {
+    engine::RectTransform* burst = engine::CreateUIObject("CoinBurst", root);
+    burst->Place({0.5f, 0.5f}, {0, 0}, {10, 10});
+    auto* flight = burst->gameObject()->AddComponent<MoneyUIEffectCoordinator>();
+    flight->m_mainRect = burst;
+    constexpr int kCoins = 10;
+    for (int i = 0; i < kCoins; ++i) {
+        const float a = 6.2831853f * static_cast<float>(i) / kCoins;
+        const float r = i % 2 == 0 ? 150.0f : 95.0f;
+        engine::RectTransform* marker = engine::CreateUIObject("Marker", root);
+        marker->Place({0.5f, 0.5f}, {r * std::cos(a), r * std::sin(a)}, {10, 10});
+        flight->m_lstCoordinates.push_back(marker);
+    }
+    flight->m_moneyUIPreb = [iconSize](engine::Transform* parent) {
+        auto* parentRect = parent ? parent->gameObject()->GetComponent<engine::RectTransform>() : nullptr;
+        engine::RectTransform* rt = engine::CreateUIObject("coin", parentRect);
+        rt->Place({0.5f, 0.5f}, {0, 0}, {iconSize, iconSize});
+        auto* icon = rt->gameObject()->AddComponent<engine::Image>();
+        icon->SetSprite(engine::Sprites::Get("coin"));
+        icon->preserveAspect = true;
+        icon->raycastTarget = false;
+        return rt->gameObject();
+    };
+    engine::RectTransform* holder = engine::CreateUIObject("CoinFlight", root);
+    holder->Stretch();
+    flight->m_moneyHolder = holder;
+    flight->m_moneyTarget = target;
+    return flight;
+}
 
 void MoneyUIEffectCoordinator::Start() { ComputeOffsets(); }
 
@@ -69,5 +102,3 @@ engine::Routine MoneyUIEffectCoordinator::C_SpawnMoney(engine::RectTransform* fr
         }
     if (callback) callback();
 }
-
-}  // namespace Game::UI
