@@ -81,6 +81,8 @@ TEST(LevelList, TheProgramRegistersTheLevelsFoundAndRefusesAGapOrATooLongCycle) 
     fs::create_directories(assets / "levels");
     fs::create_directories(assets / "resources");
     fs::copy(HS_SOURCE_DIR "/assets/settings.json", assets / "settings.json");
+    // The skin catalogue: without it the program refuses to start before it looks at levels.
+    fs::copy(HS_SOURCE_DIR "/assets/resources/SkinData.json", assets / "resources" / "SkinData.json");
     for (int n : {1, 2, 3}) fs::copy(HS_SOURCE_DIR "/assets/levels/Level" + std::to_string(n) + ".json", assets / "levels");
     // A fourth level from a copy of the first: it is listed and checked like the others.
     fs::copy(assets / "levels" / "Level1.json", assets / "levels" / "Level4.json");
