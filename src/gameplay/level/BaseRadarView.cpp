@@ -52,25 +52,25 @@ void BaseRadarView::OnEnable() {
 }
 
 void BaseRadarView::SetUp() {
-    // 1. The unblocked shape.
+    // The unblocked shape.
     _vertices.clear();
     _uvs.clear();
     _triangles.clear();
     BuildShape();
     const std::size_t n = _vertices.size();
-    // 2. Working copies, all with the vertex count.
+    // Working copies, all with the vertex count.
     _distances.assign(n, 0.0f);
     _tempDistances.assign(n, 0.0f);
     _tempVertices = _vertices;
     _tempUvs.assign(n, glm::vec2(0.0f));
     _linecastDistances.assign(n, 0.0f);
-    // 3. Masks and the frame parity.
+    // Masks and the frame parity.
     _layerMask = Utils::LayerUtils::GetRadarAllLayerMask();
     _victimLayerMask = Utils::LayerUtils::GetVictimLayerMask();
     _isEven = engine::Random::Range(0, 2) == 1;
-    // 4. Unblocked ray lengths (the centre keeps 0).
+    // Unblocked ray lengths (the centre keeps 0).
     for (std::size_t i = 1; i < n; ++i) _distances[i] = glm::length(_vertices[i]);
-    // 5. The mesh, flat and facing up.
+    // The mesh, flat and facing up.
     _mesh = std::make_shared<engine::Mesh>("VisionArea");
     _mesh->MarkDynamic();
     _mesh->SetVertices(_vertices);
@@ -108,13 +108,13 @@ void BaseRadarView::LateUpdate() {
 bool BaseRadarView::UpdateShape() {
     if (!IsSetUp()) return false;
     const std::size_t n = _vertices.size();
-    // 1. Nothing near and nothing cut last time: the full shape is already shown.
+    // Nothing near and nothing cut last time: the full shape is already shown.
     if (!QuickTest(_layerMask)) {
         float sum = 0.0f;
         for (std::size_t i = 0; i < n; ++i) sum += _linecastDistances[i];
         if (!(sum > 0.0f)) return false;
     }
-    // 2. Cast every rim ray against the sight blockers.
+    // Cast every rim ray against the sight blockers.
     const glm::vec3 origin = transform()->position();
     bool changed = false;
     engine::RaycastHit hit;
@@ -126,9 +126,8 @@ bool BaseRadarView::UpdateShape() {
             changed = true;
         }
     }
-    // 3.
     if (!changed) return false;
-    // 4. Cut rays end at their hit, with the texture following the cut point.
+    // Cut rays end at their hit, with the texture following the cut point.
     for (std::size_t i = 1; i < n; ++i) {
         const float d = _linecastDistances[i];
         if (d > 0.0f && d < _distances[i]) {
@@ -140,7 +139,6 @@ bool BaseRadarView::UpdateShape() {
             _tempUvs[i] = _uvs[i];
         }
     }
-    // 5.
     _tempUvs[0] = CentreUv();
     WriteMesh();
     return true;
@@ -191,9 +189,8 @@ void BaseRadarView::WriteRim() {
 
 engine::Collider* BaseRadarView::GetSeenVictim() {
     if (!IsSetUp()) return nullptr;
-    // 1.
     if (!QuickTest(_victimLayerMask)) return nullptr;
-    // 2. Along the rays as last cut by obstacles.
+    // Along the rays as last cut by obstacles.
     const glm::vec3 origin = transform()->position();
     engine::RaycastHit hit;
     const int last = std::min(LastCatchRay(), static_cast<int>(_tempVertices.size()) - 1);
@@ -201,7 +198,6 @@ engine::Collider* BaseRadarView::GetSeenVictim() {
         if (engine::Physics::Linecast(origin, Convert(_tempVertices[static_cast<std::size_t>(i)]), hit,
                                       _victimLayerMask))
             return hit.collider;
-    // 3.
     return nullptr;
 }
 

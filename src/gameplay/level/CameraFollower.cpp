@@ -67,13 +67,12 @@ void CameraFollower::ZoomTo(float zoom, float duration) {
 void CameraFollower::LateUpdate() {
     engine::GameObject* followed = player.get();
     if (!followed || !_transform) return;
-    // 1.
     const glm::vec3 goal = followed->transform()->position() - difference;
     const float t = std::clamp(lerpFactor, 0.0f, 1.0f);
-    // 2. A share of the way to the goal (per frame: faster at higher frame rates)...
+    // A share of the way to the goal (per frame: faster at higher frame rates)...
     glm::vec3 camera = _transform->position();
     camera += (goal - camera) * t;
-    // 3.-4. ...and never outside the sphere round the origin. Pulling back by only a share of
+    // ...and never outside the sphere round the origin. Pulling back by only a share of
     // the overshoot would let a camera chasing a far target drift out for good, so the
     // position is held on the sphere itself.
     _clampedPosition = camera;

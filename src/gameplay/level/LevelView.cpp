@@ -35,13 +35,13 @@ void LevelView::Awake() { OfferPickups(); }
 void LevelView::Start() { CollectUnits(); }
 
 void LevelView::OfferPickups() {
-    // 2. Power-ups by mode.
+    // Power-ups by mode.
     const bool seek = UserData::CurrentPlayMode() == "Seek";
     for (AdsBase* pickup : seek ? adsHiderPower : adsSeekerPower)
         if (pickup) pickup->gameObject()->SetActive(false);
     for (AdsBase* pickup : seek ? adsSeekerPower : adsHiderPower)
         if (pickup) Offer(pickup);
-    // 3. One speed pickup. Level files without one are refused when they load; a level built
+    // One speed pickup. Level files without one are refused when they load; a level built
     // in code (a test's) may simply offer none.
     if (AdSpeeds.empty()) return;
     int index = engine::Random::Range(0, static_cast<int>(AdSpeeds.size()));

@@ -62,23 +62,20 @@ void PlayerLiveState::OnRewardSpeed() { playerSpeed = kRewardSpeed; }
 
 void PlayerLiveState::TimerOnTICK() {
     UnitView* view = _playerController->View();
-    // 1. A seeker catches every hider its vision sees (a hider sees nobody).
+    // A seeker catches every hider its vision sees (a hider sees nobody).
     if (engine::Collider* seen = _playerController->RaycastVictim())
         if (auto* victim = seen->gameObject()->GetComponent<UnitView>()) _gameManager->Kill(victim);
     if (!_joystick) throw std::logic_error("PlayerLiveState: the game HUD has no joystick");
-    // 2.
     if (!_joystick->touched()) {
         view->Idle();
         return;
     }
-    // 3.
     view->Walk();
-    // 4.-7.
     const float frameTime = _timer->DeltaTime();
     const Step step = Steer(view->Rotation(), _joystick->Horizontal(), _joystick->Vertical(),
                             _config->GetValue(Game::Config::GameParam::AngleLerpFactor), playerSpeed, frameTime);
     view->SetRotation(step.heading);
-    // 8. Straight along the new heading; the navigation agent only keeps the feet on the mesh
+    // Straight along the new heading; the navigation agent only keeps the feet on the mesh
     // (it slides along walls instead of passing through them).
     const glm::vec3 delta = _transform->forward() * step.advance;
     engine::NavMeshAgent* agent = view->MeshAgent;

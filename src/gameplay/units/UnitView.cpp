@@ -182,16 +182,16 @@ void UnitView::AdoptModel(engine::GameObject* model) {
 }
 
 void UnitView::SetSkin(const SkinItem& skinItem) {
-    // 1. A fresh copy of the model at the unit's feet.
+    // A fresh copy of the model at the unit's feet.
     engine::GameObject* model = skinItem.CloneMeshObject(transform());
     if (!model) return;
     model->transform()->SetParent(transform(), false);
     model->transform()->SetLocalPosition(glm::vec3(0.0f));
     model->transform()->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-    // 2. The previous model stays under the unit, inactive.
+    // The previous model stays under the unit, inactive.
     if (engine::GameObject* previous = _skinModel.get(); previous && previous != model) previous->SetActive(false);
     _skinModel.Reset(model);
-    // 3. Its state machine and the renderer of its first child.
+    // Its state machine and the renderer of its first child.
     _animator.Reset(model->GetComponent<engine::Animator>());
     engine::MeshRenderer* renderer = nullptr;
     if (model->transform()->childCount() > 0)
@@ -209,12 +209,10 @@ void UnitView::SetSkin(const SkinItem& skinItem) {
 }
 
 void UnitView::GettingHelp() {
-    // 1.
     if (isBeingRescue) return;
-    // 2.
     engine::Physics::OverlapSphere(transform()->position(), kHelpRadius, _helpers,
                                    Utils::LayerUtils::GetVictimLayerMask());
-    // 3. The first hider AI that is free and agrees.
+    // The first hider AI that is free and agrees.
     for (engine::Collider* collider : _helpers) {
         auto* runner = collider->gameObject()->GetComponent<BehaviourTreeAI::BehaviourTreeRunner>();
         if (!runner) continue;
