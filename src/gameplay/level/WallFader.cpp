@@ -16,8 +16,9 @@
 namespace Game {
 
 namespace {
-// Lines run from the camera to the character's middle and to the top of its head (where its
-// name hangs), so a wall that hides either fades.
+// Lines run from the camera to the character's knees, middle and the top of its head (where its
+// name hangs), so a wall that hides any of them fades.
+constexpr float kKneeHeight = 0.4f;
 constexpr float kBodyHeight = 0.9f;
 constexpr float kHeadHeight = 2.2f;
 // A line that met a wall goes on from just inside it (line casts ignore the collider they start in).
@@ -32,6 +33,7 @@ void WallFader::LateUpdate() {
     if (target && target->activeInHierarchy()) {
         const glm::vec3 eye = transform()->position();
         const glm::vec3 feet = target->transform()->position();
+        MarkOccluders(eye, feet + glm::vec3(0, kKneeHeight, 0));
         MarkOccluders(eye, feet + glm::vec3(0, kBodyHeight, 0));
         MarkOccluders(eye, feet + glm::vec3(0, kHeadHeight, 0));
     }
