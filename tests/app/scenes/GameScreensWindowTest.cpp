@@ -27,6 +27,8 @@
 #include "gameplay/level/LevelView.h"
 #include "gameplay/states/BaseGamePlayState.h"
 #include "gameplay/states/GameStateManager.h"
+#include "gameplay/units/PlayerController.h"
+#include "gameplay/units/UnitView.h"
 #include "meta/UserData.h"
 #include "support/Screenshot.h"
 #include "support/TestWindow.h"
@@ -75,6 +77,10 @@ public:
             const double now = engine::Time::time();
             if (began < 0) began = now;
             const double t = now - began;
+            // The hider wears a shield from the start: the win panel is what this game is for, and
+            // the bot's hider is sometimes caught before the end.
+            if (_mode == "Hide" && boot->GameManager && boot->GameManager->Player())
+                boot->GameManager->Player()->View()->isShielded = true;
             if (!play->GameEnded())
                 _bot.PlayFrame(*ctx->Get<GameView>(), *ctx->Get<Game::LevelView>(), *boot->GameManager,
                                _mode == "Hide", play->StartTime() > 1e30);
