@@ -552,13 +552,15 @@ void GLRenderer::DrawCamera(const Camera& cam, const CameraQueue& q, const std::
                 glEnable(GL_CULL_FACE);
                 glCullFace(GL_BACK);
             }
-            if (m.isTransparent()) {
+            if (m.isTransparent() || kind == 2) {
+                // An opaque material in the transparent pass is one a renderer's tint fades: it
+                // blends too, and writes no depth, so what it stands in front of shows.
                 glEnable(GL_BLEND);
                 if (m.blend == BlendMode::Additive)
                     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
                 else
                     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-                glDepthMask(m.depthWrite ? GL_TRUE : GL_FALSE);
+                glDepthMask(m.isTransparent() && m.depthWrite ? GL_TRUE : GL_FALSE);
             } else {
                 glDisable(GL_BLEND);
                 glDepthMask(GL_TRUE);

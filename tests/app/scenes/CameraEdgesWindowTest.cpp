@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "app/level/LevelBuilder.h"
@@ -13,7 +14,12 @@
 #include "engine/nav/NavMeshData.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshRenderer.h"
 #include "gameplay/level/CameraFollower.h"
+#include "gameplay/level/WallFader.h"
 #include "support/Screenshot.h"
 #include "support/TestWindow.h"
 
@@ -73,5 +79,52 @@ TEST_P(CameraEdgesWindow, EveryEdgeShowsTheGardenNotTheBackground) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, CameraEdgesWindow, ::testing::Values("Level1", "Level2", "Level3"));
+
+// A character just north of the house's southern outer wall, where the camera (south of it and
+// above) looks over the wall at it: the wall fades, so the character's body shows in the picture.
+TEST(CameraWallsWindow, TheWallBetweenTheCameraAndTheCharacterFades) {
+    testsupport::TestWindow w;
+    if (!w.Open()) GTEST_SKIP() << "no display";
+    app::level::CheckedLevel checked = app::level::CheckLevelFile(app::level::LevelPath("Level2"));
+    ASSERT_TRUE(checked.level);
+    const app::level::LevelData level = *checked.level;
+    engine::GameObject* root = app::level::BuildLevel(std::move(checked));
+    ASSERT_NE(root, nullptr);
+    engine::Transform* walls = root->transform()->Find("Walls");
+    ASSERT_NE(walls, nullptr);
+    for (std::size_t i = 0; i < walls->childCount(); ++i) walls->GetChild(i)->gameObject()->AddComponent<Game::FadingWall>();
+    root->SetActive(true);
+
+    // The southernmost wall that runs along x, and a point a step north of its middle.
+    const app::level::WallDef* south = nullptr;
+    for (const auto& wall : level.walls)
+        if (std::abs(wall.from.y - wall.to.y) < 1e-3f && (!south || wall.from.y < south->from.y)) south = &wall;
+    ASSERT_NE(south, nullptr);
+    const glm::vec3 at{(south->from.x + south->to.x) * 0.5f, 0.0f, south->from.y + south->thickness * 0.5f + 0.55f};
+
+    engine::GameObject* player = engine::GameObject::Create("Player");
+    player->transform()->SetPosition(at);
+    auto* capsule = player->AddComponent<engine::CapsuleCollider>();
+    capsule->SetRadius(0.45f);
+    capsule->SetHeight(1.8f);
+    capsule->SetCenter({0.0f, 0.9f, 0.0f});
+    engine::GameObject* body = engine::GameObject::Create("Body", player->transform());
+    body->transform()->SetLocalPosition({0.0f, 0.9f, 0.0f});
+    body->transform()->SetLocalScale({0.9f, 1.8f, 0.9f});
+    engine::MeshRenderer::Attach(body, engine::MeshBuilder::UnitCylinder(), engine::Material::Unlit({0, 1, 0, 1}));
+
+    Game::CameraFollower* follower = Game::CameraFollower::BuildRig();
+    follower->SetTarget(player);
+    w.Frames(90);
+    const std::string shot = HS_BINARY_DIR "/tests/app/scenes/CameraWall-Level2-south.png";
+    testsupport::Screenshot s(w.Shoot(shot));
+    ASSERT_TRUE(s.ok());
+    const glm::vec3 p = follower->GetComponent<engine::Camera>()->WorldToScreenPoint(at + glm::vec3(0, 0.6f, 0));
+    // Screen points count from the bottom left, pictures from the top left.
+    const int x = static_cast<int>(p.x), y = s.height() - static_cast<int>(p.y);
+    const testsupport::Pixel px = s.Px(x, y);
+    EXPECT_GT(px.g, px.r + 40) << "the body's green shows through the faded wall at (" << x << ", " << y << "): " << shot;
+    w.Close();
+}
 
 }  // namespace
