@@ -32,4 +32,14 @@ bool Canvas::isRootCanvas() const {
 
 Camera* Canvas::eventCamera() const { return worldCamera ? worldCamera : Camera::main(); }
 
+bool Canvas::anchorInView() const {
+    if (renderMode != RenderMode::WorldSpace || !keepOnScreen || !faceCamera) return true;
+    const Camera* cam = eventCamera();
+    if (!cam) return true;
+    const Transform* over = transform()->parent() ? transform()->parent() : transform();
+    const glm::vec3 s = cam->WorldToScreenPoint(over->position());
+    return s.z > cam->nearClipPlane && s.x >= 0.0f && s.y >= 0.0f && s.x <= static_cast<float>(cam->pixelWidth()) &&
+           s.y <= static_cast<float>(cam->pixelHeight());
+}
+
 }  // namespace engine

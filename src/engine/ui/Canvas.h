@@ -36,6 +36,12 @@ public:
     // closer or zoomed-in view shrinks them to it, so a name label stays a label in a close-up
     // (0: they grow with the view like any object).
     float maxScreenShare = 0.0f;
+    // Canvases facing the camera: slide back inside the screen (never resized), `screenMargin`
+    // pixels from its edges, while the object they sit over (their parent, else themselves)
+    // stands in view; once it has left the view (off screen, behind the camera) the canvas is
+    // not shown. Nothing moves but the drawing.
+    bool keepOnScreen = false;
+    float screenMargin = 8.0f;
 
     float scaleFactor() const;
     // Pixels per canvas unit used to rasterise text crisply.
@@ -44,6 +50,8 @@ public:
     // The camera world canvases face and are hit-tested with (main camera by default).
     Camera* worldCamera = nullptr;
     Camera* eventCamera() const;
+    // False for a world canvas kept on screen whose object has left the view (not shown then).
+    bool anchorInView() const;
 
     DrawList _list;
     std::size_t _registrySlot = static_cast<std::size_t>(-1);

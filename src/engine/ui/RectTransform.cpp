@@ -21,6 +21,27 @@ bool IsRoot(const RectTransform* rt) {
     return c && c->isRootCanvas();
 }
 
+// Shift along one screen axis that brings the span [lo, hi] inside [margin, extent - margin].
+float ShiftInside(float lo, float hi, float extent, float margin) {
+    if (lo < margin) return margin - lo;
+    if (hi > extent - margin) return extent - margin - hi;
+    return 0.0f;
+}
+
+// World offset in the camera's plane that slides a camera-facing canvas (rectangle `rect` in
+// canvas units round `at`, `unit` world units per canvas unit) back inside the screen.
+glm::vec3 KeepOnScreenShift(const Camera& cam, const glm::vec3& at, float viewHeight, const glm::vec4& rect,
+                            glm::vec2 unit, float margin) {
+    const float w = static_cast<float>(cam.pixelWidth()), h = static_cast<float>(cam.pixelHeight());
+    if (w <= 0.0f || h <= 0.0f || viewHeight <= 0.0f) return glm::vec3(0.0f);
+    const float pixelsPerUnit = h / viewHeight;
+    const glm::vec3 s = cam.WorldToScreenPoint(at);
+    const glm::vec2 k = unit * pixelsPerUnit;  // pixels per canvas unit
+    const float dx = ShiftInside(s.x + rect.x * k.x, s.x + (rect.x + rect.z) * k.x, w, margin);
+    const float dy = ShiftInside(s.y + rect.y * k.y, s.y + (rect.y + rect.w) * k.y, h, margin);
+    return (cam.transform()->right() * dx + cam.transform()->up() * dy) / pixelsPerUnit;
+}
+
 // Root canvas rectangle and its matrix to screen pixels or world units.
 void RootSpace(const RectTransform* rt, glm::vec4& rect, glm::mat4& m) {
     const Canvas* c = rt->ownCanvas();
@@ -38,15 +59,21 @@ void RootSpace(const RectTransform* rt, glm::vec4& rect, glm::mat4& m) {
     if (c->faceCamera) {
         if (const Camera* cam = c->eventCamera()) {
             glm::vec3 ls = t->lossyScale();
+            glm::vec3 at = t->position();
+            const Transform* view = cam->transform();
+            // The view's height at the canvas's depth, in world units.
+            const float depth = glm::dot(at - view->position(), view->forward());
+            const float viewHeight = 2.0f * depth * std::tan(glm::radians(cam->fieldOfView()) * 0.5f);
             if (c->maxScreenShare > 0.0f) {
                 // Height on screen as a share of the view: world height over the view's height at that depth.
-                const float depth = glm::dot(t->position() - cam->transform()->position(), cam->transform()->forward());
-                const float viewHeight = 2.0f * depth * std::tan(glm::radians(cam->fieldOfView()) * 0.5f);
                 const float share = size.y * c->worldScale * std::abs(ls.y) / viewHeight;
                 if (depth > cam->nearClipPlane && share > c->maxScreenShare) ls *= c->maxScreenShare / share;
             }
-            world = glm::translate(glm::mat4(1.0f), t->position()) * glm::mat4_cast(cam->transform()->rotation()) *
-                    glm::scale(glm::mat4(1.0f), ls);
+            if (c->keepOnScreen && depth > cam->nearClipPlane) {
+                const glm::vec2 unit = glm::vec2(std::abs(ls.x), std::abs(ls.y)) * c->worldScale;
+                at += KeepOnScreenShift(*cam, at, viewHeight, rect, unit, c->screenMargin);
+            }
+            world = glm::translate(glm::mat4(1.0f), at) * glm::mat4_cast(view->rotation()) * glm::scale(glm::mat4(1.0f), ls);
         }
     }
     m = world * glm::scale(glm::mat4(1.0f), glm::vec3(c->worldScale, c->worldScale, c->worldScale));

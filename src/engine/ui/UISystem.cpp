@@ -167,7 +167,7 @@ void UISystem::UpdateLayout() {
     s.ranges.clear();
     for (Canvas* c : Registry<Canvas>::items()) {
         if (c->IsDestroying() || !c->enabled() || !c->gameObject()->activeInHierarchy() || !c->isRootCanvas()) continue;
-        if (!c->GetComponent<RectTransform>()) continue;
+        if (!c->GetComponent<RectTransform>() || !c->anchorInView()) continue;
         s.canvases.push_back(c);
     }
     // Stable insertion sort: a handful of canvases, and no temporary buffer.

@@ -90,6 +90,7 @@ void GameHud::SetTimeToHide(float value) {
     const int rounded = static_cast<int>(std::ceil(value));
     SetActive(_txtTimeToHide, rounded >= 0);
     SetActive(_txtTimeToHideLabel, rounded >= 0);
+    SetActive(_imgTimeToHideBack, rounded >= 0);
     if (rounded == _roundedTime) return;
     _roundedTime = rounded;
     if (!_txtTimeToHide || !_txtTimeToHide->gameObject()->activeInHierarchy()) return;
@@ -118,9 +119,14 @@ void GameHud::SetTimeToHide(float value) {
             engine::Tween::Kill(_txtTimeToHideLabel);
             _txtTimeToHideLabel->SetAlpha(1.0f);
         }
+        if (_imgTimeToHideBack) {
+            engine::Tween::Kill(_imgTimeToHideBack);
+            _imgTimeToHideBack->SetAlpha(HudWidgets::kShade.a);
+        }
     } else {
         engine::TweenFade(*_txtTimeToHide, 0.0f, kFadeDuration);
         if (_txtTimeToHideLabel) engine::TweenFade(*_txtTimeToHideLabel, 0.0f, kFadeDuration);
+        if (_imgTimeToHideBack) engine::TweenFade(*_imgTimeToHideBack, 0.0f, kFadeDuration);
         if (lastCountdown) FadePicture(lastCountdown, kFadeDuration);
     }
 }
@@ -219,9 +225,11 @@ void GameHud::Build(const engine::ScreenSite& site) {
     RectTransform* countdown = engine::CreateUIObject("Countdown", root);
     countdown->Place(W::kCentre, {0, 180}, {600, 700});
     for (int s = 0; s <= 3; ++s) hud->countdowns.push_back(CountdownPicture(countdown, s));
-    engine::Text* label = W::Label(countdown, "Label", "Time to Hide", 80);
-    label->rectTransform()->Place(W::kTop, {0, 0}, {900, 120});
-    W::Outline(label);
+    // Its label on a pill like the coins', clear of the slots above and the picture below.
+    engine::Image* labelBack = W::Panel(countdown, "LabelBack", W::kTop, {0, -20}, {560, 110}, W::kShade, "pill");
+    hud->_imgTimeToHideBack = labelBack;
+    engine::Text* label = W::Label(labelBack->rectTransform(), "Label", "Time to Hide", 64);
+    W::Outline(label, 4);
     hud->_txtTimeToHideLabel = label;
     engine::Text* number = W::Label(countdown, "Number", "3", 220);
     number->rectTransform()->Place(W::kCentre, {0, -120}, {360, 360});

@@ -33,6 +33,7 @@ public:
     // Set by the scene.
     engine::Text* _txtTimeToHide = nullptr;       // the start countdown number
     engine::Text* _txtTimeToHideLabel = nullptr;  // the label above it
+    engine::Image* _imgTimeToHideBack = nullptr;  // the label's pill, shown and faded with it
     TimeCounterColors _colors;
     engine::Text* _txtTimeLeft = nullptr;
     engine::Image* _imgTimeLeft = nullptr;  // filled bar; its parent is shown and hidden with it

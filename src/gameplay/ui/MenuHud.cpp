@@ -6,6 +6,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIFactory.h"
 #include "gameplay/core/GameView.h"
+#include "gameplay/ui/HudWidgets.h"
 
 namespace Game::UI {
 
@@ -17,10 +18,10 @@ void MenuHud::Build(const engine::ScreenSite& site) {
                                           {-240.0f, 0.0f});
     menu->BtnSeek = UIFactory::TextButton("BtnSeek", rt, "SEEK", engine::ColorRGB(0xE53935), {0.5f, 0.2f},
                                           {240.0f, 0.0f});
-    engine::RectTransform* levelName =
-        UIFactory::Place(engine::CreateUIObject("TxtLevelName", rt), {0.5f, 0.88f}, {0, 0}, {900, 160});
-    menu->TxtLevelName = levelName->gameObject()->AddComponent<engine::Text>();
-    menu->TxtLevelName->fontSize = 110.0f;
+    // The mode's title over the intro, bold and outlined like the HUD's clock.
+    menu->TxtLevelName = HudWidgets::Label(rt, "TxtLevelName", "", 110.0f);
+    menu->TxtLevelName->rectTransform()->Place({0.5f, 0.88f}, {0, 0}, {900, 160});
+    HudWidgets::Outline(menu->TxtLevelName, 7.0f);
     // The intro plays itself to its end: the mode buttons are not offered during it, since a
     // play state is entered once per game.
     menu->BtnHide->gameObject()->SetActive(false);

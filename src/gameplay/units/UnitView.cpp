@@ -47,6 +47,7 @@ engine::Text* NameLabel(engine::GameObject& character) {
     canvas->worldScale = 0.01f;
     canvas->faceCamera = true;
     canvas->maxScreenShare = 0.05f;  // a label, not a banner, in the seeker's close-up
+    canvas->keepOnScreen = true;  // a name at the screen's edge stays whole
     engine::Text* label = engine::UIFactory::Label("Name", canvasRt, "", 56.0f);
     label->SetEnabled(false);
     return label;

@@ -1,5 +1,7 @@
 #include "UiFixture.h"
 
+#include <algorithm>
+
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/CanvasGroup.h"
@@ -69,6 +71,91 @@ TEST_F(UiTest, AWorldCanvasWithAScreenShareStopsGrowingInACloseUp) {
     EXPECT_NEAR(shownShare(), 0.05f, 1e-3f);
     c->maxScreenShare = 0.0f;  // without a cap it grows with the view
     EXPECT_GT(shownShare(), 0.1f);
+}
+
+TEST_F(UiTest, AWorldCanvasKeptOnScreenSlidesBackInsideWithoutResizing) {
+    GameObject* camGo = GameObject::Create("Main Camera");
+    camGo->SetTag("MainCamera");
+    auto* cam = camGo->AddComponent<Camera>();
+    camGo->transform()->SetPosition({0, 10, -8});
+    camGo->transform()->LookAt({0, 2, 0});
+    RectTransform* label = CreateUIObject("Label", nullptr);
+    auto* c = label->gameObject()->AddComponent<Canvas>();
+    c->renderMode = RenderMode::WorldSpace;
+    c->faceCamera = true;
+    c->screenMargin = 10.0f;
+    label->SetSizeDelta({360, 90});
+    Image* back = Box("Back", label, {0.5f, 0.5f}, {0, 0}, {360, 90});
+    const float w = static_cast<float>(cam->pixelWidth()), h = static_cast<float>(cam->pixelHeight());
+    const float depth = glm::length(glm::vec3(0, 8, -8));
+    // The label's rectangle on screen: min x, min y, max x, max y.
+    const auto shown = [&] {
+        glm::vec3 corners[4];
+        label->GetWorldCorners(corners);
+        glm::vec4 r{1e9f, 1e9f, -1e9f, -1e9f};
+        for (const glm::vec3& corner : corners) {
+            const glm::vec3 p = cam->WorldToScreenPoint(corner);
+            r = {std::min(r.x, p.x), std::min(r.y, p.y), std::max(r.z, p.x), std::max(r.w, p.y)};
+        }
+        return r;
+    };
+    const auto placeAt = [&](glm::vec2 screen) {
+        label->transform()->SetPosition(cam->ScreenToWorldPoint({screen.x, screen.y, depth}));
+    };
+
+    placeAt({w * 0.5f, h * 0.5f});
+    const glm::vec4 middle = shown();
+    const glm::vec2 size{middle.z - middle.x, middle.w - middle.y};
+    ASSERT_GT(size.x, 60.0f);  // big enough on screen for the edges to matter
+
+    // Anchors on screen near each edge: the whole label ends inside, margin kept, size unchanged.
+    const glm::vec2 nearEdges[] = {{w - 20, h * 0.5f}, {15, h * 0.5f}, {w * 0.5f, h - 5}, {w * 0.5f, 5}, {w - 1, h - 1}};
+    for (const glm::vec2 at : nearEdges) {
+        SCOPED_TRACE(testing::Message() << "anchor " << at.x << ", " << at.y);
+        placeAt(at);
+        c->keepOnScreen = false;
+        const glm::vec4 cut = shown();
+        EXPECT_TRUE(cut.x < 0 || cut.y < 0 || cut.z > w || cut.w > h);  // it would be cut off
+        c->keepOnScreen = true;
+        const glm::vec4 r = shown();
+        EXPECT_GE(r.x, 10.0f - 0.5f);
+        EXPECT_GE(r.y, 10.0f - 0.5f);
+        EXPECT_LE(r.z, w - 10.0f + 0.5f);
+        EXPECT_LE(r.w, h - 10.0f + 0.5f);
+        EXPECT_NEAR(r.z - r.x, size.x, 0.5f);
+        EXPECT_NEAR(r.w - r.y, size.y, 0.5f);
+        // The object stays where it is; only its label slides.
+        EXPECT_NEAR(cam->WorldToScreenPoint(label->transform()->position()).x, at.x, 0.5f);
+    }
+
+    // Once the point it sits on has left the view, the label is not shown at all.
+    const auto drawn = [&] {
+        UISystem::UpdateLayout();
+        for (const UINode& n : UISystem::nodes())
+            if (n.graphic == back) return true;
+        return false;
+    };
+    placeAt({w - 20, h * 0.5f});
+    EXPECT_TRUE(drawn());
+    placeAt({w + 30, h * 0.5f});
+    EXPECT_FALSE(drawn());
+    placeAt({w * 0.5f, -30});
+    EXPECT_FALSE(drawn());
+    label->transform()->SetPosition({0, 12, -12});  // behind the camera
+    EXPECT_FALSE(drawn());
+    // Over an object (a name over a head), the object's own point decides: a character at the
+    // top edge keeps its name, pushed down inside, though the head is above the screen.
+    GameObject* unit = GameObject::Create("Unit");
+    label->transform()->SetParent(unit->transform(), false);
+    label->transform()->SetLocalPosition({0, 2, 0});
+    unit->transform()->SetPosition(cam->ScreenToWorldPoint({w * 0.5f, h - 5, depth}));
+    EXPECT_GT(cam->WorldToScreenPoint(label->transform()->position()).y, h);
+    EXPECT_TRUE(drawn());
+    EXPECT_LE(shown().w, h - 10.0f + 0.5f);
+    unit->transform()->SetPosition(cam->ScreenToWorldPoint({w * 0.5f, h + 30, depth}));
+    EXPECT_FALSE(drawn());
+    c->keepOnScreen = false;  // without the option it is drawn wherever it is
+    EXPECT_TRUE(drawn());
 }
 
 TEST_F(UiTest, MasksClipDrawingAndHitsAndGroupsFadeTheirSubtree) {
