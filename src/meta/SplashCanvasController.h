@@ -14,9 +14,7 @@ struct ScreenSite;
 class SplashCanvasController : public Singleton<SplashCanvasController> {
 public:
     bool isCanvasLoadDone = false;
-    // Bar units per second: slow enough that the bar is seen to walk through the start-up steps
-    // (a whole run takes a second), quick enough not to hold the home scene back much.
-    float loadingFakeSpeed = 1.0f;
+    float loadingFakeSpeed = 5.0f;  // bar units per second
     engine::Image* imgLoadingFill = nullptr;
     engine::Text* textProgress = nullptr;  // optional "Loading 60%"
     float currentProgress = 0.0f;

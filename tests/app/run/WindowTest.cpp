@@ -52,9 +52,8 @@ TEST(WindowRun, ScreenshotsAfterFramesShowWhatWasDrawn) {
         const int channels[] = {c.r, c.g, c.b};
         for (int i = 0; i < 3; ++i) EXPECT_NEAR(channels[i], e.rgb[i], 3) << e.x << "," << e.y;
     }
-    // Frame 120: the splash has run full and the home screen is up; the picture is no longer one
-    // flat colour.
-    const auto laterShot = Shoot(120);
+    // Frame 30: the home screen is up; the picture is no longer one flat colour.
+    const auto laterShot = Shoot(30);
     ASSERT_TRUE(laterShot);
     const testsupport::Screenshot& later = *laterShot;
     const testsupport::Pixel corner = later.Px(0, 0);
