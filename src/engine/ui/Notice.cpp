@@ -1,13 +1,10 @@
 #include "engine/ui/Notice.h"
 
-#include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Object.h"
-#include "engine/core/SceneManager.h"
-#include "engine/core/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScreenMessage.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIFactory.h"
 
@@ -16,22 +13,9 @@ namespace {
 
 constexpr int kOrder = 30000;  // above every screen the game builds
 
-// Takes the notice down once its time is up (real time: a notice may outlast a pause).
-class NoticeTimer : public Component {
-public:
-    double until = 0.0;
-    void Update() override {
-        if (until > 0.0 && Time::realtimeSinceStartup() >= until) Notice::Hide();
-    }
-};
-
-Ref<GameObject>& Shown() {
-    static Ref<GameObject> shown;
-    return shown;
-}
-std::string& ShownText() {
-    static std::string text;
-    return text;
+ScreenMessage& Message() {
+    static ScreenMessage message;
+    return message;
 }
 
 }  // namespace
@@ -40,7 +24,6 @@ void Notice::Show(const std::string& title, const std::string& detail, double se
     Hide();
     Canvas* canvas = UIFactory::ScreenCanvas("Notice", kOrder);
     GameObject* root = canvas->gameObject();
-    SceneManager::DontDestroyOnLoad(root);
     RectTransform* rt = UIFactory::Root(canvas);
 
     RectTransform* shade = UIFactory::Stretch(CreateUIObject("Shade", rt));
@@ -58,17 +41,11 @@ void Notice::Show(const std::string& title, const std::string& detail, double se
     body->SetColor({0.2f, 0.2f, 0.24f, 1.0f});
     body->autoSize = true;
 
-    if (seconds > 0.0) root->AddComponent<NoticeTimer>()->until = Time::realtimeSinceStartup() + seconds;
-    Shown() = Ref<GameObject>(root);
-    ShownText() = title + "\n" + detail;
+    Message().Show(root, title + "\n" + detail, seconds);
 }
 
-void Notice::Hide() {
-    if (GameObject* shown = Shown().get()) Object::Destroy(shown);
-    Shown() = {};
-    ShownText().clear();
-}
+void Notice::Hide() { Message().Hide(); }
 
-std::string Notice::Current() { return Shown().get() ? ShownText() : std::string(); }
+std::string Notice::Current() { return Message().Current(); }
 
 }  // namespace engine

@@ -1,14 +1,11 @@
 #include "engine/ui/Toast.h"
 
-#include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Object.h"
-#include "engine/core/SceneManager.h"
-#include "engine/core/Time.h"
 #include "engine/render/Sprites.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScreenMessage.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIFactory.h"
 
@@ -17,21 +14,9 @@ namespace {
 
 constexpr int kOrder = 29000;  // above the screens, below a full-screen notice
 
-class ToastTimer : public Component {
-public:
-    double until = 0.0;
-    void Update() override {
-        if (Time::realtimeSinceStartup() >= until) Toast::Hide();
-    }
-};
-
-Ref<GameObject>& Shown() {
-    static Ref<GameObject> shown;
-    return shown;
-}
-std::string& ShownText() {
-    static std::string text;
-    return text;
+ScreenMessage& Message() {
+    static ScreenMessage message;
+    return message;
 }
 
 }  // namespace
@@ -40,7 +25,6 @@ void Toast::Show(const std::string& text, double seconds) {
     Hide();
     Canvas* canvas = UIFactory::ScreenCanvas("Toast", kOrder);
     GameObject* root = canvas->gameObject();
-    SceneManager::DontDestroyOnLoad(root);
     RectTransform* rt = UIFactory::Root(canvas);
     RectTransform* pill = UIFactory::Place(CreateUIObject("Pill", rt), {0.5f, 0.0f}, {0.0f, 260.0f}, {900.0f, 120.0f});
     auto* back = pill->gameObject()->AddComponent<Image>();
@@ -52,17 +36,11 @@ void Toast::Show(const std::string& text, double seconds) {
     label->SetColor({1, 1, 1, 1});
     label->autoSize = true;
     label->raycastTarget = false;
-    root->AddComponent<ToastTimer>()->until = Time::realtimeSinceStartup() + seconds;
-    Shown() = Ref<GameObject>(root);
-    ShownText() = text;
+    Message().Show(root, text, seconds);
 }
 
-void Toast::Hide() {
-    if (GameObject* shown = Shown().get()) Object::Destroy(shown);
-    Shown() = {};
-    ShownText().clear();
-}
+void Toast::Hide() { Message().Hide(); }
 
-std::string Toast::Current() { return Shown().get() ? ShownText() : std::string(); }
+std::string Toast::Current() { return Message().Current(); }
 
 }  // namespace engine
