@@ -2,6 +2,7 @@
 // spin's eight-hour rule on the local clock (clock set back included), the countdown, and the
 // payouts (coins, skins, coins once every skin is owned).
 
+#include <chrono>
 #include <cmath>
 #include <thread>
 
@@ -224,7 +225,14 @@ TEST_F(SpinDailyTest, CoinsArePaidWhenTheCoinsHaveFlownWithTheirPopupLogAndTheSp
     EXPECT_EQ(UserData::TotalMoney(), 350) << "paid as they land, 0.95 s after the spin";
     EXPECT_EQ(Stored(), "2026-12-23 10:00:00") << "the time of the spin, not of the landing";
     EXPECT_EQ(flight->childCount(), 0u);
+    // The kit's own schedule may flush the sums on a worker thread at any moment; from there the
+    // log comes back to the main thread a frame later. Flush here and let such a frame run.
     ResourceCounter::FlushInstance();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (DWHLog::NoWaitingQueue.IsEmpty() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        eng.Step();
+    }
     const auto queued = DWHLog::NoWaitingQueue.ToListInstance();
     ASSERT_EQ(queued.size(), 1u);
     const auto log = nlohmann::ordered_json::parse(queued[0].Data);
