@@ -170,6 +170,18 @@ TEST(BalanceLab, TwoRunsWithTheSameSeedWriteTheSameReport) {
     EXPECT_EQ(report["rows"][0]["games"], 4);
     EXPECT_EQ(report["rows"][0]["results"].size(), 4u);
     EXPECT_NE(table.find("hide  1           4"), std::string::npos) << table;
+    // Each of the two workers played two games, one after the other in its process; the second
+    // game of each is the game a process of its own plays.
+    for (const int index : {2, 3}) {
+        const auto& result = report["rows"][0]["results"][index];
+        ASSERT_EQ(RunProgram(dir, "--fast --autoplay --games 1 --mode hide --level 1 --frames 72000 --lab-worker --seed " +
+                                      std::to_string(app::lab::SeedOf(9, index)) + " --data-dir " +
+                                      (dir / ("alone" + std::to_string(index))).string()),
+                  0)
+            << ReadAll(dir / "err.txt");
+        EXPECT_NE(ReadAll(dir / "table.txt").find("digest " + result["digest"].get<std::string>()), std::string::npos)
+            << "game " << index + 1 << ": " << ReadAll(dir / "table.txt");
+    }
     EXPECT_NE(ReadAll(dir / "run0" / "balance.csv").find("mode,level,games,wins,win_rate"), std::string::npos);
     if (std::getenv("DISPLAY")) {
         EXPECT_TRUE(fs::exists(dir / "run0" / "balance-Level1-hide.png"));
