@@ -422,6 +422,11 @@ int RunSimulation(const SimulationOptions& o) {
                      ec.message().c_str());
         return 2;
     }
+    // The games' folders lie in it and reach the workers on lines of tab-separated arguments.
+    if (tmpRoot.string().find_first_of("\t\n") != std::string::npos) {
+        std::fprintf(stderr, "hideandseek: --simulate: the temporary folder's path has a tab or a line break (TMPDIR)\n");
+        return 2;
+    }
     std::string tmpTemplate = (tmpRoot / "hideandseek-lab-XXXXXX").string();
     if (!::mkdtemp(tmpTemplate.data())) {
         std::fprintf(stderr, "hideandseek: --simulate: cannot make a temporary folder in %s: %s\n",

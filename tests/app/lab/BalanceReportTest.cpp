@@ -268,7 +268,11 @@ TEST(BalanceLab, BadRequestsFailWithAReason) {
          "hideandseek: --simulate: no temporary folder (TMPDIR=" + (dir / "a-file").string() + ": Not a directory)"},
         {"--out a file", "--simulate 1 --level 1 --mode hide --out " + (dir / "a-file").string(), "", 2,
          "hideandseek: --out: cannot create"},
+        {"TMPDIR with a tab", "--simulate 1 --level 1 --mode hide --out " + (dir / "out").string(),
+         "TMPDIR='" + (dir / "tab\there").string() + "'", 2,
+         "hideandseek: --simulate: the temporary folder's path has a tab or a line break (TMPDIR)"},
     };
+    fs::create_directories(dir / "tab\there");
     for (const auto& c : cases) {
         const LabRun run = Lab(dir / "run", c.args, c.env);
         EXPECT_EQ(run.status, c.status) << c.name << ": " << run.err;
