@@ -79,6 +79,11 @@ bool Physics::MayTouchLine(const glm::vec3& start, const glm::vec3& end, Collide
     return PhysicsWorld::Default().MayTouchLine(start, end, shape, layerMask, triggers);
 }
 
+bool Physics::MayTouchSphere(const glm::vec3& center, float radius, ColliderShape shape, int layerMask,
+                             QueryTriggerInteraction triggers) {
+    return PhysicsWorld::Default().MayTouchSphere(center, radius, shape, layerMask, triggers);
+}
+
 void Physics::SyncTransforms() { PhysicsWorld::Default().SyncTransforms(); }
 
 }  // namespace engine

@@ -61,6 +61,11 @@ public:
     static bool MayTouchLine(const glm::vec3& start, const glm::vec3& end, ColliderShape shape,
                              int layerMask = DefaultRaycastLayers,
                              QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
+    // The same for the ball of `radius` around `center`: false is certain, an overlap there
+    // then finds no collider of that shape.
+    static bool MayTouchSphere(const glm::vec3& center, float radius, ColliderShape shape,
+                               int layerMask = AllLayers,
+                               QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
 
     // Moves colliders to their objects' transforms now (queries do this themselves).
     static void SyncTransforms();

@@ -515,6 +515,16 @@ bool PhysicsWorld::CheckBox(const glm::vec3& center, const glm::vec3& halfExtent
 
 bool PhysicsWorld::MayTouchLine(const glm::vec3& from, const glm::vec3& to, ColliderShape shape, int layerMask,
                                 QueryTriggerInteraction triggers) {
+    return MayTouchNear(from, to, 0.0f, shape, layerMask, triggers);
+}
+
+bool PhysicsWorld::MayTouchSphere(const glm::vec3& center, float radius, ColliderShape shape, int layerMask,
+                                  QueryTriggerInteraction triggers) {
+    return MayTouchNear(center, center, std::max(radius, 1e-4f), shape, layerMask, triggers);
+}
+
+bool PhysicsWorld::MayTouchNear(const glm::vec3& from, const glm::vec3& to, float radius, ColliderShape shape,
+                                int layerMask, QueryTriggerInteraction triggers) {
     Impl& im = *_impl;
     im.SyncAll();
     const glm::vec3 along = to - from;
@@ -522,11 +532,11 @@ bool PhysicsWorld::MayTouchLine(const glm::vec3& from, const glm::vec3& to, Coll
     for (const PhysicsBody* body : im.byShape[static_cast<std::size_t>(shape)]) {
         const PhysicsBody& b = *body;
         if (!Passes(&b, layerMask, triggers)) continue;
-        float reach = 0.0f;
+        float reach = radius;
         switch (b.kind) {
-            case ColliderShape::Box: reach = glm::length(b.dims); break;
-            case ColliderShape::Sphere: reach = b.dims.x; break;
-            case ColliderShape::Capsule: reach = b.dims.x + b.dims.y; break;
+            case ColliderShape::Box: reach += glm::length(b.dims); break;
+            case ColliderShape::Sphere: reach += b.dims.x; break;
+            case ColliderShape::Capsule: reach += b.dims.x + b.dims.y; break;
         }
         // A little slack over the bounding sphere for Bullet's margins and rounding.
         reach += 0.05f;

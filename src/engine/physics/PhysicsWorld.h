@@ -54,6 +54,10 @@ public:
     // sphere reaches the segment. False means a line cast along it cannot hit such a collider.
     bool MayTouchLine(const glm::vec3& from, const glm::vec3& to, ColliderShape shape, int layerMask,
                       QueryTriggerInteraction triggers);
+    // The same for the ball of `radius` around `center`: false means an overlap there finds no
+    // collider of that shape.
+    bool MayTouchSphere(const glm::vec3& center, float radius, ColliderShape shape, int layerMask,
+                        QueryTriggerInteraction triggers);
 
     std::size_t colliderCount() const;
     // Trigger pairs in contact after the last step.
@@ -63,6 +67,10 @@ public:
     void EnsureHooked();
 
 private:
+    // Whether a collider of `shape` may come within `radius` of the segment from-to.
+    bool MayTouchNear(const glm::vec3& from, const glm::vec3& to, float radius, ColliderShape shape, int layerMask,
+                      QueryTriggerInteraction triggers);
+
     struct Impl;
     std::unique_ptr<Impl> _impl;
 };

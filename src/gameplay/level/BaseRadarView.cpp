@@ -108,12 +108,11 @@ void BaseRadarView::LateUpdate() {
 bool BaseRadarView::UpdateShape() {
     if (!IsSetUp()) return false;
     const std::size_t n = _vertices.size();
-    // Nothing near and nothing cut last time: the full shape is already shown.
-    if (!QuickTest(_layerMask)) {
-        float sum = 0.0f;
-        for (std::size_t i = 0; i < n; ++i) sum += _linecastDistances[i];
-        if (!(sum > 0.0f)) return false;
-    }
+    // Nothing near and nothing cut last time: the full shape is already shown. A ray cut last
+    // time means casting whatever the quick test says, so the test only runs when none was.
+    float sum = 0.0f;
+    for (std::size_t i = 0; i < n; ++i) sum += _linecastDistances[i];
+    if (!(sum > 0.0f) && !QuickTest(_layerMask)) return false;
     // Cast every rim ray against the sight blockers.
     const glm::vec3 origin = transform()->position();
     bool changed = false;
