@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>
@@ -94,6 +95,24 @@ struct ClosestLine : btCollisionWorld::RayResultCallback {
         m_closestHitFraction = std::min(1.0f, bestFraction + 1e-6f);
         return m_closestHitFraction;
     }
+    // The best hit of the line from-to.
+    void Report(const glm::vec3& from, const glm::vec3& to, RaycastHit& hit) const {
+        hit.collider = best->collider;
+        hit.point = from + (to - from) * bestFraction;
+        hit.distance = glm::length(to - from) * bestFraction;
+        const glm::vec3 n = ToGlm(bestNormal);
+        hit.normal = glm::length(n) > 0.0f ? glm::normalize(n) : glm::vec3(0.0f);
+    }
+};
+
+// The broadphase leaves whose boxes meet a query box, in the order the broadphase's own ray
+// walk would reach them.
+struct LeafCollect : btBroadphaseAabbCallback {
+    std::vector<btBroadphaseProxy*>* found = nullptr;
+    bool process(const btBroadphaseProxy* proxy) override {
+        found->push_back(const_cast<btBroadphaseProxy*>(proxy));
+        return true;
+    }
 };
 
 struct OverlapCollect : btCollisionWorld::ContactResultCallback {
@@ -144,6 +163,8 @@ struct PhysicsWorld::Impl {
     btBoxShape queryBox{btVector3(1, 1, 1)};
     btCollisionObject queryObject;
     std::vector<PhysicsBody*> scratch;
+    std::vector<btBroadphaseProxy*> fanLeaves;
+    std::vector<std::pair<btScalar, btBroadphaseProxy*>> fanOrder;
 
     struct Pair {
         std::uint64_t triggerId, otherId;
@@ -175,6 +196,8 @@ struct PhysicsWorld::Impl {
         queryBox.setMargin(0.0f);
         bodies.reserve(256);
         scratch.reserve(64);
+        fanLeaves.reserve(64);
+        fanOrder.reserve(64);
         current.reserve(64);
         next.reserve(64);
         events.reserve(64);
@@ -460,14 +483,89 @@ bool PhysicsWorld::Linecast(const glm::vec3& from, const glm::vec3& to, RaycastH
     cb.triggers = triggers;
     im.world.rayTest(ToBt(from), ToBt(to), cb);
     if (!cb.best) return false;
-    if (hit) {
-        hit->collider = cb.best->collider;
-        hit->point = from + (to - from) * cb.bestFraction;
-        hit->distance = glm::length(to - from) * cb.bestFraction;
-        const glm::vec3 n = ToGlm(cb.bestNormal);
-        hit->normal = glm::length(n) > 0.0f ? glm::normalize(n) : glm::vec3(0.0f);
-    }
+    if (hit) cb.Report(from, to, *hit);
     return true;
+}
+
+int PhysicsWorld::LinecastFan(const glm::vec3& from, std::span<const glm::vec3> ends, std::span<RaycastHit> hits,
+                              int layerMask, QueryTriggerInteraction triggers) {
+    Impl& im = *_impl;
+    im.SyncAll();
+    const std::size_t n = std::min(ends.size(), hits.size());
+    if (n == 0) return 0;
+    // Every leaf one of the lines could reach lies in the fan's bounds; the start decides which
+    // colliders a line leaves out, so that is settled once for all of them.
+    glm::vec3 lo = from, hi = from;
+    for (std::size_t i = 0; i < n; ++i) {
+        lo = glm::min(lo, ends[i]);
+        hi = glm::max(hi, ends[i]);
+    }
+    const glm::vec3 pad(1e-3f);
+    im.fanLeaves.clear();
+    LeafCollect collect;
+    collect.found = &im.fanLeaves;
+    im.broadphase.aabbTest(ToBt(lo - pad), ToBt(hi + pad), collect);
+    ClosestLine filter;
+    filter.from = from;
+    filter.mask = layerMask;
+    filter.triggers = triggers;
+    std::size_t kept = 0;
+    for (btBroadphaseProxy* proxy : im.fanLeaves)
+        if (filter.needsCollision(proxy)) im.fanLeaves[kept++] = proxy;
+    im.fanLeaves.resize(kept);
+
+    // Each line meets the leaves its ray enters (the broadphase's own box test) and gives each
+    // Bullet's own single-object cast, nearest box first. Bullet reports a hit only at a point
+    // inside the collider's box, and the result keeps a later hit only when it is nearer (or as
+    // near and of an older collider), so once a box starts beyond the best hit so far neither it
+    // nor any further one can change the answer.
+    const btVector3 rayFrom = ToBt(from);
+    btTransform fromXf;
+    fromXf.setIdentity();
+    fromXf.setOrigin(rayFrom);
+    int count = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        RaycastHit& hit = hits[i];
+        hit = {};
+        const glm::vec3& to = ends[i];
+        if (glm::length(to - from) < 1e-6f) continue;
+        const btVector3 rayTo = ToBt(to);
+        btTransform toXf;
+        toXf.setIdentity();
+        toXf.setOrigin(rayTo);
+        btVector3 dir = rayTo - rayFrom;
+        dir.normalize();
+        btVector3 inverse;
+        for (int k = 0; k < 3; ++k) inverse[k] = dir[k] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / dir[k];
+        unsigned int signs[3] = {inverse[0] < 0.0, inverse[1] < 0.0, inverse[2] < 0.0};
+        const btScalar lambdaMax = dir.dot(rayTo - rayFrom);
+        ClosestLine cb;
+        cb.from = from;
+        cb.mask = layerMask;
+        cb.triggers = triggers;
+        im.fanOrder.clear();
+        for (btBroadphaseProxy* proxy : im.fanLeaves) {
+            const btDbvtNode* leaf = static_cast<btDbvtProxy*>(proxy)->leaf;
+            const btVector3 bounds[2] = {leaf->volume.Mins(), leaf->volume.Maxs()};
+            btScalar tmin = 1.f;
+            if (!btRayAabb2(rayFrom, inverse, signs, bounds, tmin, 0.f, lambdaMax)) continue;
+            im.fanOrder.push_back({tmin, proxy});
+        }
+        for (std::size_t a = 1; a < im.fanOrder.size(); ++a)  // a handful: insertion sort, no buffer
+            for (std::size_t b = a; b > 0 && im.fanOrder[b].first < im.fanOrder[b - 1].first; --b)
+                std::swap(im.fanOrder[b], im.fanOrder[b - 1]);
+        for (const auto& [tmin, proxy] : im.fanOrder) {
+            if (cb.m_closestHitFraction == btScalar(0.f)) break;
+            if (tmin > cb.m_closestHitFraction * lambdaMax + 1e-4f) break;
+            auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            btCollisionWorld::rayTestSingle(fromXf, toXf, object, object->getCollisionShape(),
+                                            object->getWorldTransform(), cb);
+        }
+        if (!cb.best) continue;
+        ++count;
+        cb.Report(from, to, hit);
+    }
+    return count;
 }
 
 int PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, std::vector<Collider*>& out, int layerMask,
