@@ -432,7 +432,7 @@ void PhysicsWorld::Step() {
     im.next.clear();
     for (std::size_t i = 0; i < im.bodies.size(); ++i) {
         PhysicsBody& trig = *im.bodies[i];
-        if (!trig.collider->isTrigger()) continue;
+        if (!trig.collider->isTrigger() || trig.collider->queryOnly()) continue;
         im.scratch.clear();
         bool any = false;
         // A trigger's contacts are found with the trigger's own shape as the query.

@@ -344,6 +344,16 @@ TEST_F(PhysicsTest, TriggersIgnoreOtherTriggersAndTheirOwnObject) {
     a->AddComponent<SphereCollider>()->SetRadius(0.5f);         // a's own solid part
     Steps(3);
     EXPECT_TRUE(log->calls.empty());
+
+    // A query-only trigger (a footprint) over a solid: queries find it, nobody hears of it.
+    GameObject* print = Box("print", {6, 0, 0}, {1, 1, 1}, LayerMask::Step, true);
+    print->GetComponent<BoxCollider>()->SetQueryOnly(true);
+    auto* printLog = print->AddComponent<TriggerLog>();
+    auto* walkerLog = Capsule("walker", {6, -0.5f, 0})->AddComponent<TriggerLog>();
+    Steps(3);
+    EXPECT_TRUE(printLog->calls.empty());
+    EXPECT_TRUE(walkerLog->calls.empty());
+    EXPECT_EQ(Physics::OverlapSphere({6, 0, 0}, 0.2f, LayerMask::GetMask("Step"), QueryTriggerInteraction::Collide).size(), 1u);
 }
 
 TEST_F(PhysicsTest, ExceptionInATriggerCallbackIsContained) {
