@@ -20,6 +20,7 @@ namespace engine {
 // One collider's Bullet object, with the world-space shape it was last synced to.
 struct PhysicsBody {
     Collider* collider = nullptr;
+    Transform* transform = nullptr;  // the collider's, looked up once
     btCollisionObject object;
     std::unique_ptr<btCollisionShape> shape;
     ColliderShape kind = ColliderShape::Box;
@@ -239,7 +240,7 @@ struct PhysicsWorld::Impl {
     }
 
     void Sync(PhysicsBody& b) {
-        Transform* t = b.collider->transform();
+        Transform* t = b.transform;
         const std::uint64_t v = t->version();
         if (v == b.version && !b.shapeDirty) return;
         if (b.shapeDirty || v != b.version) BuildShape(b);
@@ -359,6 +360,7 @@ void PhysicsWorld::Add(Collider* c) {
         b = std::make_unique<PhysicsBody>();
     }
     b->collider = c;
+    b->transform = c->transform();
     b->shape.reset();
     b->dims = glm::vec3(-1.0f);
     b->version = ~0ull;
@@ -391,6 +393,7 @@ void PhysicsWorld::Remove(Collider* c, bool notify) {
     }
     im.bodies.pop_back();
     owned->collider = nullptr;
+    owned->transform = nullptr;
     owned->object.setCollisionShape(nullptr);
     owned->shape.reset();
     im.spare.push_back(std::move(owned));
