@@ -87,6 +87,8 @@ GameObject* MakeFootprint(Transform* parent) {
     sprite->size = {kFootprintSize, kFootprintSize};
     auto* touch = go->AddComponent<engine::SphereCollider>();
     touch->SetTrigger(true);
+    // Seekers find prints with an overlap query; walking over one is nothing to anybody.
+    touch->SetQueryOnly(true);
     touch->SetRadius(kFootprintTouch);
     go->AddComponent<Game::StepView>()->spriteRenderer = sprite;
     return go;

@@ -16,6 +16,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/render/Color.h"
 #include "engine/render/Mesh.h"
 
@@ -100,6 +101,9 @@ private:
 
     engine::MeshPtr _rimMesh;
     std::vector<glm::vec3> _rimVertices;
+    // The rim rays' ends in world space and what they hit, for the fan cast of a refresh.
+    std::vector<glm::vec3> _rayEnds;
+    std::vector<engine::RaycastHit> _rayHits;
     std::uint64_t _meshWrites = 0;
 };
 

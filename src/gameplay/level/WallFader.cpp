@@ -11,6 +11,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
 #include "gameplay/level/CameraFollower.h"
 
 namespace Game {
@@ -26,6 +27,8 @@ constexpr float kStepInside = 0.02f;
 }  // namespace
 
 void WallFader::LateUpdate() {
+    // The null renderer (a run without a window) draws no frame: no wall is in anyone's way.
+    if (const engine::Renderer* r = engine::Renderer::Current(); r && r->isNull()) return;
     for (int i = 0; i < _count; ++i) _faded[static_cast<std::size_t>(i)].occluding = false;
 
     auto* follower = gameObject()->GetComponent<CameraFollower>();
