@@ -54,8 +54,8 @@ public:
     // reads in greyscale and for every kind of colour blindness, not by its hue alone), and the
     // rim is a near-black line (above 3 : 1 everywhere). The circle is a lighter glaze of the same
     // colour, so the cone stays the first thing the eye finds.
-    static constexpr engine::Color kConeFill = engine::ColorRGB(0x4527A0, 0.36f);
-    static constexpr engine::Color kCircleFill = engine::ColorRGB(0x4527A0, 0.26f);
+    static constexpr engine::Color kConeFill = engine::ColorRGB(0x2A1670, 0.36f);
+    static constexpr engine::Color kCircleFill = engine::ColorRGB(0x2A1670, 0.26f);
     static constexpr engine::Color kRimColour = engine::ColorRGB(0x140C3C, 0.92f);
     static constexpr float kRimWidth = 0.16f;
 
