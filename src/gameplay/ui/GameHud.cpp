@@ -175,14 +175,14 @@ engine::GameObject* CountdownPicture(RectTransform* parent, int second) {
     static constexpr std::uint32_t kColours[] = {0x5BD46A, 0xFFC83D, 0xFF9F43, 0xFF5C8A};
     const std::uint32_t colour = kColours[second < 4 ? second : 3];
     RectTransform* rt = engine::CreateUIObject(("Countdown" + std::to_string(second)).c_str(), parent);
-    rt->Place(W::kCentre, {0, 0}, {320, 320});
+    rt->Place(W::kCentre, {0, 0}, {270, 270});
     rt->gameObject()->AddComponent<engine::CanvasGroup>()->blocksRaycasts = false;
-    W::Icon(rt, "circle", W::kCentre, {0, -12}, 320, {0.05f, 0.06f, 0.12f, 0.35f});
-    W::Icon(rt, "circle", W::kCentre, {0, 0}, 302, ColorRGB(colour));
-    W::Icon(rt, "ring", W::kCentre, {0, 0}, 266, {1, 1, 1, 0.55f});
+    W::Icon(rt, "circle", W::kCentre, {0, -10}, 270, {0.05f, 0.06f, 0.12f, 0.35f});
+    W::Icon(rt, "circle", W::kCentre, {0, 0}, 256, ColorRGB(colour));
+    W::Icon(rt, "ring", W::kCentre, {0, 0}, 226, {1, 1, 1, 0.55f});
     if (second == 0) {
-        engine::Text* go = W::Label(rt, "Go", "GO!", 64);
-        go->rectTransform()->Stretch(0, 18, 0, 222);
+        engine::Text* go = W::Label(rt, "Go", "GO!", 54);
+        go->rectTransform()->Stretch(0, 14, 0, 190);
         W::Outline(go, 4);
     }
     rt->gameObject()->SetActive(false);
@@ -221,23 +221,25 @@ void GameHud::Build(const engine::ScreenSite& site) {
     coins->rectTransform()->Stretch(108, 0, 10, 0);
     hud->_txtCoins = coins;
 
-    // The start countdown, above the middle of the screen: the camera keeps the player's
-    // character below the middle, so the number stands over the characters, not on them.
+    // The start countdown: its label and number side by side in one row under the slots, well
+    // above the player's character (which the camera keeps below the middle of the screen), so
+    // that neither the player nor what stands just ahead of it is covered.
     RectTransform* countdown = engine::CreateUIObject("Countdown", root);
-    countdown->Place(W::kCentre, {0, 160}, {600, 700});
+    countdown->Place(W::kTop, {0, -478}, {800, 300});
+    constexpr glm::vec2 kNumberAt{215, 0};
     for (int s = 0; s <= 3; ++s) hud->countdowns.push_back(CountdownPicture(countdown, s));
-    // Its label on a pill like the coins', clear of the slots above and the picture below.
-    engine::Image* labelBack = W::Panel(countdown, "LabelBack", W::kTop, {0, -20}, {560, 110}, W::kShade, "pill");
+    // Its label on a pill like the coins'.
+    engine::Image* labelBack = W::Panel(countdown, "LabelBack", W::kCentre, {-130, 0}, {470, 110}, W::kShade, "pill");
     hud->_imgTimeToHideBack = labelBack;
-    engine::Text* label = W::Label(labelBack->rectTransform(), "Label", "Time to Hide", 64);
+    engine::Text* label = W::Label(labelBack->rectTransform(), "Label", "Time to Hide", 60);
     W::Outline(label, 4);
     hud->_txtTimeToHideLabel = label;
-    engine::Text* number = W::Label(countdown, "Number", "3", 200);
-    number->rectTransform()->Place(W::kCentre, {0, 20}, {320, 320});
-    W::Outline(number, 8);
+    engine::Text* number = W::Label(countdown, "Number", "3", 160);
+    number->rectTransform()->Place(W::kCentre, kNumberAt, {270, 270});
+    W::Outline(number, 7);
     hud->_txtTimeToHide = number;
     for (engine::GameObject* picture : hud->countdowns)
-        picture->GetComponent<RectTransform>()->SetAnchoredPosition({0, 20});
+        picture->GetComponent<RectTransform>()->SetAnchoredPosition(kNumberAt);
 
     // Hide mode's call during the hide phase: what to do now, and an arrow by the player's
     // character towards a way out (placed in screen pixels by its mediator).
