@@ -7,6 +7,8 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/tween/TransformTweens.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/RectTransform.h"
 #include "gameplay/core/GameConfig.h"
 #include "gameplay/core/framework/Timer.h"
@@ -20,6 +22,8 @@ constexpr double kLookEvery = 0.4;      // seconds between two searches for the 
 constexpr float kArrowRadius = 0.085f;  // share of the screen height from the character's middle
 constexpr float kBodyMiddle = 0.9f;     // height of a character's middle
 constexpr float kPointer = 1.5f;        // how far along the way the screen direction is read
+constexpr float kBeat = 1.08f;          // the call's scale at the top of a beat
+constexpr float kBeatDuration = 0.35f;  // seconds from rest to the top
 }  // namespace
 
 bool RunAndHideHudMediator::PlaceArrow(glm::vec2 at, glm::vec2 towards, float radius, glm::vec2& position,
@@ -50,7 +54,14 @@ void RunAndHideHudMediator::Hide() {
 
 void RunAndHideHudMediator::SetCalling(bool calling) {
     _calling = calling;
-    if (_view->RunAndHideCall) _view->RunAndHideCall->SetActive(calling);
+    if (engine::GameObject* call = _view->RunAndHideCall) {
+        // The call beats while it is up.
+        engine::Transform* t = call->transform();
+        engine::Tween::Kill(t);
+        t->SetLocalScale(glm::vec3(1.0f));
+        call->SetActive(calling);
+        if (calling) engine::TweenScale(*t, kBeat, kBeatDuration).SetLoops(-1, engine::LoopType::Yoyo);
+    }
     if (!calling && _view->TrWayOutArrow) _view->TrWayOutArrow->gameObject()->SetActive(false);
 }
 
