@@ -28,7 +28,7 @@ bool Approximately(float a, float b) {
 
 }  // namespace
 
-void BaseRadarView::AttachLook(BaseRadarView& area, engine::Color fill, engine::Color rim, float dropToFloor) {
+void BaseRadarView::AttachLook(BaseRadarView& area, engine::Color fill, float dropToFloor) {
     auto layer = [&](const char* name, engine::Color color, float lift, int queue) {
         engine::GameObject* go = engine::GameObject::Create(name, area.transform());
         go->transform()->SetLocalPosition({0.0f, lift - dropToFloor, 0.0f});
@@ -42,7 +42,7 @@ void BaseRadarView::AttachLook(BaseRadarView& area, engine::Color fill, engine::
         return go->AddComponent<engine::MeshFilter>();
     };
     area._meshFilter = layer("Shape", fill, 0.0f, 10);
-    area._rimFilter = layer("Rim", rim, 0.004f, 11);
+    area._rimFilter = layer("Rim", kRimColour, 0.004f, 11);
 }
 
 glm::vec3 BaseRadarView::Convert(const glm::vec3& v) const { return transform()->TransformPoint(v); }

@@ -66,7 +66,10 @@ void WallFader::MarkOccluders(const glm::vec3& from, const glm::vec3& to) {
         if (!engine::Physics::Linecast(start, to, hit)) return;
         engine::GameObject* go = hit.collider ? hit.collider->gameObject() : nullptr;
         if (!go || !go->GetComponent<FadingWall>()) return;  // the character itself, or furniture
+        // A wall draws itself; a door draws its panel and edge on children of its collider.
         if (auto* r = go->GetComponent<engine::MeshRenderer>()) Occluding(r);
+        for (std::size_t i = 0; i < go->transform()->childCount(); ++i)
+            if (auto* r = go->transform()->GetChild(i)->gameObject()->GetComponent<engine::MeshRenderer>()) Occluding(r);
         start = hit.point + dir * kStepInside;
     }
 }

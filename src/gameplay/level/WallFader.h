@@ -17,7 +17,8 @@ class MeshRenderer;
 
 namespace Game {
 
-// Marks a wall the camera may see through.
+// Marks a wall or a door the camera may see through: the renderer on its collider's object and
+// those on that object's children fade.
 class FadingWall : public engine::Component {};
 
 class WallFader : public engine::Component {
