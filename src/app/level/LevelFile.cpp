@@ -1,6 +1,7 @@
 #include "app/level/LevelFile.h"
 
 #include <cmath>
+#include <utility>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -282,10 +283,22 @@ private:
     }
 
     SpawnDef ReadSpawn(const json& o, const std::string& p) {
-        CheckKeys(o, p, {"position", "yaw"});
+        CheckKeys(o, p, {"position", "yaw", "vision"});
         SpawnDef d;
         Vec2(o, "position", p, d.position);
         Number(o, "yaw", p, d.yaw, false, -360.0f, 360.0f);
+        if (const auto v = o.find("vision"); v != o.end()) {
+            const std::string vp = Join(p, "vision");
+            if (!Object(*v, vp)) return d;
+            CheckKeys(*v, vp, {"cone", "circle", "seekCone"});
+            d.hasVision = true;
+            for (auto [key, cone] : {std::pair{"cone", &d.cone}, std::pair{"seekCone", &d.seekCone}})
+                if (Vec2(*v, key, vp, *cone, false) && (cone->x <= 0.0f || cone->y <= 0.0f || cone->y > 20.0f))
+                    Issue(Join(vp, key), "expected a half width above 0 and a depth above 0 and at most 20");
+            d.hasSeekCone = v->contains("seekCone");
+            if (!d.hasSeekCone) d.seekCone = d.cone;
+            Number(*v, "circle", vp, d.circle, false, 0.1f, 10.0f);
+        }
         return d;
     }
 

@@ -16,9 +16,14 @@
 #include "engine/ui/UIFactory.h"
 #include "gameplay/level/LevelView.h"
 #include "gameplay/units/UnitView.h"
+#include "meta/UserData.h"
 
 namespace app::scenes {
 namespace {
+
+// A level file that leaves out a seeker's vision means the game's own sizes.
+static_assert(app::level::kDefaultCone == Game::VisionSizes{}.cone && app::level::kDefaultCircle == Game::VisionSizes{}.circleRadius,
+              "the level files' default vision must be the game's");
 
 // What a pickup gives, as its badge says it.
 const char* PowerName(const std::string& tag) {
@@ -87,9 +92,15 @@ void InstallLevelHook() {
     app::level::SetLevelRootHook([](engine::GameObject& root, const app::level::LevelData& level) {
         auto* view = root.AddComponent<Game::LevelView>();
         view->Duration = level.duration;
-        // Every seeker sees with the game's own vision sizes; a level could give one its own.
-        for (auto* spawn : root.GetComponentsInChildren<app::level::SpawnPoint>(true))
-            Game::UnitView::Build(*spawn->gameObject());
+        // A seeker sees with the vision sizes its spawn gives, else with the game's own; the
+        // player seeking gets the spawn's seek cone.
+        const bool seek = UserData::CurrentPlayMode() == "Seek";
+        for (auto* spawn : root.GetComponentsInChildren<app::level::SpawnPoint>(true)) {
+            Game::VisionSizes vision;
+            vision.cone = seek ? spawn->seekCone : spawn->cone;
+            vision.circleRadius = spawn->circle;
+            Game::UnitView::Build(*spawn->gameObject(), vision);
+        }
         for (auto* setup : root.GetComponentsInChildren<app::level::PickupSetup>(true)) AttachPickup(*view, *setup);
         DressLevelObjects(root);
     });

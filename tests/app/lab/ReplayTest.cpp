@@ -409,7 +409,7 @@ TEST(ReplayProgram, AWonGameReplaysWithItsCoins) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     const std::string file = (dir / "game.replay").string();
-    const ProgramRun recorded = Program(dir, "--autoplay --games 1 --mode seek --level 1 --seed 2 --record " + file);
+    const ProgramRun recorded = Program(dir, "--autoplay --games 1 --mode seek --level 1 --seed 3 --record " + file);
     ASSERT_EQ(recorded.status, 0) << recorded.err;
     const auto gameLine = [](const std::string& out) {
         const auto at = out.find("game 1: ");
