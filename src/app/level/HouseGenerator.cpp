@@ -213,10 +213,11 @@ public:
         }
 
         // The spawns: the seeker at the origin looking down the hallway, the player's hider
-        // 3.5 in front of it, the others spread along the hallway.
-        spawns_ = {{0.0, 0.0, -90.0}, {-3.5, 0.0, -90.0}};
+        // 3.5 behind it (out of its sight, facing the other way down the hallway), the others
+        // spread along the hallway.
+        spawns_ = {{0.0, 0.0, -90.0}, {3.5, 0.0, 90.0}};
         const double lane = (h_ - 1.0) * 0.5;
-        for (double x : {3.5, -7.5, 7.5, 11.0}) {
+        for (double x : {-3.5, -7.5, 7.5, 11.0}) {
             const double sx = std::abs(x) < 4 ? x : x + rng_.Uniform(-0.5, 0.5);
             spawns_.push_back({sx, rng_.Uniform(-lane, lane), sx < 0 ? -90.0 : 90.0});
         }

@@ -299,6 +299,8 @@ void BuildCharacters(GameObject* root, const LevelData& L, float agentRadius, fl
         auto* sp = go->AddComponent<SpawnPoint>();
         sp->index = static_cast<int>(i);
         sp->seeker = static_cast<int>(i) == seeker;
+        sp->cone = s.cone;
+        sp->circle = s.circle;
     }
 
 }

@@ -56,6 +56,8 @@ class SpawnPoint : public engine::Component {
 public:
     int index = 0;       // order in the file
     bool seeker = false; // nearest the origin
+    glm::vec2 cone = kDefaultCone;  // its vision areas, as a seeker
+    float circle = kDefaultCircle;
 };
 
 // Registers the default factories for every prefab name the game has not registered.

@@ -52,9 +52,17 @@ struct PickupDef {
     glm::vec2 position{0.0f};
 };
 
+// What the seeker sees when its spawn does not say: the game's own vision sizes.
+inline constexpr glm::vec2 kDefaultCone{2.5f, 4.5f};  // half width of the far edge, depth
+inline constexpr float kDefaultCircle = 1.8f;         // radius
+
 struct SpawnDef {
     glm::vec2 position{0.0f};
     float yaw = 0.0f;
+    // The seeker's vision areas, authored on its spawn ("vision": {"cone": [w, d], "circle": r}).
+    bool hasVision = false;
+    glm::vec2 cone = kDefaultCone;
+    float circle = kDefaultCircle;
 };
 
 enum class DecorKind { Furniture, Plant, Rug };

@@ -282,10 +282,19 @@ private:
     }
 
     SpawnDef ReadSpawn(const json& o, const std::string& p) {
-        CheckKeys(o, p, {"position", "yaw"});
+        CheckKeys(o, p, {"position", "yaw", "vision"});
         SpawnDef d;
         Vec2(o, "position", p, d.position);
         Number(o, "yaw", p, d.yaw, false, -360.0f, 360.0f);
+        if (const auto v = o.find("vision"); v != o.end()) {
+            const std::string vp = Join(p, "vision");
+            if (!Object(*v, vp)) return d;
+            CheckKeys(*v, vp, {"cone", "circle"});
+            d.hasVision = true;
+            if (Vec2(*v, "cone", vp, d.cone, false) && (d.cone.x <= 0.0f || d.cone.y <= 0.0f || d.cone.y > 20.0f))
+                Issue(Join(vp, "cone"), "expected a half width above 0 and a depth above 0 and at most 20");
+            Number(*v, "circle", vp, d.circle, false, 0.1f, 10.0f);
+        }
         return d;
     }
 

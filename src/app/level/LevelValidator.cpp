@@ -1,5 +1,6 @@
 #include "app/level/LevelValidator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <glm/gtc/quaternion.hpp>
@@ -28,7 +29,34 @@ bool OnFloor(const LevelData& L, glm::vec2 p) {
 
 glm::quat Yaw(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)); }
 
+float ToSegment(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
+    const glm::vec2 ab = b - a;
+    const float len2 = glm::dot(ab, ab);
+    const float t = len2 > 1e-6f ? glm::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+    return glm::length(p - (a + t * ab));
+}
+
+// Ground distance from `p` to the seeker's drawn view cone (0 inside it): the triangle from
+// the seeker's feet to the far edge, `cone.y` ahead and `cone.x` to either side of it.
+float ToCone(const SpawnDef& seeker, glm::vec2 p) {
+    const float yaw = glm::radians(seeker.yaw);
+    const glm::vec2 forward{std::sin(yaw), std::cos(yaw)}, right{std::cos(yaw), -std::sin(yaw)};
+    const glm::vec2 q = p - seeker.position;
+    const float along = glm::dot(q, forward), side = glm::dot(q, right);
+    if (along >= 0.0f && along <= seeker.cone.y && std::abs(side) <= seeker.cone.x * along / seeker.cone.y)
+        return 0.0f;
+    const glm::vec2 apex{0.0f}, left{-seeker.cone.x, seeker.cone.y}, farRight{seeker.cone.x, seeker.cone.y};
+    const glm::vec2 local{side, along};
+    return std::min({ToSegment(local, apex, left), ToSegment(local, apex, farRight), ToSegment(local, left, farRight)});
+}
+
 }  // namespace
+
+int PlayerSpawn(const LevelData& L) {
+    const int s = SeekerSpawn(L);
+    if (s < 0 || L.spawns.size() < 2) return -1;
+    return s == 1 ? 0 : 1;  // the seeker swaps places with the first character
+}
 
 engine::NavMeshSource BuildNavSource(const LevelData& L) {
     engine::NavMeshSource src;
@@ -116,6 +144,27 @@ std::vector<LevelIssue> ValidateContent(const LevelData& L, const engine::NavMes
                 issue(At("spawns", i), "as near the origin as " + At("spawns", static_cast<std::size_t>(s)) +
                                            "; the seeker's spawn must be clearly the nearest");
         }
+
+    // The seeker's sight, and a hide start out of it: the player's hider must not be caught
+    // where it stands the moment the hunt begins.
+    for (std::size_t i = 0; i < L.spawns.size(); ++i) {
+        const SpawnDef& sp = L.spawns[i];
+        if (!sp.hasVision) continue;
+        if (static_cast<int>(i) != SeekerSpawn(L))
+            issue(At("spawns", i) + ".vision", "only the seeker's spawn (the one nearest the origin) sees");
+        if (0.25f * sp.cone.x >= 2.0f * nav.agentRadius)
+            issue(At("spawns", i) + ".vision.cone",
+                  Fmt("half width %.2f spaces the far edge's rays %.2f apart; a hider (%.2f across) slips between them",
+                      sp.cone.x, 0.25 * sp.cone.x, 2.0 * nav.agentRadius));
+    }
+    if (const int s = SeekerSpawn(L), p = PlayerSpawn(L); s >= 0 && p >= 0) {
+        const SpawnDef& seeker = L.spawns[static_cast<std::size_t>(s)];
+        const glm::vec2 at = L.spawns[static_cast<std::size_t>(p)].position;
+        if (ToCone(seeker, at) <= nav.agentRadius || glm::length(at - seeker.position) <= seeker.circle + nav.agentRadius)
+            issue(At("spawns", static_cast<std::size_t>(p)),
+                  "the player's hider starts in the seeker's sight (" + At("spawns", static_cast<std::size_t>(s)) +
+                      "'s cone or circle): start it behind or beside the seeker");
+    }
 
     int speeds = 0;
     for (std::size_t i = 0; i < L.pickups.size(); ++i) {

@@ -1,7 +1,8 @@
 #pragma once
 // Content checks of a parsed level: what the game needs to run it (2 to 6 characters, a speed
 // pickup, known tags), what keeps it fair (spawns apart, on the mesh, every coin and pickup
-// reachable from the seeker's spawn) and the camera's limit (everything within 50 of the
+// reachable from the seeker's spawn, the player's hider out of the seeker's sight, cone rays
+// close enough to catch a hider) and the camera's limit (everything within 50 of the
 // origin). The navigation checks need the level's mesh.
 
 #include <vector>
@@ -38,5 +39,8 @@ std::vector<LevelIssue> ValidateNavigation(const LevelData& level, const engine:
 
 // Index of the spawn nearest the world origin (the seeker's), -1 without spawns.
 int SeekerSpawn(const LevelData& level);
+// Index of the spawn of the player's hider in hide mode (the second character once the seeker
+// is first), -1 with fewer than two spawns.
+int PlayerSpawn(const LevelData& level);
 
 }  // namespace app::level

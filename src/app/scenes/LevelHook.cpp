@@ -20,6 +20,10 @@
 namespace app::scenes {
 namespace {
 
+// A level file that leaves out a seeker's vision means the game's own sizes.
+static_assert(app::level::kDefaultCone == Game::VisionSizes{}.cone && app::level::kDefaultCircle == Game::VisionSizes{}.circleRadius,
+              "the level files' default vision must be the game's");
+
 // What a pickup gives, as its badge says it.
 const char* PowerName(const std::string& tag) {
     if (tag == "AdSpeed") return "SPEED";
@@ -87,9 +91,13 @@ void InstallLevelHook() {
     app::level::SetLevelRootHook([](engine::GameObject& root, const app::level::LevelData& level) {
         auto* view = root.AddComponent<Game::LevelView>();
         view->Duration = level.duration;
-        // Every seeker sees with the game's own vision sizes; a level could give one its own.
-        for (auto* spawn : root.GetComponentsInChildren<app::level::SpawnPoint>(true))
-            Game::UnitView::Build(*spawn->gameObject());
+        // A seeker sees with the vision sizes its spawn gives, else with the game's own.
+        for (auto* spawn : root.GetComponentsInChildren<app::level::SpawnPoint>(true)) {
+            Game::VisionSizes vision;
+            vision.cone = spawn->cone;
+            vision.circleRadius = spawn->circle;
+            Game::UnitView::Build(*spawn->gameObject(), vision);
+        }
         for (auto* setup : root.GetComponentsInChildren<app::level::PickupSetup>(true)) AttachPickup(*view, *setup);
         DressLevelObjects(root);
     });

@@ -54,14 +54,14 @@ TEST_P(HouseSeeds, PassesTheCheckerWithTheHouseTheGameNeeds) {
     EXPECT_GE(speeds, 1);
     EXPECT_GE(furniture, static_cast<int>(L.rooms.size()));
 
-    // Six characters: the seeker first, at the origin, and the player's hider 3.5 in front of it.
+    // Six characters: the seeker first, at the origin, and the player's hider 3.5 behind it.
     ASSERT_EQ(L.spawns.size(), 6u);
     ASSERT_EQ(SeekerSpawn(L), 0);
     const SpawnDef& seeker = L.spawns[0];
     const glm::vec2 facing(std::sin(glm::radians(seeker.yaw)), std::cos(glm::radians(seeker.yaw)));
     const glm::vec2 toHider = L.spawns[1].position - seeker.position;
     EXPECT_NEAR(glm::length(toHider), 3.5f, 0.01f);
-    EXPECT_GT(glm::dot(glm::normalize(toHider), facing), 0.99f);
+    EXPECT_LT(glm::dot(glm::normalize(toHider), facing), -0.99f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, HouseSeeds, testing::Values(1u, 2u, 3u, 7u, 12u, 28u, 99u, 1000u, 65537u, 4000000007u,

@@ -143,6 +143,23 @@ INSTANTIATE_TEST_SUITE_P(
                    "overlaps spawns[0]"},
         BrokenCase{"seeker ambiguous", [](json& d) { d["spawns"][1]["position"] = {1.5, 0}; }, "spawns[1]",
                    "as near the origin"},
+        BrokenCase{"player's hider in the seeker's cone", [](json& d) { d["spawns"][1]["position"] = {-1.5, 3.5}; },
+                   "spawns[1]", "starts in the seeker's sight"},
+        BrokenCase{"player's hider in the seeker's circle", [](json& d) { d["spawns"][1]["position"] = {-3.2, -0.6}; },
+                   "spawns[1]", "starts in the seeker's sight"},
+        BrokenCase{"player's hider in the seeker's authored deeper cone",  // 6 ahead: beyond the default's 4.5
+                   [](json& d) {
+                       d["spawns"][0]["yaw"] = 90;
+                       d["spawns"][0]["vision"] = {{"cone", {2.5, 7.0}}};
+                       d["spawns"][1]["position"] = {4.5, 0};
+                   },
+                   "spawns[1]", "starts in the seeker's sight"},
+        BrokenCase{"cone rays too far apart", [](json& d) { d["spawns"][0]["vision"] = {{"cone", {3.4, 7.0}}}; },
+                   "spawns[0].vision.cone", "slips between them"},
+        BrokenCase{"vision on a hider's spawn", [](json& d) { d["spawns"][1]["vision"] = {{"circle", 2.0}}; },
+                   "spawns[1].vision", "only the seeker's spawn"},
+        BrokenCase{"typo in the vision", [](json& d) { d["spawns"][0]["vision"] = {{"cones", {2, 5}}}; },
+                   "spawns[0].vision.cones", "unknown key"},
         BrokenCase{"spawn inside furniture", [](json& d) { d["spawns"][1]["position"] = {-7, 3}; }, "spawns[1]",
                    "off the navigation mesh"},
         BrokenCase{"coin behind a sealed wall",

@@ -12,16 +12,19 @@
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/BoxCollider.h"
 #include "gameplay/ai/AITasks.h"
 #include "gameplay/ai/AgentBaseAI.h"
 #include "gameplay/ai/CallForHelp.h"
 #include "gameplay/ai/ChaseFootStep.h"
 #include "gameplay/ai/CheckAlive.h"
 #include "gameplay/ai/CheckGameEnd.h"
+#include "gameplay/ai/CheckSafeToRescue.h"
 #include "gameplay/ai/GoToNoise.h"
 #include "gameplay/ai/GoToRandomPosition.h"
 #include "gameplay/ai/GoToSafePosition.h"
 #include "gameplay/ai/GoToSavePlayer.h"
+#include "gameplay/ai/LookAround.h"
 #include "gameplay/ai/bt/BehaviourTree.h"
 #include "gameplay/ai/bt/BehaviourTreeLoader.h"
 #include "gameplay/ai/bt/BehaviourTreeRunner.h"
@@ -35,6 +38,7 @@
 #include "gameplay/level/FootstepView.h"
 #include "gameplay/level/HearStepsManager.h"
 #include "gameplay/level/LevelView.h"
+#include "gameplay/level/RescueUnitsManager.h"
 #include "gameplay/units/EnemyController.h"
 #include "gameplay/units/UnitView.h"
 
@@ -294,6 +298,123 @@ TEST_F(Tasks, AHelperWalksToItsCagedTargetAndGivesUpOnceItIsFree) {
     EXPECT_EQ(agent->rescueTarget, nullptr) << "a free target needs no help";
 }
 
+// --- Weighing a rescue ------------------------------------------------------------------------
+
+// Root -> Repeat -> Selector -> Sequencer [CheckSafeToRescue, GoToSavePlayer]: the hider
+// tree's way to a cage, without the hiding that follows a refusal.
+std::unique_ptr<BehaviourTree> RescueTree() {
+    auto tree = Tree<>();
+    auto sequence = std::make_unique<BehaviourTreeAI::SequencerNode>();
+    sequence->Add(std::make_unique<CheckSafeToRescue>());
+    sequence->Add(std::make_unique<GoToSavePlayer>());
+    auto* repeat = static_cast<BehaviourTreeAI::RepeatNode*>(tree->RootNode->Child.get());
+    static_cast<BehaviourTreeAI::SelectorNode*>(repeat->Child.get())->Add(std::move(sequence));
+    return tree;
+}
+
+struct Guard {
+    const char* name;
+    glm::vec3 seeker;  // the cage stands at the origin
+    float seekerYaw;
+    bool wall;         // a wall across the way between them, at z = 5
+    bool goes;
+};
+
+class RescueWeighing : public Tasks, public testing::WithParamInterface<Guard> {
+protected:
+    // A caged hider at the origin, a helper that has promised to free it 6 units west, the
+    // seeker standing as the case says (still: its agent is off).
+    void SetUpCase(const Guard& g) {
+        seeker = AddUnit("Seeker", g.seeker);
+        seeker->MeshAgent->SetEnabled(false);
+        seeker->SetRotation(g.seekerYaw);
+        caged = AddUnit("Caged", {0.0f, 0.0f, 0.0f});
+        helper = AddUnit("Helper", {-6.0f, 0.0f, 0.0f});
+        MakeLevel();
+        if (g.wall) {
+            engine::GameObject* wall = engine::GameObject::Create("Wall");
+            wall->transform()->SetPosition({0.0f, 1.25f, 5.0f});
+            wall->AddComponent<engine::BoxCollider>()->SetSize({12.0f, 2.5f, 0.3f});
+        }
+        Bind(std::make_shared<Game::RescueUnitsManager>(), level);
+        Enemy(caged, true);
+        tree = RescueTree();
+        agent = Agent(helper, true, *tree);
+        manager->Kill(caged);
+        agent->rescueTarget = caged;
+        caged->isBeingRescue = true;
+    }
+    UnitView* seeker = nullptr;
+    UnitView* caged = nullptr;
+    UnitView* helper = nullptr;
+    std::unique_ptr<BehaviourTree> tree;
+    std::shared_ptr<AgentBaseAI> agent;
+};
+
+TEST_P(RescueWeighing, AHiderGoesToTheCageOnlyWhileTheSeekerIsFarAndDoesNotLookAtIt) {
+    const Guard& g = GetParam();
+    SetUpCase(g);
+    Seconds(4.0);
+    if (g.goes) {
+        EXPECT_FALSE(caged->IsCaught()) << "freed";
+        EXPECT_EQ(agent->rescueTarget, nullptr);
+    } else {
+        EXPECT_TRUE(caged->IsCaught()) << "nobody walks into the seeker's hands";
+        EXPECT_GT(glm::distance(helper->transform()->position(), caged->transform()->position()), 5.5f)
+            << "the helper has not set off";
+        EXPECT_EQ(agent->rescueTarget, caged) << "it keeps its promise";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RescueWeighing,
+    testing::Values(Guard{"SeekerBesideTheCageLookingAway", {3.0f, 0.0f, 0.0f}, 90.0f, false, false},
+                    Guard{"SeekerFarLookingAtTheCage", {0.0f, 0.0f, 10.0f}, 180.0f, false, false},
+                    Guard{"SeekerFarLookingAway", {0.0f, 0.0f, 10.0f}, 0.0f, false, true},
+                    Guard{"SeekerFarLookingAtAWallBeforeTheCage", {0.0f, 0.0f, 10.0f}, 180.0f, true, true},
+                    Guard{"SeekerFarLookingAcrossTheRoom", {0.0f, 0.0f, 10.0f}, 90.0f, false, true},
+                    Guard{"SeekerBeyondSightLookingAtTheCage", {0.0f, 0.0f, 16.0f}, 180.0f, false, true}),
+    [](const testing::TestParamInfo<Guard>& info) { return std::string(info.param.name); });
+
+TEST_F(RescueWeighing, AHelperThatWaitedSetsOffWhenTheSeekerLeavesAndSaysSoAgain) {
+    SetUpCase({"", {3.0f, 0.0f, 0.0f}, 90.0f, false, false});
+    Seconds(2.0);
+    ASSERT_TRUE(caged->IsCaught());
+    EXPECT_FALSE(helper->BubbleController->RoutineAcceptRescue.IsActive());
+    seeker->transform()->SetPosition({14.0f, 0.0f, 0.0f});  // far, and still looking away
+    Frames(3);
+    EXPECT_TRUE(helper->BubbleController->RoutineAcceptRescue.IsActive()) << "\"Coming!\" as it sets off";
+    Seconds(3.0);
+    EXPECT_FALSE(caged->IsCaught());
+}
+
+// --- The seeker opens its eyes ----------------------------------------------------------------
+
+TEST_F(Tasks, TheSeekerLooksRoundOnceAtTheStartAndCatchesAStillHiderBehindIt) {
+    UnitView* seeker = AddUnit("Seeker", {0.0f, 0.0f, 0.0f});
+    UnitView* hider = AddUnit("Hider", {0.0f, 0.0f, -3.5f});
+    Game::UnitView::Build(*seeker->gameObject());  // its vision areas
+    MakeLevel();
+    Enemy(hider, true);
+    auto tree = Tree<LookAround, GoToRandomPosition>();
+    Agent(seeker, false, *tree);
+    auto* look = TaskOf<LookAround>(seeker);
+    Frames(2);
+    EXPECT_FALSE(hider->IsCaught()) << "behind the seeker, out of its sight";
+    EXPECT_EQ(look->State, NodeState::Running);
+    EXPECT_TRUE(seeker->MeshAgent->isStopped()) << "it turns on the spot";
+    int frames = 2;
+    while (!look->done && frames < 600) Frames(1), ++frames;
+    EXPECT_NEAR(frames / 60.0, look->Turn / look->Speed, 0.1) << "a turn at its speed";
+    EXPECT_TRUE(hider->IsCaught()) << "seen on the way round";
+    // A whole turn; in the frame it ends the walk that follows may have turned it one step.
+    EXPECT_NEAR(std::remainder(seeker->Rotation(), 360.0f), 0.0f, look->Speed / 60.0f + 1.0f) << "a whole turn";
+    Frames(2);
+    EXPECT_EQ(TaskOf<GoToRandomPosition>(seeker)->State, NodeState::Running) << "then it hunts";
+    Seconds(1.0);
+    EXPECT_EQ(look->State, NodeState::Failure) << "once a game";
+}
+
 // --- Trails ----------------------------------------------------------------------------------
 
 class Trails : public Tasks {
@@ -414,6 +535,32 @@ TEST(ShippedTrees, LoadWithTheGameTasks) {
     const auto assets = std::filesystem::path(HS_SOURCE_DIR) / "assets";
     for (const char* name : {"HiderTree", "SeekerTree"})
         EXPECT_NO_THROW(BehaviourTreeAI::BehaviourTreeLoader::Load(name, assets, registry)) << name;
+}
+
+TEST(ShippedTrees, AHiderWeighsTheSeekerBeforeItGoesToACageAndTheSeekerLooksRoundFirst) {
+    BehaviourTreeAI::NodeRegistry registry;
+    AITasks::Register(registry);
+    const auto assets = std::filesystem::path(HS_SOURCE_DIR) / "assets";
+    auto hider = BehaviourTreeAI::BehaviourTreeLoader::Load("HiderTree", assets, registry);
+    int guarded = 0, rescues = 0;
+    BehaviourTree::Traverse(hider->RootNode.get(), [&](Node& node) {
+        rescues += dynamic_cast<GoToSavePlayer*>(&node) != nullptr;
+        auto* sequence = dynamic_cast<BehaviourTreeAI::SequencerNode*>(&node);
+        if (!sequence) return;
+        for (std::size_t i = 1; i < sequence->Children.size(); ++i)
+            guarded += dynamic_cast<GoToSavePlayer*>(sequence->Children[i].get()) &&
+                       dynamic_cast<CheckSafeToRescue*>(sequence->Children[i - 1].get());
+    });
+    EXPECT_EQ(rescues, 1);
+    EXPECT_EQ(guarded, 1) << "the way to a cage passes the weighing first";
+
+    auto seeker = BehaviourTreeAI::BehaviourTreeLoader::Load("SeekerTree", assets, registry);
+    std::vector<std::string> order;
+    BehaviourTree::Traverse(seeker->RootNode.get(), [&](Node& node) {
+        if (dynamic_cast<LookAround*>(&node)) order.push_back("LookAround");
+        if (dynamic_cast<GoToNoise*>(&node)) order.push_back("GoToNoise");
+    });
+    EXPECT_EQ(order, (std::vector<std::string>{"LookAround", "GoToNoise"})) << "it looks round before anything else";
 }
 
 }  // namespace
