@@ -19,6 +19,11 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
+// A doorway: the gap between two wall ends (their boxes reach half a thickness into it) and the
+// door that fills it, as in the hand-made levels.
+constexpr double kDoorway = 3.5;
+constexpr double kDoorWidth = 3.2;
+
 // splitmix64: the same numbers on every platform, unlike the standard distributions.
 class Rng {
 public:
@@ -176,16 +181,16 @@ public:
                 if (r.side != side) continue;
                 // Most doorways open at the room's end nearest the spawns, so that a hider has
                 // a way out of the hallway within the hide phase's few seconds.
-                const double lo = r.area.x0 + 1.6, hi = r.area.x1 - 4.3;
+                const double lo = r.area.x0 + 1.6, hi = r.area.x1 - 1.6 - kDoorway;
                 double at = rng_.Uniform(lo, hi);
                 if (rng_.Chance(0.75)) {
-                    if (r.area.x0 < -1.35 && r.area.x1 > 1.35) at = -1.35;
+                    if (r.area.x0 < -kDoorway / 2 && r.area.x1 > kDoorway / 2) at = -kDoorway / 2;
                     else at = r.area.x1 <= 0 ? hi - rng_.Uniform(0.0, 1.0) : lo + rng_.Uniform(0.0, 1.0);
                 }
-                const double o0 = std::round(std::clamp(at, lo, hi) * 2.0) / 2.0, o1 = o0 + 2.7;
+                const double o0 = std::round(std::clamp(at, lo, hi) * 2.0) / 2.0, o1 = o0 + kDoorway;
                 Wall(from, z, o0, z);
                 from = o1;
-                keepOut_.push_back({o0 - 0.6, side > 0 ? z : z - 2.4, o1 + 0.6, side > 0 ? z + 2.4 : z});
+                keepOut_.push_back({o0 - 0.6, side > 0 ? z : z - kDoorWidth - 0.2, o1 + 0.6, side > 0 ? z + kDoorWidth + 0.2 : z});
                 // Few swinging doors: a pushed door is a noise the seeker walks to.
                 if (rng_.Chance(0.2)) doors_.push_back({o0 + 0.15, z, false});
                 doorways_.push_back({(o0 + o1) / 2, z});
@@ -194,7 +199,7 @@ public:
         }
         if (doors_.empty()) {
             const auto& [dx, dz] = doorways_[static_cast<std::size_t>(rng_.Int(0, static_cast<int>(doorways_.size()) - 1))];
-            doors_.push_back({dx - 1.2, dz, false});
+            doors_.push_back({dx - kDoorWidth / 2, dz, false});
         }
         for (std::size_t i = 0; i + 1 < rooms_.size(); ++i) {
             const Room& a = rooms_[i];
@@ -204,8 +209,9 @@ public:
             // A second way out of every room, through its neighbour: a hider slips away instead
             // of being cornered.
             {
-                const double p0 = std::round(rng_.Uniform(std::min(z0, z1) + 1.5, std::max(z0, z1) - 3.9) * 2.0) / 2.0;
-                const double p1 = p0 + 2.4;
+                const double p0 =
+                    std::round(rng_.Uniform(std::min(z0, z1) + 1.5, std::max(z0, z1) - 1.5 - kDoorway) * 2.0) / 2.0;
+                const double p1 = p0 + kDoorway;
                 Wall(x, z0, x, p0);
                 Wall(x, p1, x, z1);
                 keepOut_.push_back({x - 2.3, p0 - 0.6, x + 2.3, p1 + 0.6});
@@ -288,7 +294,7 @@ public:
         doc["walls"] = walls_;
         Json doors = Json::array();
         for (const auto& d : doors_)
-            doors.push_back(Json{{"hinge", Point(d.x, d.z)}, {"width", 2.4}, {"yaw", transpose_ ? -90 : 0},
+            doors.push_back(Json{{"hinge", Point(d.x, d.z)}, {"width", kDoorWidth}, {"yaw", transpose_ ? -90 : 0},
                                  {"angleOffset", 70}, {"lerpFactor", 8}, {"speedFading", 0.96}});
         doc["doors"] = doors;
         Json puddleList = Json::array();
@@ -303,7 +309,8 @@ public:
         for (const auto& s : spawns_) {
             // Yaw θ faces (sin θ, cos θ) in (x, z); with x and z swapped it faces yaw 90 - θ.
             const double yaw = transpose_ ? 90.0 - s[2] : s[2];
-            spawnList.push_back(Json{{"position", Point(s[0], s[1])}, {"yaw", R(yaw > 180 ? yaw - 360 : yaw)}});
+            Json spawn{{"position", Point(s[0], s[1])}, {"yaw", R(yaw > 180 ? yaw - 360 : yaw)}};
+            spawnList.push_back(std::move(spawn));
         }
         doc["spawns"] = spawnList;
         doc["decorations"] = decorations_;
