@@ -29,12 +29,12 @@ constexpr int kWidth = 1200, kHeight = 1000;
 // World units between two houses' floors: their gardens' fences (7 out) do not cross, and the
 // caption has the strip above its floor.
 constexpr float kGap = 16.0f;
-constexpr float kLabel = 4.0f;
+constexpr float kLabel = 1.0f;
 constexpr float kFieldOfView = 40.0f;
 
 std::string Caption(const SheetEntry& e) {
     char text[96];
-    std::snprintf(text, sizeof text, "Level%d  hide %.0f%%  seek %.0f%%", e.number, 100.0 * e.hide, 100.0 * e.seek);
+    std::snprintf(text, sizeof text, "Level%d\nhide %.0f%%  seek %.0f%%", e.number, 100.0 * e.hide, 100.0 * e.seek);
     return text;
 }
 
@@ -107,7 +107,10 @@ int DrawContactSheet(const std::vector<SheetEntry>& entries, const std::string& 
     cam->backgroundColor = engine::ColorRGB(0x2b2d42);
     const float half = std::tan(kFieldOfView * 0.5f * 3.14159265f / 180.0f);
     const float height = std::max(grid.y * 0.5f / half, grid.x * 0.5f / (half * aspect)) * 1.04f + 3.0f;
-    cam->farClipPlane = height * 2.0f;
+    // Nothing stands higher than a few units: a near plane close to the floors keeps the depth
+    // fine enough that the lawns below the floors stay below them.
+    cam->nearClipPlane = height * 0.5f;
+    cam->farClipPlane = height * 1.5f;
     camGo->transform()->SetPosition({0.0f, height, -height * 0.01f});
     camGo->transform()->LookAt({0.0f, 0.0f, 0.0f});
 
@@ -122,11 +125,11 @@ int DrawContactSheet(const std::vector<SheetEntry>& entries, const std::string& 
         // Anchored at the point's share of the screen, whatever the canvas's units.
         const glm::vec3 at = cam->WorldToScreenPoint(top);
         const float width = cell.x / grid.x * kWidth;
-        const float size = std::clamp(width / 14.0f, 12.0f, 26.0f);
+        const float size = std::clamp(width / 12.0f, 11.0f, 26.0f);
         engine::Text* label = engine::UIFactory::Label("Caption", ui, Caption(e), size);
         engine::UIFactory::Place(label->gameObject()->GetComponent<engine::RectTransform>(),
-                                 {at.x / static_cast<float>(kWidth), at.y / static_cast<float>(kHeight)}, {0.0f, 0.0f},
-                                 {width, size * 1.4f});
+                                 {at.x / static_cast<float>(kWidth), at.y / static_cast<float>(kHeight)},
+                                 {0.0f, size * 1.2f}, {width, size * 2.6f});
         label->SetColor(engine::ColorRGB(0xffffff));
         label->outlineWidth = 1.5f;
     }
