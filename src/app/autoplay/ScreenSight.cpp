@@ -91,7 +91,9 @@ void ScreenSight::Look(const Game::LevelView& level, const engine::Camera* camer
         const Game::UnitView* unit = level.Units[i];
         Glimpse& g = shot.units[i];
         g.position = unit->transform()->position();
-        g.seen = i == self || (camera && OnScreen(*camera, g.position));
+        // A hider that has turned invisible shows nothing on screen until it is caged.
+        const bool shows = unit->IsVissible() || unit->IsCaught();
+        g.seen = i == self || (camera && shows && OnScreen(*camera, g.position));
         g.caught = g.seen && unit->IsCaught();
         if (!g.seen) g.position = glm::vec3(0.0f);
     }

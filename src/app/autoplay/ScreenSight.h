@@ -1,6 +1,6 @@
 #pragma once
 // What a person at the screen knows of the other characters: those inside the camera's view
-// (seen from above, so walls hide nobody), as they were a reaction time ago, and the HUD's
+// (seen from above, so walls hide nobody) that show (an invisible hider only once caged), as they were a reaction time ago, and the HUD's
 // arrow towards a seeker off screen, read as roughly as a person reads it ("over there, past
 // the edge"). The novice autoplay bot plays from this instead of from the level itself.
 

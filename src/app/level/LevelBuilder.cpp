@@ -301,6 +301,7 @@ void BuildCharacters(GameObject* root, const LevelData& L, float agentRadius, fl
         sp->seeker = static_cast<int>(i) == seeker;
         sp->cone = s.cone;
         sp->circle = s.circle;
+        sp->seekCone = s.seekCone;
     }
 
 }

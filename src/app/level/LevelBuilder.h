@@ -56,8 +56,9 @@ class SpawnPoint : public engine::Component {
 public:
     int index = 0;       // order in the file
     bool seeker = false; // nearest the origin
-    glm::vec2 cone = kDefaultCone;  // its vision areas, as a seeker
+    glm::vec2 cone = kDefaultCone;  // its vision areas, as the AI seeker
     float circle = kDefaultCircle;
+    glm::vec2 seekCone = kDefaultCone;  // its cone when the player seeks with it
 };
 
 // Registers the default factories for every prefab name the game has not registered.

@@ -59,10 +59,14 @@ inline constexpr float kDefaultCircle = 1.8f;         // radius
 struct SpawnDef {
     glm::vec2 position{0.0f};
     float yaw = 0.0f;
-    // The seeker's vision areas, authored on its spawn ("vision": {"cone": [w, d], "circle": r}).
+    // The seeker's vision areas, authored on its spawn ("vision": {"cone": [w, d], "circle": r,
+    // "seekCone": [w, d]}): the cone of the AI seeker that hunts the player, and the player's
+    // own when the player seeks (the same cone unless `seekCone` says).
     bool hasVision = false;
     glm::vec2 cone = kDefaultCone;
     float circle = kDefaultCircle;
+    bool hasSeekCone = false;
+    glm::vec2 seekCone = kDefaultCone;
 };
 
 enum class DecorKind { Furniture, Plant, Rug };

@@ -1,6 +1,7 @@
 #include "app/level/LevelFile.h"
 
 #include <cmath>
+#include <utility>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -289,10 +290,13 @@ private:
         if (const auto v = o.find("vision"); v != o.end()) {
             const std::string vp = Join(p, "vision");
             if (!Object(*v, vp)) return d;
-            CheckKeys(*v, vp, {"cone", "circle"});
+            CheckKeys(*v, vp, {"cone", "circle", "seekCone"});
             d.hasVision = true;
-            if (Vec2(*v, "cone", vp, d.cone, false) && (d.cone.x <= 0.0f || d.cone.y <= 0.0f || d.cone.y > 20.0f))
-                Issue(Join(vp, "cone"), "expected a half width above 0 and a depth above 0 and at most 20");
+            for (auto [key, cone] : {std::pair{"cone", &d.cone}, std::pair{"seekCone", &d.seekCone}})
+                if (Vec2(*v, key, vp, *cone, false) && (cone->x <= 0.0f || cone->y <= 0.0f || cone->y > 20.0f))
+                    Issue(Join(vp, key), "expected a half width above 0 and a depth above 0 and at most 20");
+            d.hasSeekCone = v->contains("seekCone");
+            if (!d.hasSeekCone) d.seekCone = d.cone;
             Number(*v, "circle", vp, d.circle, false, 0.1f, 10.0f);
         }
         return d;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <cstdio>
 #include <glm/gtc/quaternion.hpp>
 #include <limits>
@@ -152,10 +153,11 @@ std::vector<LevelIssue> ValidateContent(const LevelData& L, const engine::NavMes
         if (!sp.hasVision) continue;
         if (static_cast<int>(i) != SeekerSpawn(L))
             issue(At("spawns", i) + ".vision", "only the seeker's spawn (the one nearest the origin) sees");
-        if (0.25f * sp.cone.x >= 2.0f * nav.agentRadius)
-            issue(At("spawns", i) + ".vision.cone",
-                  Fmt("half width %.2f spaces the far edge's rays %.2f apart; a hider (%.2f across) slips between them",
-                      sp.cone.x, 0.25 * sp.cone.x, 2.0 * nav.agentRadius));
+        for (auto [key, cone] : {std::pair{".vision.cone", sp.cone}, std::pair{".vision.seekCone", sp.seekCone}})
+            if (0.25f * cone.x >= 2.0f * nav.agentRadius)
+                issue(At("spawns", i) + key,
+                      Fmt("half width %.2f spaces the far edge's rays %.2f apart; a hider (%.2f across) slips between them",
+                          cone.x, 0.25 * cone.x, 2.0 * nav.agentRadius));
     }
     if (const int s = SeekerSpawn(L), p = PlayerSpawn(L); s >= 0 && p >= 0) {
         const SpawnDef& seeker = L.spawns[static_cast<std::size_t>(s)];

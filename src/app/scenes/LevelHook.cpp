@@ -16,6 +16,7 @@
 #include "engine/ui/UIFactory.h"
 #include "gameplay/level/LevelView.h"
 #include "gameplay/units/UnitView.h"
+#include "meta/UserData.h"
 
 namespace app::scenes {
 namespace {
@@ -91,10 +92,12 @@ void InstallLevelHook() {
     app::level::SetLevelRootHook([](engine::GameObject& root, const app::level::LevelData& level) {
         auto* view = root.AddComponent<Game::LevelView>();
         view->Duration = level.duration;
-        // A seeker sees with the vision sizes its spawn gives, else with the game's own.
+        // A seeker sees with the vision sizes its spawn gives, else with the game's own; the
+        // player seeking gets the spawn's seek cone.
+        const bool seek = UserData::CurrentPlayMode() == "Seek";
         for (auto* spawn : root.GetComponentsInChildren<app::level::SpawnPoint>(true)) {
             Game::VisionSizes vision;
-            vision.cone = spawn->cone;
+            vision.cone = seek ? spawn->seekCone : spawn->cone;
             vision.circleRadius = spawn->circle;
             Game::UnitView::Build(*spawn->gameObject(), vision);
         }

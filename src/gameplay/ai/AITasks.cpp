@@ -20,7 +20,12 @@ void AITasks::Register(BehaviourTreeAI::NodeRegistry& registry) {
     registry.Register<GoToSavePlayer>("GoToSavePlayer");
     registry.Register<GoToNoise>("GoToNoise");
     registry.Register<ChaseFootStep>("ChaseFootStep");
-    registry.Register<CallForHelp>("CallForHelp");
+    registry.Register("CallForHelp", [](BehaviourTreeAI::NodeFields& f) -> std::unique_ptr<BehaviourTreeAI::Node> {
+        auto node = std::make_unique<CallForHelp>();
+        node->FirstCall = f.Float("FirstCall", node->FirstCall);
+        node->Interval = f.Float("Interval", node->Interval);
+        return node;
+    });
     registry.Register("CheckSafeToRescue", [](BehaviourTreeAI::NodeFields& f) -> std::unique_ptr<BehaviourTreeAI::Node> {
         auto node = std::make_unique<CheckSafeToRescue>();
         node->SeekerNear = f.Float("SeekerNear", node->SeekerNear);

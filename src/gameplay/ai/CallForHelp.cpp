@@ -21,11 +21,11 @@ BehaviourTreeAI::Node::NodeState CallForHelp::OnUpdate() {
         _capture = _view->Captures();
         _nextCall = -1.0;
     }
-    if (_nextCall < 0.0) _nextCall = now + kFirstCall;
+    if (_nextCall < 0.0) _nextCall = now + FirstCall;
     if (now >= _nextCall && !_view->isBeingRescue) {
         if (_view->BubbleController) _view->BubbleController->ShowRescue();
         _view->GettingHelp();
-        _nextCall = now + kInterval;
+        _nextCall = now + Interval;
     }
     return NodeState::Running;
 }

@@ -13,14 +13,16 @@ class UnitView;
 
 class CallForHelp : public BehaviourTreeAI::ActionNode, public BehaviourTreeAI::IBrainInteractor {
 public:
-    static constexpr float kFirstCall = 1.0f;  // seconds after being caught
-    static constexpr float kInterval = 3.0f;   // seconds between calls while nobody comes
 
     CallForHelp() = default;
     CallForHelp(const CallForHelp&) = default;
 
     std::unique_ptr<BehaviourTreeAI::Node> Clone() const override;
     void SetAgentBrain(BehaviourTreeAI::AgentAI* agentAI) override;
+
+    // Authored in the tree asset.
+    float FirstCall = 1.0f;  // seconds after being caught
+    float Interval = 3.0f;   // seconds between calls while nobody comes
 
     AgentBaseAI* _agent = nullptr;
     Game::UnitView* _view = nullptr;

@@ -155,3 +155,25 @@ TEST_F(BotSkill, NoviceSeesASeekerOffScreenOnlyByTheArrowAndTurnsAReactionTimeAf
     EXPECT_TRUE(seen) << "taken in within the reaction time";
     EXPECT_GT(turned, 90.0f) << "and then it runs from the seeker";
 }
+
+TEST_F(BotSkill, TheNoviceSeesNoInvisibleHiderOnScreenUntilItIsCaged) {
+    StartHide(AutoplayBot::Skill::Novice);
+    for (int i = 0; i < 600 && !Hunting(); ++i) BotFrame();
+    ASSERT_TRUE(Hunting());
+    Unit(2)->transform()->SetPosition(At(1) + glm::vec3(2.0f, 0.0f, 1.0f));  // beside the player
+    ASSERT_TRUE(InView(At(2)));
+    struct Case {
+        const char* name;
+        bool visible, caught, seen;
+    };
+    ScreenSight sight;
+    double now = 100.0;
+    for (const Case c : {Case{"shown", true, false, true}, Case{"invisible", false, false, false},
+                         Case{"invisible and caged", false, true, true}}) {
+        SCOPED_TRACE(c.name);
+        if (c.caught) Bootstrap()->GameManager->Kill(Unit(2));
+        Unit(2)->SetIsVissible(c.visible);
+        sight.Look(*Level(), engine::Camera::main(), nullptr, 1, now += 1.0, 0.0);
+        EXPECT_EQ(sight.Sees(2), c.seen);
+    }
+}

@@ -156,6 +156,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "spawns[1]", "starts in the seeker's sight"},
         BrokenCase{"cone rays too far apart", [](json& d) { d["spawns"][0]["vision"] = {{"cone", {3.4, 7.0}}}; },
                    "spawns[0].vision.cone", "slips between them"},
+        BrokenCase{"seek cone rays too far apart", [](json& d) { d["spawns"][0]["vision"] = {{"seekCone", {3.3, 9.0}}}; },
+                   "spawns[0].vision.seekCone", "slips between them"},
         BrokenCase{"vision on a hider's spawn", [](json& d) { d["spawns"][1]["vision"] = {{"circle", 2.0}}; },
                    "spawns[1].vision", "only the seeker's spawn"},
         BrokenCase{"typo in the vision", [](json& d) { d["spawns"][0]["vision"] = {{"cones", {2, 5}}}; },
