@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <random>
 #include <thread>
@@ -403,6 +404,44 @@ int RunGame(const Options& o) {
     return recordFailed || shotFailed ? 1 : 0;
 }
 
+// Splits a line of --lab-queue's input into its arguments, one per tab-separated field.
+std::vector<std::string> QueueArguments(const std::string& line) {
+    std::vector<std::string> args;
+    for (std::size_t at = 0; at <= line.size();) {
+        const std::size_t tab = std::min(line.find('\t', at), line.size());
+        if (tab > at) args.push_back(line.substr(at, tab - at));
+        at = tab + 1;
+    }
+    return args;
+}
+
+// --lab-queue: a worker of --simulate that plays many games in one process, one engine after the
+// other. Each line of standard input is one game's own arguments (--mode, --level, --seed,
+// --data-dir, --lab-still; tab-separated), the command line gives the rest; "lab-next" follows
+// the lines of each game, and the worker ends with its input. A game starts from what a process
+// of its own would: a new engine (its clock and frame count from zero, what the games before left
+// in statics cleared when their engine stopped), a new data folder, the random stream seeded anew.
+int RunLabQueue(const Options& base) {
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        Options game = base;
+        try {
+            const Options given = ParseCommandLine(QueueArguments(line));
+            game.mode = given.mode;
+            game.level = given.level;
+            game.seed = given.seed;
+            game.dataDir = given.dataDir;
+            game.labStill = given.labStill;
+            RunGame(game);
+        } catch (const UsageError& e) {
+            std::fprintf(stderr, "hideandseek: --lab-queue: %s\n", e.what());
+        }
+        std::fputs("lab-next\n", stdout);
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
 }  // namespace
 
 int RunApp(const Options& o) {
@@ -419,6 +458,7 @@ int RunApp(const Options& o) {
     if (o.generateLevel) return level::GenerateLevelFile(*o.seed, o.out, stdout);
     if (!o.viewLevel.empty())
         return level::ViewLevel({o.viewLevel, o.screenshot, o.frames, o.headless, o.drawEvery});
+    if (o.labQueue) return RunLabQueue(o);
     return RunGame(o);
 }
 

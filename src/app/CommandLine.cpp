@@ -146,6 +146,8 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
             if (o.merge.empty()) throw UsageError("--merge: give the shards' folders");
         } else if (a == "--lab-worker") {
             o.labWorker = true;
+        } else if (a == "--lab-queue") {
+            o.labQueue = true;
         } else if (a == "--check-levels") {
             o.checkLevels = true;
             while (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) o.checkFiles.push_back(args[++i]);
@@ -228,6 +230,7 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
     // A later game starts from what the ones before it left in the profile: one game per file.
     if (!o.record.empty() && o.games > 1) throw UsageError("--record: records one game; drop --games or give --games 1");
     if (!o.labSteps.empty() && o.record.empty()) throw UsageError("--lab-steps: needs --record");
+    if (o.labQueue && !o.labWorker) throw UsageError("--lab-queue: needs --lab-worker");
     if (!o.replay.empty() && (o.autoplay || !o.mode.empty() || o.level || o.games > 0 || o.seed))
         throw UsageError("--replay: the file gives the mode, level and seed; drop --autoplay/--mode/--level/--games/--seed");
     if (!o.screenshot.empty() && o.headless) throw UsageError("--screenshot: needs a window (drop --headless/--fast)");

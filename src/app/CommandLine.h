@@ -40,6 +40,7 @@ struct Options {
     bool allLevels = false;        // --level all (with --simulate)
     int labPicture = -1;           // draws this row of --out's balance.json (a worker of --simulate)
     bool labWorker = false;        // a worker of --simulate: one "lab {json}" line per game
+    bool labQueue = false;         // --lab-queue (with --lab-worker): plays the games its standard input lists
     bool still = false;            // --still (with --simulate): also hide games by a player who never moves
     bool labStill = false;         // a worker of --simulate --still
     int shard = 0, shards = 0;     // --shard K/N (with --simulate): the K-th of N slices of the games

@@ -8,6 +8,7 @@
 #include "app/lab/BalanceReport.h"
 #include "app/lab/Simulation.h"
 #include "engine/core/Application.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -120,9 +121,17 @@ void GameDriver::OnHome() {
     // A won game ends when its coins are credited and the home scene is back.
     if (_inGame && _ended) Finish(UserData::TotalMoney() - _moneyBefore);
     if (_options.games > 0 && _finished >= _options.games) return;
-    // Games start once the telemetry kit is up, so that they are logged.
+    // Games start once the telemetry kit is up, so that they are logged. The kit starts on its
+    // threads and needs main-thread frames to finish, so frames go on while it does; on the
+    // virtual clock no time passes in them, so a seeded run's games are the same however long
+    // the kit took (and the same as a lab worker's, which does not wait).
     if (!_kitWaitStarted) _kitWaitStarted = true, _kitSince = std::chrono::steady_clock::now();
-    if (_options.waitForKit && WaitReal(_kitSince, OrvaneMain::InitComplete.load())) return;
+    const bool waiting = _options.waitForKit && WaitReal(_kitSince, OrvaneMain::InitComplete.load());
+    if (waiting != _holdingClock) {
+        _holdingClock = waiting;
+        engine::Engine::Current().clock().Hold(waiting);
+    }
+    if (waiting) return;
     const double now = engine::Time::time();
     if (_homeSince < 0.0) _homeSince = now;
     // A replay's button is pressed by the tracker, on the recorded frame.

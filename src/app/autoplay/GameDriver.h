@@ -47,7 +47,8 @@ public:
         std::optional<int> level;
         std::FILE* out = stdout;
         // Games start once the telemetry kit is up and the program quits once it has delivered
-        // (real time, bounded); the lab and replays do not wait.
+        // (real time, bounded; the clock is held while the kit starts); the lab and replays do
+        // not wait.
         bool waitForKit = true;
         std::optional<std::uint64_t> seed;  // the run's, named in the lab's lines
         bool replaying = false;  // the tracker presses and plays; a replay is over at its digest
@@ -92,6 +93,7 @@ private:
     engine::Ref<Game::GameStartBehaviour> _bootstrap;
     Game::GameManager* _listening = nullptr;
     bool _kitWaitStarted = false;
+    bool _holdingClock = false;  // the engine's clock, while the kit starts
     std::chrono::steady_clock::time_point _kitSince{};
     bool _quitting = false;
     std::chrono::steady_clock::time_point _quitSince{};

@@ -189,6 +189,7 @@ void GameTracker::Record(GameView* view) {
     if (engine::Time::frameCount() > _startFrame) {
         const engine::Input& input = engine::Input::Current();
         frame.pointers = input.pointerEvents();
+        frame.pad = input.padStick();
         for (int k = 1; k < static_cast<int>(engine::Key::Count); ++k) {
             const auto key = static_cast<engine::Key>(k);
             if (input.GetKeyDown(key)) frame.keys.emplace_back(key, true);
@@ -216,6 +217,7 @@ void GameTracker::Play(GameView* view) {
         engine::Input& input = engine::Input::Current();
         for (const engine::PointerEvent& p : frames[i + 1].pointers) input.InjectPointer(p.phase, p.position, p.pointerId);
         for (const auto& [key, down] : frames[i + 1].keys) input.InjectKey(key, down);
+        input.InjectPadStick(frames[i + 1].pad);
     }
 }
 

@@ -132,6 +132,17 @@ std::string ReplayToText(const Replay& r) {
         stick.push_back(f.held ? json::array({n, Short(f.stick.x), Short(f.stick.y)}) : json::array({n}));
         i += n;
     }
+    // The pad's stick likewise: [count] at rest, [count, x, y] pushed. Left out when never used.
+    json pad = json::array();
+    bool padUsed = false;
+    for (std::size_t i = 0; i < r.frames.size();) {
+        const glm::vec2 v = r.frames[i].pad;
+        std::size_t n = 1;
+        while (i + n < r.frames.size() && r.frames[i + n].pad == v) ++n;
+        padUsed = padUsed || v != glm::vec2(0.0f);
+        pad.push_back(v == glm::vec2(0.0f) ? json::array({n}) : json::array({n, Short(v.x), Short(v.y)}));
+        i += n;
+    }
     for (std::size_t i = 0; i < r.frames.size(); ++i) {
         const ReplayFrame& f = r.frames[i];
         if (f.help) help.push_back(i);
@@ -143,6 +154,7 @@ std::string ReplayToText(const Replay& r) {
     body["help"] = std::move(help);
     body["pointer"] = std::move(pointer);
     body["keys"] = std::move(keys);
+    if (padUsed) body["pad"] = std::move(pad);
     json file = {{"replay", body}, {"checksum", Checksum(body)}};
     return file.dump() + "\n";
 }
@@ -253,6 +265,22 @@ Replay ReplayFromText(const std::string& text, const std::string& source, const 
         const auto key = static_cast<engine::Key>(
             Whole(row[1], "a key code", 1, static_cast<std::int64_t>(engine::Key::Count) - 1, source));
         r.frames[f].keys.emplace_back(key, Whole(row[2], "a key state", 0, 1, source) == 1);
+    }
+    if (body.contains("pad")) {
+        const json& pad = body["pad"];
+        if (!pad.is_array()) Damaged(source, "'pad' is not a list");
+        std::size_t padAt = 0;
+        for (const json& run : pad) {
+            if (!run.is_array() || (run.size() != 1 && run.size() != 3)) Damaged(source, "a pad run has the wrong shape");
+            const auto n = static_cast<std::size_t>(Whole(run[0], "a pad run's length", 1,
+                                                          static_cast<std::int64_t>(frames - padAt), source));
+            const glm::vec2 value = run.size() == 3 ? glm::vec2(Real(run[1], "pad x", kMaxStick, source),
+                                                                Real(run[2], "pad y", kMaxStick, source))
+                                                    : glm::vec2(0.0f);
+            for (std::size_t k = 0; k < n; ++k) r.frames[padAt + k].pad = value;
+            padAt += n;
+        }
+        if (padAt != frames) Damaged(source, "the pad runs do not cover every frame");
     }
     return r;
 }

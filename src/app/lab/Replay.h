@@ -3,7 +3,7 @@
 // settings that change play, level and mode), the run's clock (every frame's step from the start
 // of the program when it ran on the real clock) and the player's input, frame by frame from the
 // frame the game was started on (its mode button pressed): the stick as a program held it, calls
-// for help, pointer events and keys. Stored as compact JSON with a checksum; reading refuses
+// for help, pointer events, keys and a game controller's stick (absent in older files: no pad). Stored as compact JSON with a checksum; reading refuses
 // another version's file, an older format or a damaged file with a ReplayError naming the reason.
 
 #include <cstdint>
@@ -27,6 +27,7 @@ struct ReplayFrame {
     bool held = false;     // a program held the stick this frame
     glm::vec2 stick{0.0f}; // its value while held
     bool help = false;     // the call-for-help button was pressed by the program
+    glm::vec2 pad{0.0f};   // a game controller's left stick as the input read it
     std::vector<engine::PointerEvent> pointers;
     std::vector<std::pair<engine::Key, bool>> keys;  // presses (true) and releases
 };

@@ -44,7 +44,8 @@ volatile std::sig_atomic_t g_stopSignal = 0;
 
 void OnStopSignal(int sig) { g_stopSignal = sig; }
 
-// The two stop signals, caught while the games run (poll is woken, not restarted).
+// The two stop signals, caught while the games run (poll is woken, not restarted); SIGPIPE is
+// ignored meanwhile, so that a worker gone before it read its next game fails that write only.
 class StopSignals {
 public:
     StopSignals() {
@@ -54,16 +55,21 @@ public:
         sigemptyset(&sa.sa_mask);
         sigaction(SIGINT, &sa, &_oldInt);
         sigaction(SIGTERM, &sa, &_oldTerm);
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        sigaction(SIGPIPE, &ignore, &_oldPipe);
     }
     ~StopSignals() {
         sigaction(SIGINT, &_oldInt, nullptr);
         sigaction(SIGTERM, &_oldTerm, nullptr);
+        sigaction(SIGPIPE, &_oldPipe, nullptr);
     }
     StopSignals(const StopSignals&) = delete;
     StopSignals& operator=(const StopSignals&) = delete;
 
 private:
-    struct sigaction _oldInt {}, _oldTerm {};
+    struct sigaction _oldInt {}, _oldTerm {}, _oldPipe {};
 };
 
 struct Task {
@@ -74,11 +80,15 @@ struct Task {
     std::uint64_t seed;
 };
 
+// A worker process plays one game after another from the queue: the lab writes it a game's
+// arguments when it is free and closes its input when the queue is empty.
 struct Worker {
-    Task task;
     pid_t pid = -1;
-    int fd = -1;
+    int fd = -1;   // its standard output
+    int in = -1;   // its standard input, -1 once closed
     std::string buffer;
+    bool busy = false;  // playing `task`
+    Task task;
     bool got = false;
     GameRecord record;
     fs::path data;
@@ -101,39 +111,67 @@ pid_t SpawnChild(const SimulationOptions& o, std::vector<std::string> args,
     return rc == 0 ? pid : -1;
 }
 
-bool Spawn(const SimulationOptions& o, const fs::path& tmp, Worker& w) {
-    int pipeFds[2];
-    if (::pipe(pipeFds) != 0) return false;
-    w.data = tmp / ("game" + std::to_string(w.task.index));
-    const bool still = w.task.mode == "still";
-    std::vector<std::string> args = {o.program, "--fast", "--autoplay", "--games", "1", "--mode", still ? "hide" : w.task.mode,
-                                     "--level", std::to_string(w.task.level), "--seed", std::to_string(w.task.seed),
-                                     "--data-dir", w.data.string(), "--frames", kFrameLimit, "--lab-worker"};
-    if (still) args.push_back("--lab-still");
+// Starts a worker; false when it could not be started.
+bool Spawn(const SimulationOptions& o, Worker& w) {
+    int out[2], in[2];
+    // Close-on-exec: a worker started later must not hold another's pipes open.
+    if (::pipe2(out, O_CLOEXEC) != 0) return false;
+    if (::pipe2(in, O_CLOEXEC) != 0) {
+        ::close(out[0]), ::close(out[1]);
+        return false;
+    }
+    std::vector<std::string> args = {o.program, "--fast", "--autoplay", "--games", "1", "--frames", kFrameLimit,
+                                     "--lab-worker", "--lab-queue"};
     if (!o.bot.empty()) args.insert(args.end(), {"--bot", o.bot});
     if (!o.levelFile.empty()) args.insert(args.end(), {"--level-file", o.levelFile});
     w.pid = SpawnChild(o, std::move(args), [&](posix_spawn_file_actions_t& actions) {
-        posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-        posix_spawn_file_actions_addclose(&actions, pipeFds[1]);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     });
-    ::close(pipeFds[1]);
+    ::close(out[1]);
+    ::close(in[0]);
     if (w.pid < 0) {
-        ::close(pipeFds[0]);
+        ::close(out[0]);
+        ::close(in[1]);
         return false;
     }
-    w.fd = pipeFds[0];
+    w.fd = out[0];
+    w.in = in[1];
     return true;
 }
 
-// Takes the complete lines out of the worker's buffer.
-void TakeLines(Worker& w) {
+// Hands the worker its next game (false when it could not be written: the worker has gone).
+bool Assign(const fs::path& tmp, Worker& w, const Task& task) {
+    w.task = task;
+    w.busy = true;
+    w.got = false;
+    w.data = tmp / ("game" + std::to_string(task.index));
+    const bool still = task.mode == "still";
+    std::string line = "--mode\t" + std::string(still ? "hide" : task.mode) + "\t--level\t" + std::to_string(task.level) +
+                       "\t--seed\t" + std::to_string(task.seed) + "\t--data-dir\t" + w.data.string();
+    if (still) line += "\t--lab-still";
+    line += "\n";
+    for (std::size_t at = 0; at < line.size();) {
+        const ssize_t n = ::write(w.in, line.data() + at, line.size() - at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        at += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Takes the complete lines out of the worker's buffer; `next` runs at the end of each game.
+void TakeLines(Worker& w, const std::function<void()>& next) {
     std::size_t end;
     while ((end = w.buffer.find('\n')) != std::string::npos) {
         const std::string line = w.buffer.substr(0, end);
         w.buffer.erase(0, end + 1);
-        if (line.rfind("lab ", 0) != 0) continue;
+        if (line == "lab-next" && w.busy) {
+            next();
+            continue;
+        }
+        if (line.rfind("lab ", 0) != 0 || !w.busy) continue;
         try {
             w.record = GameRecord::FromJson(engine::ReadJson(line.substr(4), "worker"));
             w.record.seed = w.task.seed;
@@ -170,7 +208,10 @@ bool WriteFile(const fs::path& path, const std::string& text) {
 
 // Stops the workers still playing and waits for them; their data folders go with the lab's.
 void StopWorkers(std::vector<Worker>& running) {
-    for (Worker& w : running) ::kill(w.pid, SIGTERM);
+    for (Worker& w : running) {
+        ::kill(w.pid, SIGTERM);
+        if (w.in >= 0) ::close(w.in);
+    }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     for (Worker& w : running) {
         int status = 0;
@@ -383,6 +424,11 @@ int RunSimulation(const SimulationOptions& o) {
                      ec.message().c_str());
         return 2;
     }
+    // The games' folders lie in it and reach the workers on lines of tab-separated arguments.
+    if (tmpRoot.string().find_first_of("\t\n") != std::string::npos) {
+        std::fprintf(stderr, "hideandseek: --simulate: the temporary folder's path has a tab or a line break (TMPDIR)\n");
+        return 2;
+    }
     std::string tmpTemplate = (tmpRoot / "hideandseek-lab-XXXXXX").string();
     if (!::mkdtemp(tmpTemplate.data())) {
         std::fprintf(stderr, "hideandseek: --simulate: cannot make a temporary folder in %s: %s\n",
@@ -420,16 +466,39 @@ int RunSimulation(const SimulationOptions& o) {
         else if (o.progress) Progress(doneGames, total, elapsed());
     };
     progress(0);
+    // A game is over (with or without its result): its folder goes, the worker gets the next one
+    // or, with the queue empty, the end of its input.
+    auto gameOver = [&](Worker& w) {
+        w.busy = false;
+        if (w.got) playedSeconds += w.record.length;
+        if (w.got) done.emplace(w.task.index, std::move(w.record));
+        else failed.push_back(w.task);
+        fs::remove_all(w.data, ec);
+        ++finished;
+        progress(finished);
+    };
+    auto feed = [&](Worker& w) {
+        while (!queue.empty() && w.in >= 0) {
+            const Task task = queue.front();
+            queue.pop_front();
+            if (Assign(tmp, w, task)) return;
+            w.busy = false;
+            failed.push_back(task);
+            ++finished;
+            ::close(w.in), w.in = -1;
+        }
+        if (w.in >= 0) ::close(w.in), w.in = -1;
+    };
     while ((!queue.empty() || !running.empty()) && !g_stopSignal) {
         while (!queue.empty() && static_cast<int>(running.size()) < o.jobs) {
             Worker w;
-            w.task = queue.front();
-            queue.pop_front();
-            if (!Spawn(o, tmp, w)) {
-                failed.push_back(w.task);
+            if (!Spawn(o, w)) {
+                failed.push_back(queue.front());
+                queue.pop_front();
                 ++finished;
                 continue;
             }
+            feed(w);
             running.push_back(std::move(w));
         }
         if (running.empty()) continue;
@@ -443,22 +512,23 @@ int RunSimulation(const SimulationOptions& o) {
             const ssize_t n = ::read(w.fd, chunk, sizeof chunk);
             if (n > 0) {
                 w.buffer.append(chunk, static_cast<std::size_t>(n));
-                TakeLines(w);
+                TakeLines(w, [&] {
+                    gameOver(w);
+                    feed(w);
+                });
                 continue;
             }
+            if (n < 0 && errno == EINTR) continue;
+            // The worker has ended: at the end of its input, or during a game (which gave no result).
             ::close(w.fd);
+            if (w.in >= 0) ::close(w.in);
             int status = 0;
             rusage usage{};
             ::wait4(w.pid, &status, 0, &usage);
             cpuSeconds += usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
                           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-            if (w.got) playedSeconds += w.record.length;
-            if (w.got) done.emplace(w.task.index, std::move(w.record));
-            else failed.push_back(w.task);
-            fs::remove_all(w.data, ec);
+            if (w.busy) gameOver(w);
             running.erase(running.begin() + static_cast<std::ptrdiff_t>(i));
-            ++finished;
-            progress(finished);
         }
     }
     const int stoppedBy = g_stopSignal;

@@ -1,8 +1,10 @@
 #pragma once
 // The balance lab: plays many whole games of the real program (the autoplay bot as the player,
-// headless on the virtual clock), each in a child process of this same binary, J at a time, and
-// writes the balance report. The engine is process-wide, so one worker is one child process;
-// each child prints its game's record as a "lab {json}" line on its standard output.
+// headless on the virtual clock) in J child processes of this same binary, and writes the balance
+// report. A worker (--lab-worker --lab-queue) plays one game after another, each on an engine of
+// its own, as the lab hands them out on its standard input; it prints each game's record as a
+// "lab {json}" line and "lab-next" at each game's end on its standard output. A game played so
+// is the game a process of its own plays (--lab-worker alone).
 
 #include <cstddef>
 #include <cstdint>

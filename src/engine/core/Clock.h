@@ -19,6 +19,15 @@ public:
     // Called at the end of every frame: waits, if the clock paces, until `frameStart + 1/fps`.
     virtual void Pace(double frameStart, int targetFrameRate) { (void)frameStart, (void)targetFrameRate; }
     virtual bool isVirtual() const = 0;
+    // Holds the clock: frames go on, but no time passes in them (delta 0, the same reading, no
+    // fixed step), so that a wait for other threads, which need main-thread frames to get on,
+    // leaves no trace in the run's times. Only a virtual clock can be held (the others ignore
+    // it: real time passes anyway). Held frames come in pairs: a release after an odd number of
+    // them holds one frame more, so that every later frame has the parity it would have had
+    // without the hold (the game does things on alternate frames).
+    virtual void Hold(bool held) { (void)held; }
+    // Frames begun while the clock was held, since it started.
+    virtual std::uint64_t heldFrames() const { return 0; }
 };
 
 class RealClock final : public Clock {
@@ -39,10 +48,19 @@ public:
     explicit VirtualClock(double frameSeconds = 1.0 / 60.0) : _frame(frameSeconds) {}
     double Now() const override { return _now; }
     void BeginFrame() override {
-        if (_started) _now += _frame;
-        _started = true;
+        if (!_started) {
+            _started = true;
+            return;
+        }
+        if (_held || (_heldFrames & 1u) != 0) {
+            ++_heldFrames;
+            return;
+        }
+        _now += _frame;
     }
     bool isVirtual() const override { return true; }
+    void Hold(bool held) override { _held = held; }
+    std::uint64_t heldFrames() const override { return _heldFrames; }
     // Lets a test stage a long frame (a hitch) on the virtual clock.
     void Advance(double seconds) { _now += seconds; }
     double frameSeconds() const { return _frame; }
@@ -51,6 +69,8 @@ private:
     double _frame;
     double _now = 0.0;
     bool _started = false;
+    bool _held = false;
+    std::uint64_t _heldFrames = 0;
 };
 
 // Frame times in whole microseconds, read once at the start of every frame: Now() is the frame's

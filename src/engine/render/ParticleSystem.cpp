@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/render/Registry.h"
@@ -11,7 +12,12 @@
 namespace engine {
 
 namespace {
-std::uint32_t g_seed = 0x9E3779B9u;
+// Each system's stream is drawn from this one, in the order the systems are made: a run's effects
+// are the same on every run of it, and (starting over at an engine's stop) the same again when a
+// process runs one engine after another.
+constexpr std::uint32_t kFirstSeed = 0x9E3779B9u;
+std::uint32_t g_seed = kFirstSeed;
+[[maybe_unused]] const bool g_clearedAtStop = (Engine::ClearAtStop([] { g_seed = kFirstSeed; }), true);
 }
 
 ParticleSettings ParticleSettings::Sparks() {

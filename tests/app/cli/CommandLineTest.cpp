@@ -93,6 +93,7 @@ TEST(CommandLine, BadArgumentsNameTheArgument) {
         {{"--record", "a", "--games", "2"}, "--record: records one game; drop --games or give --games 1"},
         {{"--lab-steps", "16667,0", "--record", "a"}, "--lab-steps: a step must be 1 to 1000000 microseconds"},
         {{"--lab-steps", "16667"}, "--lab-steps: needs --record"},
+        {{"--fast", "--lab-queue"}, "--lab-queue: needs --lab-worker"},
         {{"--replay", "b", "--autoplay"}, "--replay: the file gives"},
         {{"--simulate", "0"}, "--simulate: must be 1 or more games"},
         {{"--simulate", "x"}, "--simulate: 'x'"},

@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/PlayerPrefs.h"
+#include "engine/core/Settings.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -441,8 +442,10 @@ TEST_F(PlayGame, EveryHelpPressSoundsAndShowsTheCall) {
 }
 
 TEST_F(PlayGame, WinPanelBonusPaysTheMultipliedCoinsOnceAndMarksTheAdWatched) {
+    engine::Settings::Set("ads.appKey", "a1b2c3d4e");  // the stand-in serves ads: a break ad loads
     engine::GameObject* adsObject = engine::GameObject::Create("AdsController");
     adsObject->AddComponent<AdsController>();
+    adsObject->AddComponent<AdsManager>();  // the pacing the way home asks for the break ad
     engine::SceneManager::DontDestroyOnLoad(adsObject);
     engine::PlayerPrefs::SetInt(AdsController::Key_QuickRewardAds, 1);  // the rewarded ad pays at once
     struct Case {
@@ -461,6 +464,8 @@ TEST_F(PlayGame, WinPanelBonusPaysTheMultipliedCoinsOnceAndMarksTheAdWatched) {
         Seconds(7.1);
         const float part = panel->m_bonusBarRect->width() / 5.0f;
         panel->m_bonusIndicator->SetAnchoredPosition({2.5f * part, 0.0f});  // the middle part
+        ASSERT_TRUE(AdsController::Instance()->IsInterAdsReady()) << "a break ad could show";
+        platform::EventJournal::Shared().Clear();
         if (c.bonus) {
             EXPECT_EQ(panel->GetBonusMultiply(), 5);
             panel->m_btnClaimBonus->Press();
@@ -470,10 +475,12 @@ TEST_F(PlayGame, WinPanelBonusPaysTheMultipliedCoinsOnceAndMarksTheAdWatched) {
         }
         Seconds(1.0);
         EXPECT_EQ(UserData::TotalMoney(), c.paid) << "paid once";
-        // The way home asks for the "EndLevel" break ad only when no rewarded ad was asked for.
         EXPECT_EQ(panel->HasWatchAds(), c.bonus);
         Seconds(0.6);
         EXPECT_EQ(UserData::TotalMoney(), c.paid);
+        // The way home shows the "EndLevel" break ad only when no rewarded ad was watched.
+        const auto names = platform::EventJournal::Shared().Names("attribution");
+        EXPECT_EQ(std::count(names.begin(), names.end(), "InterAdsEndLevel"), c.bonus ? 0 : 1);
     }
 }
 

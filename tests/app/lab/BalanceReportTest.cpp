@@ -170,6 +170,18 @@ TEST(BalanceLab, TwoRunsWithTheSameSeedWriteTheSameReport) {
     EXPECT_EQ(report["rows"][0]["games"], 4);
     EXPECT_EQ(report["rows"][0]["results"].size(), 4u);
     EXPECT_NE(table.find("hide  1           4"), std::string::npos) << table;
+    // Each of the two workers played two games, one after the other in its process; the second
+    // game of each is the game a process of its own plays.
+    for (const int index : {2, 3}) {
+        const auto& result = report["rows"][0]["results"][index];
+        ASSERT_EQ(RunProgram(dir, "--fast --autoplay --games 1 --mode hide --level 1 --frames 72000 --lab-worker --seed " +
+                                      std::to_string(app::lab::SeedOf(9, index)) + " --data-dir " +
+                                      (dir / ("alone" + std::to_string(index))).string()),
+                  0)
+            << ReadAll(dir / "err.txt");
+        EXPECT_NE(ReadAll(dir / "table.txt").find("digest " + result["digest"].get<std::string>()), std::string::npos)
+            << "game " << index + 1 << ": " << ReadAll(dir / "table.txt");
+    }
     EXPECT_NE(ReadAll(dir / "run0" / "balance.csv").find("mode,level,games,wins,win_rate"), std::string::npos);
     if (std::getenv("DISPLAY")) {
         EXPECT_TRUE(fs::exists(dir / "run0" / "balance-Level1-hide.png"));
@@ -256,7 +268,11 @@ TEST(BalanceLab, BadRequestsFailWithAReason) {
          "hideandseek: --simulate: no temporary folder (TMPDIR=" + (dir / "a-file").string() + ": Not a directory)"},
         {"--out a file", "--simulate 1 --level 1 --mode hide --out " + (dir / "a-file").string(), "", 2,
          "hideandseek: --out: cannot create"},
+        {"TMPDIR with a tab", "--simulate 1 --level 1 --mode hide --out " + (dir / "out").string(),
+         "TMPDIR='" + (dir / "tab\there").string() + "'", 2,
+         "hideandseek: --simulate: the temporary folder's path has a tab or a line break (TMPDIR)"},
     };
+    fs::create_directories(dir / "tab\there");
     for (const auto& c : cases) {
         const LabRun run = Lab(dir / "run", c.args, c.env);
         EXPECT_EQ(run.status, c.status) << c.name << ": " << run.err;

@@ -48,6 +48,7 @@ Replay SmallReplay() {
     r.frames[4].pointers.push_back({engine::PointerPhase::Down, {12.5f, 300.25f}, 0});
     r.frames[5].keys.emplace_back(engine::Key::Left, true);
     r.frames[5].keys.emplace_back(engine::Key::Space, false);
+    r.frames[2].pad = r.frames[3].pad = {0.0f, 0.75f};  // a game controller's stick, pushed up
     return r;
 }
 
@@ -63,7 +64,7 @@ std::string Edited(const Replay& r, void (*edit)(json&), bool fixChecksum) {
 }
 
 bool Same(const ReplayFrame& a, const ReplayFrame& b) {
-    if (a.held != b.held || a.stick != b.stick || a.help != b.help || a.keys != b.keys ||
+    if (a.held != b.held || a.stick != b.stick || a.help != b.help || a.keys != b.keys || a.pad != b.pad ||
         a.pointers.size() != b.pointers.size())
         return false;
     for (std::size_t i = 0; i < a.pointers.size(); ++i)
@@ -95,6 +96,13 @@ TEST(ReplayFile, RoundTripKeepsEveryFrame) {
     // Equal neighbouring frames and steps are stored once.
     const json body = json::parse(app::lab::ReplayToText(r))["replay"];
     EXPECT_EQ(body["stick"].size(), 4u);
+    EXPECT_EQ(body["pad"].dump(), "[[2],[2,0.0,0.75],[2]]");
+    // A game without a pad stores none, and a file without one reads as a pad at rest.
+    Replay noPad = r;
+    for (ReplayFrame& f : noPad.frames) f.pad = glm::vec2(0.0f);
+    EXPECT_FALSE(json::parse(app::lab::ReplayToText(noPad))["replay"].contains("pad"));
+    for (const ReplayFrame& f : app::lab::ReplayFromText(app::lab::ReplayToText(noPad), "t", "1.0").frames)
+        EXPECT_EQ(f.pad, glm::vec2(0.0f));
     EXPECT_EQ(body["steps"].dump(), "[254631,[3,16667],20000,16667,[2,3],16700]");
     // The virtual clock's runs keep their frame length and need no steps.
     Replay fixed = r;
@@ -140,6 +148,8 @@ TEST(ReplayFile, RefusesForeignAndDamagedFilesWithTheReason) {
         {"bad key", Edited(r, [](json& b) { b["keys"][0][1] = 250; }, true), "a key code is out of range"},
         {"bad mode", Edited(r, [](json& b) { b["mode"] = "run"; }, true), "'mode' is not hide or seek"},
         {"no seed", Edited(r, [](json& b) { b.erase("seed"); }, true), "'seed' is missing"},
+        {"pad runs too short", Edited(r, [](json& b) { b["pad"].erase(2); }, true), "the pad runs do not cover every frame"},
+        {"pad past a float", Edited(r, [](json& b) { b["pad"][1][2] = 1e39; }, true), "pad y is out of range"},
         {"infinite stick", Edited(r, [](json& b) { b["stick"][1][1] = "inf"; }, true), "stick x is not a finite number"},
         // Numbers a double holds but the game cannot use: each is checked after conversion.
         {"stick past a float", Edited(r, [](json& b) { b["stick"][1][1] = 1e39; }, true), "stick x is out of range"},

@@ -28,6 +28,13 @@ std::vector<Game> ParseGames(const std::string& out) {
     return games;
 }
 
+std::vector<std::string> Digests(const std::string& out) {
+    std::vector<std::string> digests;
+    const std::regex line(R"(^digest ([0-9a-f]{16})$)", std::regex::multiline);
+    for (std::sregex_iterator it(out.begin(), out.end(), line), end; it != end; ++it) digests.push_back((*it)[1]);
+    return digests;
+}
+
 nlohmann::json Data(const nlohmann::json& envelope) { return nlohmann::json::parse(envelope["data"].get<std::string>()); }
 
 }  // namespace
@@ -102,9 +109,7 @@ TEST_P(WholeGame, TwoAutoplayedGamesAreLoggedAndPaid) {
 TEST(WholeGameAfterALoss, TheRestartedGameIsPlayedToItsEndAndTheRunQuits) {
     testsupport::BackendProcess backend;
     // A player who never moves nearly always loses the first game, so the second one begins with a
-    // restart. Next to the real backend a seeded run is not bit-for-bit the same every time (the kit
-    // and the ads answer in real time), so now and then a first game is won even so: then the next
-    // seed gives the run that shows the restart.
+    // restart; should a seed's first game be won even so, the next seed gives the run that shows it.
     bool restarted = false;
     for (const char* seed : {"5", "8", "3"}) {
         SCOPED_TRACE(std::string("seed ") + seed);
@@ -122,6 +127,31 @@ TEST(WholeGameAfterALoss, TheRestartedGameIsPlayedToItsEndAndTheRunQuits) {
         if ((restarted = games[0].result == "loss")) break;
     }
     EXPECT_TRUE(restarted) << "three first games won by a player who never moves";
+}
+
+// The driver waits (in real time) for the telemetry kit before its first press, and the kit
+// needs main-thread frames to start: a slow configuration answer makes that wait hundreds of
+// frames long, no backend makes it short. The seeded games are the same either way, and the
+// same again as the lab's worker plays them (it does not wait).
+TEST(SeededRun, TheGamesDoNotDependOnHowLongTheKitTookToStart) {
+    const std::vector<std::string> args = {"--fast", "--autoplay", "--games", "2", "--seed", "3", "--mode", "hide", "--level", "1"};
+    testsupport::BackendProcess backend;
+    backend.SetFaults({{"delayMs", 1500}, {"paths", {"/kapigateway/abtestingservice/rmconfigs/getRemoteConfigsByFilters"}}});
+    testsupport::GameProgram slow("seeded-slow-kit", backend.Url());
+    ASSERT_EQ(slow.Run(args), 0) << slow.Errors();
+    EXPECT_TRUE(backend.WaitForReceived("/level-log", 2, std::chrono::seconds(10))) << "the kit was up for both games";
+
+    testsupport::GameProgram alone("seeded-no-backend", "http://127.0.0.1:1");
+    ASSERT_EQ(alone.Run(args), 0) << alone.Errors();
+    testsupport::GameProgram worker("seeded-lab-worker", "http://127.0.0.1:1");
+    ASSERT_EQ(worker.Run({"--fast", "--autoplay", "--games", "1", "--seed", "3", "--mode", "hide", "--level", "1", "--lab-worker"}), 0)
+        << worker.Errors();
+
+    const std::vector<std::string> digests = Digests(slow.Output());
+    ASSERT_EQ(digests.size(), 2u) << slow.Output();
+    EXPECT_EQ(Digests(alone.Output()), digests) << "slow kit:\n" << slow.Output() << "no backend:\n" << alone.Output();
+    ASSERT_EQ(Digests(worker.Output()).size(), 1u) << worker.Output();
+    EXPECT_EQ(Digests(worker.Output())[0], digests[0]) << "the lab's worker plays the run's first game";
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, WholeGame, ::testing::Values("hide", "seek"),

@@ -83,6 +83,35 @@ TEST_F(Routines, TimeScaleZeroStopsGameTimeButNotRealTime) {
     EXPECT_NE(marks.FrameOf("seconds"), 0u);
 }
 
+// A held clock (a wait for other threads that need main-thread frames): the frames and their
+// routines go on, no time passes, and an odd number of held frames gets one more, so that every
+// later frame has the parity and the time it would have had without the hold.
+TEST_F(Routines, AHeldClockRunsFramesInWhichNoTimePasses) {
+    eng.Step();  // frame 1, time 0
+    host->StartCoroutine(Seconds(marks, 0.05));  // due on frame 4 unheld
+    host->StartCoroutine(Forever(marks));
+    eng.Step();  // frame 2
+    const double time = Time::time(), real = Time::realtimeSinceStartup();
+    eng.clock().Hold(true);
+    Steps(3);  // frames 3 to 5
+    EXPECT_EQ(Time::time(), time);
+    EXPECT_EQ(Time::realtimeSinceStartup(), real);
+    EXPECT_EQ(Time::deltaTime(), 0.0f);
+    EXPECT_EQ(Time::fixedTime(), 0.0);
+    eng.clock().Hold(false);
+    eng.Step();  // frame 6: held as well, the pair of frame 5
+    EXPECT_EQ(Time::time(), time);
+    EXPECT_EQ(eng.clock().heldFrames(), 4u);
+    eng.Step();  // frame 7: on again, as frame 3 would have been
+    EXPECT_GT(Time::time(), time);
+    EXPECT_EQ(Time::realtimeSinceStartup(), real + 1.0 / 60.0);
+    Steps(3);
+    EXPECT_EQ(marks.FrameOf("seconds"), 4u + 4u);
+    std::size_t ticks = 0;
+    for (const auto& [what, frame] : marks.list) ticks += what == "tick" ? 1u : 0u;
+    EXPECT_EQ(ticks, 9u) << "a routine waiting a frame goes on in held frames (frames 2 to 10)";
+}
+
 TEST_F(Routines, NestedRoutineRunsToTheEndBeforeTheCallerGoesOn) {
     eng.Step();
     host->StartCoroutine(Outer(marks));

@@ -183,6 +183,24 @@ TEST(Particles, BurstsLiveTheirLifetimeAndFireworksBurstAgain) {
     EXPECT_FALSE(ps->IsAlive());
 }
 
+// A process that runs one engine after another (a lab worker's games) makes the same effects in
+// each as a process of its own would: the systems' streams start over at an engine's stop.
+TEST(Particles, AnEngineAfterAnotherMakesTheSameEffects) {
+    auto lifetimes = [] {
+        Engine eng{EngineOptions{}};
+        std::vector<float> out;
+        for (int k = 0; k < 2; ++k) {
+            auto* ps = GameObject::Create("Fx")->AddComponent<ParticleSystem>();
+            ps->Play();
+            for (std::size_t i = 0; i < ps->particleCount(); ++i) out.push_back(ps->particles()[i].lifetime);
+        }
+        return out;
+    };
+    const std::vector<float> first = lifetimes();
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(lifetimes(), first);
+}
+
 TEST(GLRendererNames, SoftwareRenderersAreToldByTheirName) {
     const struct {
         const char* name;
