@@ -24,6 +24,10 @@ namespace {
 constexpr double kDoorway = 3.5;
 constexpr double kDoorWidth = 3.2;
 
+// The player's seeker looks farther than the AI seeker (whose cone stays the game's default):
+// the far edge's half width, and the range of depths a house draws from.
+constexpr double kSeekConeHalfWidth = 3.1, kSeekConeNear = 10.0, kSeekConeFar = 13.0;
+
 // splitmix64: the same numbers on every platform, unlike the standard distributions.
 class Rng {
 public:
@@ -282,6 +286,8 @@ public:
                 }
         }
 
+        const double seekDepth = R(rng_.Uniform(kSeekConeNear, kSeekConeFar));
+
         // The file.
         Json doc;
         doc["duration"] = 60 + 5 * rng_.Int(0, 2);
@@ -310,6 +316,7 @@ public:
             // Yaw θ faces (sin θ, cos θ) in (x, z); with x and z swapped it faces yaw 90 - θ.
             const double yaw = transpose_ ? 90.0 - s[2] : s[2];
             Json spawn{{"position", Point(s[0], s[1])}, {"yaw", R(yaw > 180 ? yaw - 360 : yaw)}};
+            if (spawnList.empty()) spawn["vision"] = Json{{"seekCone", Json{kSeekConeHalfWidth, seekDepth}}};
             spawnList.push_back(std::move(spawn));
         }
         doc["spawns"] = spawnList;
