@@ -34,6 +34,7 @@
 #include "gameplay/states/BaseGamePlayState.h"
 #include "gameplay/states/GameStateManager.h"
 #include "gameplay/units/UnitView.h"
+#include "platform/sdk/ads/AdOverlay.h"
 #include "support/AllocationCounter.h"
 
 namespace {
@@ -116,7 +117,7 @@ GameRun PlayOne(const std::string& mode, std::uint64_t seed, const fs::path& dat
         const int now = Caught(boot->Context()->Get<Game::LevelView>());
         // A catch, a release, or a full-screen ad over the game (the bot takes the ad-gated
         // pickups) makes objects, controllers and journal lines: those are events.
-        eventful.push_back(now != caught || engine::GameObject::Find("AdOverlay") != nullptr);
+        eventful.push_back(now != caught || platform::AdOverlay::openCount() > 0);
         allocs.push_back(static_cast<std::uint32_t>(made));
         caught = now;
     }

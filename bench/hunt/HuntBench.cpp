@@ -2,8 +2,9 @@
 // tasks, the seeker's vision, doors, puddles, coins, cages, releases and footprint trails
 // (every hider keeps wet feet, so trails are always being laid and followed). Reported next
 // to the same level with the same six characters only walking to random targets, so the
-// difference is what the AI and the level objects add on top of the crowd update. Heap
-// allocations are counted per frame in steady state.
+// difference is what the AI and the level objects add on top of the crowd update. The frames
+// run as a game's without a window: the null renderer takes each one. Heap allocations are
+// counted per frame in steady state.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -20,6 +21,7 @@
 #include "engine/nav/NavCrowd.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/render/RenderSystem.h"
 #include "gameplay/core/GameManager.h"
 #include "gameplay/core/framework/MathUtil.h"
 #include "gameplay/core/framework/LevelList.h"
@@ -60,6 +62,8 @@ void BM_Level2HuntFrame(benchmark::State& state) {
     engine::Random::InitState(5);
     Utilities::MathUtil::Seed(5);
     engine::Engine eng{engine::EngineOptions{}};
+    // As a game without a window: the null renderer takes every frame.
+    engine::RenderSystem::Install(eng);
     app::scenes::RegisterScenes();
     app::RegisterHuntDemo(LevelList::Name(2));
     engine::SceneManager::LoadScene(SceneNames::HuntDemo);
@@ -114,6 +118,7 @@ void BM_Level2HuntFrame(benchmark::State& state) {
     state.counters["releases"] = static_cast<double>(demo->rescues.size());
     state.counters["noises_reached"] = static_cast<double>(demo->noisesReached);
     engine::SceneManager::LoadScene(SceneNames::Startup);
+    engine::RenderSystem::Uninstall();
     engine::NavMesh::Clear();
 }
 BENCHMARK(BM_Level2HuntFrame)->Unit(benchmark::kMicrosecond);

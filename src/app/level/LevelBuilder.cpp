@@ -35,7 +35,13 @@ using engine::Transform;
 
 namespace {
 
-constexpr float kDoorThickness = 0.12f;
+constexpr float kDoorThickness = 0.12f;  // the door line's collider
+// The door's look: a panel thicker than its collider, so a door seen from above along its
+// edge is still a bar, not a line, and a dark cap on its top edge that outlines it on any floor.
+constexpr float kDoorPanelThickness = 0.28f;
+constexpr float kDoorCapThickness = 0.34f;
+constexpr float kDoorCapHeight = 0.08f;
+constexpr float kDoorCapShade = 0.45f;  // share of the door colour left in the cap
 constexpr float kPuddleHeight = 0.3f;
 constexpr float kPickupRadius = 0.8f;
 constexpr float kCoinHeight = 0.6f;
@@ -74,6 +80,7 @@ GameObject* DefaultDoor(Transform* parent) {
     GameObject* go = GameObject::Create("Door", parent);
     go->AddComponent<engine::BoxCollider>();
     Visual(go->transform(), "Panel", engine::MeshBuilder::UnitBox(), engine::ColorRGB(0xc8855a), {0.5f, 0.5f, 0});
+    Visual(go->transform(), "Edge", engine::MeshBuilder::UnitBox(), engine::ColorRGB(0x5a3b28), {0.5f, 1.0f, 0});
     return go;
 }
 
@@ -179,8 +186,17 @@ void BuildDoors(GameObject* root, const LevelData& L) {
         }
         if (Transform* panel = go->transform()->Find("Panel")) {
             panel->SetLocalPosition({d.width * 0.5f, d.height * 0.5f, 0});
-            panel->SetLocalScale({d.width - 0.04f, d.height, kDoorThickness});
+            panel->SetLocalScale({d.width - 0.04f, d.height, kDoorPanelThickness});
             SetMaterialColor(panel->gameObject(), L.colors.door);
+        }
+        if (Transform* edge = go->transform()->Find("Edge")) {
+            edge->SetLocalPosition({d.width * 0.5f, d.height + kDoorCapHeight * 0.5f, 0});
+            edge->SetLocalScale({d.width - 0.02f, kDoorCapHeight, kDoorCapThickness});
+            engine::Color cap = L.colors.door;
+            cap.r *= kDoorCapShade;
+            cap.g *= kDoorCapShade;
+            cap.b *= kDoorCapShade;
+            SetMaterialColor(edge->gameObject(), cap);
         }
         go->AddComponent<DoorSetup>()->def = d;
     }

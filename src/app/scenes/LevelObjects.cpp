@@ -87,6 +87,8 @@ GameObject* MakeFootprint(Transform* parent) {
     sprite->size = {kFootprintSize, kFootprintSize};
     auto* touch = go->AddComponent<engine::SphereCollider>();
     touch->SetTrigger(true);
+    // Seekers find prints with an overlap query; walking over one is nothing to anybody.
+    touch->SetQueryOnly(true);
     touch->SetRadius(kFootprintTouch);
     go->AddComponent<Game::StepView>()->spriteRenderer = sprite;
     return go;
@@ -123,11 +125,12 @@ Game::UI::Pool::ComponentPoolFactory* Pool(GameObject& bootstrap, const char* na
 }  // namespace
 
 void DressLevelObjects(GameObject& root) {
-    // The camera may see through the walls when they hide the player.
+    // The camera may see through the walls and doors when they hide the player.
     if (engine::Transform* walls = root.transform()->Find("Walls"))
         for (std::size_t i = 0; i < walls->childCount(); ++i)
             walls->GetChild(i)->gameObject()->AddComponent<Game::FadingWall>();
     for (auto* setup : root.GetComponentsInChildren<app::level::DoorSetup>(true)) {
+        setup->gameObject()->AddComponent<Game::FadingWall>();
         auto* door = setup->gameObject()->AddComponent<Game::DoorView>();
         door->_box = setup->gameObject()->GetComponent<engine::BoxCollider>();
         door->_angleOffset = setup->def.angleOffset;

@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
 
@@ -112,6 +113,9 @@ void Animator::Update(float deltaTime) {
         }
     }
     Evaluate();
+    // Under the null renderer (no window) no frame is ever drawn: the pose is kept, events and
+    // all, but the bones, which only the picture shows, are left where they are.
+    if (const Renderer* r = Renderer::Current(); r && r->isNull()) return;
     Apply();
 }
 

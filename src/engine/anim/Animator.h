@@ -52,7 +52,8 @@ public:
     float speed = 1.0f;
 
     // Advances every layer by `deltaTime` (times `speed`), raises the events passed and poses
-    // the rig. Zero poses without moving time.
+    // the rig (not under the null renderer, which draws nothing: there only pose() is kept).
+    // Zero poses without moving time.
     using Component::Update;
     void Update(float deltaTime);
     // The engine's frame: advances by the frame's game time after the scripts have run.

@@ -60,12 +60,6 @@ void Transform::MarkDirty() {
     for (Transform* child : _children) child->MarkDirty();
 }
 
-std::uint64_t Transform::version() const {
-    // Seen here means seen by every ancestor too: a walk stops at the first that already was.
-    for (const Transform* t = this; t && !t->_seen; t = t->_parent) t->_seen = true;
-    return _version;
-}
-
 std::uint64_t Transform::LatestVersion() { return g_versionCounter; }
 
 void Transform::SetLocalPosition(const glm::vec3& p) {

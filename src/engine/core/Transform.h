@@ -71,7 +71,11 @@ public:
 
     // Bumped whenever this transform or an ancestor moves; lets caches (colliders, renderers)
     // tell whether they must refresh.
-    std::uint64_t version() const;
+    std::uint64_t version() const {
+        // Seen here means seen by every ancestor too: a walk stops at the first that already was.
+        for (const Transform* t = this; t && !t->_seen; t = t->_parent) t->_seen = true;
+        return _version;
+    }
     // The newest version handed out to any transform: unchanged means nothing moved anywhere.
     static std::uint64_t LatestVersion();
 

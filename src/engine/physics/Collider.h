@@ -30,6 +30,10 @@ public:
 
     bool isTrigger() const { return _isTrigger; }
     void SetTrigger(bool trigger);
+    // A trigger that only queries look for (QueryTriggerInteraction::Collide): it raises no
+    // enter / stay / exit on either side, so the physics step spends no contact test on it.
+    bool queryOnly() const { return _queryOnly; }
+    void SetQueryOnly(bool queryOnly) { _queryOnly = queryOnly; }
     // Offset of the shape's centre in the object's local space.
     const glm::vec3& center() const { return _center; }
     void SetCenter(const glm::vec3& center);
@@ -53,6 +57,7 @@ private:
     PhysicsBody* _body = nullptr;
     glm::vec3 _center{0.0f};
     bool _isTrigger = false;
+    bool _queryOnly = false;
     std::uint64_t _id;
 };
 

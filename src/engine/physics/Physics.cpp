@@ -14,6 +14,11 @@ bool Physics::Linecast(const glm::vec3& start, const glm::vec3& end, RaycastHit&
     return PhysicsWorld::Default().Linecast(start, end, &hit, layerMask, triggers);
 }
 
+int Physics::LinecastFan(const glm::vec3& start, std::span<const glm::vec3> ends, std::span<RaycastHit> hits,
+                         int layerMask, QueryTriggerInteraction triggers) {
+    return PhysicsWorld::Default().LinecastFan(start, ends, hits, layerMask, triggers);
+}
+
 bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
                       int layerMask, QueryTriggerInteraction triggers) {
     const float len = glm::length(direction);
@@ -77,6 +82,11 @@ bool Physics::CheckBoxFrom(const glm::vec3& lineStart, const glm::vec3& center, 
 bool Physics::MayTouchLine(const glm::vec3& start, const glm::vec3& end, ColliderShape shape, int layerMask,
                            QueryTriggerInteraction triggers) {
     return PhysicsWorld::Default().MayTouchLine(start, end, shape, layerMask, triggers);
+}
+
+bool Physics::MayTouchSphere(const glm::vec3& center, float radius, ColliderShape shape, int layerMask,
+                             QueryTriggerInteraction triggers) {
+    return PhysicsWorld::Default().MayTouchSphere(center, radius, shape, layerMask, triggers);
 }
 
 void Physics::SyncTransforms() { PhysicsWorld::Default().SyncTransforms(); }

@@ -5,6 +5,7 @@
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <span>
 #include <vector>
 
 #include "engine/physics/Collider.h"
@@ -22,6 +23,12 @@ public:
     static bool Linecast(const glm::vec3& start, const glm::vec3& end, RaycastHit& hit,
                          int layerMask = DefaultRaycastLayers,
                          QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
+    // Lines from `start` to each of `ends`, answered one by one as Linecast answers them, into
+    // `hits` (one per end; no collider where a line hits nothing). A fan of rays from one point
+    // costs one broadphase search. Returns how many lines hit.
+    static int LinecastFan(const glm::vec3& start, std::span<const glm::vec3> ends, std::span<RaycastHit> hits,
+                           int layerMask = DefaultRaycastLayers,
+                           QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
     static bool Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
                         int layerMask = DefaultRaycastLayers,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
@@ -61,6 +68,11 @@ public:
     static bool MayTouchLine(const glm::vec3& start, const glm::vec3& end, ColliderShape shape,
                              int layerMask = DefaultRaycastLayers,
                              QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
+    // The same for the ball of `radius` around `center`: false is certain, an overlap there
+    // then finds no collider of that shape.
+    static bool MayTouchSphere(const glm::vec3& center, float radius, ColliderShape shape,
+                               int layerMask = AllLayers,
+                               QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
 
     // Moves colliders to their objects' transforms now (queries do this themselves).
     static void SyncTransforms();

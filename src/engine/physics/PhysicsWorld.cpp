@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>
@@ -19,6 +20,7 @@ namespace engine {
 // One collider's Bullet object, with the world-space shape it was last synced to.
 struct PhysicsBody {
     Collider* collider = nullptr;
+    Transform* transform = nullptr;  // the collider's, looked up once
     btCollisionObject object;
     std::unique_ptr<btCollisionShape> shape;
     ColliderShape kind = ColliderShape::Box;
@@ -94,6 +96,24 @@ struct ClosestLine : btCollisionWorld::RayResultCallback {
         m_closestHitFraction = std::min(1.0f, bestFraction + 1e-6f);
         return m_closestHitFraction;
     }
+    // The best hit of the line from-to.
+    void Report(const glm::vec3& from, const glm::vec3& to, RaycastHit& hit) const {
+        hit.collider = best->collider;
+        hit.point = from + (to - from) * bestFraction;
+        hit.distance = glm::length(to - from) * bestFraction;
+        const glm::vec3 n = ToGlm(bestNormal);
+        hit.normal = glm::length(n) > 0.0f ? glm::normalize(n) : glm::vec3(0.0f);
+    }
+};
+
+// The broadphase leaves whose boxes meet a query box, in the order the broadphase's own ray
+// walk would reach them.
+struct LeafCollect : btBroadphaseAabbCallback {
+    std::vector<btBroadphaseProxy*>* found = nullptr;
+    bool process(const btBroadphaseProxy* proxy) override {
+        found->push_back(const_cast<btBroadphaseProxy*>(proxy));
+        return true;
+    }
 };
 
 struct OverlapCollect : btCollisionWorld::ContactResultCallback {
@@ -144,6 +164,8 @@ struct PhysicsWorld::Impl {
     btBoxShape queryBox{btVector3(1, 1, 1)};
     btCollisionObject queryObject;
     std::vector<PhysicsBody*> scratch;
+    std::vector<btBroadphaseProxy*> fanLeaves;
+    std::vector<std::pair<btScalar, btBroadphaseProxy*>> fanOrder;
 
     struct Pair {
         std::uint64_t triggerId, otherId;
@@ -175,6 +197,8 @@ struct PhysicsWorld::Impl {
         queryBox.setMargin(0.0f);
         bodies.reserve(256);
         scratch.reserve(64);
+        fanLeaves.reserve(64);
+        fanOrder.reserve(64);
         current.reserve(64);
         next.reserve(64);
         events.reserve(64);
@@ -216,7 +240,7 @@ struct PhysicsWorld::Impl {
     }
 
     void Sync(PhysicsBody& b) {
-        Transform* t = b.collider->transform();
+        Transform* t = b.transform;
         const std::uint64_t v = t->version();
         if (v == b.version && !b.shapeDirty) return;
         if (b.shapeDirty || v != b.version) BuildShape(b);
@@ -336,6 +360,7 @@ void PhysicsWorld::Add(Collider* c) {
         b = std::make_unique<PhysicsBody>();
     }
     b->collider = c;
+    b->transform = c->transform();
     b->shape.reset();
     b->dims = glm::vec3(-1.0f);
     b->version = ~0ull;
@@ -368,6 +393,7 @@ void PhysicsWorld::Remove(Collider* c, bool notify) {
     }
     im.bodies.pop_back();
     owned->collider = nullptr;
+    owned->transform = nullptr;
     owned->object.setCollisionShape(nullptr);
     owned->shape.reset();
     im.spare.push_back(std::move(owned));
@@ -409,7 +435,7 @@ void PhysicsWorld::Step() {
     im.next.clear();
     for (std::size_t i = 0; i < im.bodies.size(); ++i) {
         PhysicsBody& trig = *im.bodies[i];
-        if (!trig.collider->isTrigger()) continue;
+        if (!trig.collider->isTrigger() || trig.collider->queryOnly()) continue;
         im.scratch.clear();
         bool any = false;
         // A trigger's contacts are found with the trigger's own shape as the query.
@@ -460,14 +486,89 @@ bool PhysicsWorld::Linecast(const glm::vec3& from, const glm::vec3& to, RaycastH
     cb.triggers = triggers;
     im.world.rayTest(ToBt(from), ToBt(to), cb);
     if (!cb.best) return false;
-    if (hit) {
-        hit->collider = cb.best->collider;
-        hit->point = from + (to - from) * cb.bestFraction;
-        hit->distance = glm::length(to - from) * cb.bestFraction;
-        const glm::vec3 n = ToGlm(cb.bestNormal);
-        hit->normal = glm::length(n) > 0.0f ? glm::normalize(n) : glm::vec3(0.0f);
-    }
+    if (hit) cb.Report(from, to, *hit);
     return true;
+}
+
+int PhysicsWorld::LinecastFan(const glm::vec3& from, std::span<const glm::vec3> ends, std::span<RaycastHit> hits,
+                              int layerMask, QueryTriggerInteraction triggers) {
+    Impl& im = *_impl;
+    im.SyncAll();
+    const std::size_t n = std::min(ends.size(), hits.size());
+    if (n == 0) return 0;
+    // Every leaf one of the lines could reach lies in the fan's bounds; the start decides which
+    // colliders a line leaves out, so that is settled once for all of them.
+    glm::vec3 lo = from, hi = from;
+    for (std::size_t i = 0; i < n; ++i) {
+        lo = glm::min(lo, ends[i]);
+        hi = glm::max(hi, ends[i]);
+    }
+    const glm::vec3 pad(1e-3f);
+    im.fanLeaves.clear();
+    LeafCollect collect;
+    collect.found = &im.fanLeaves;
+    im.broadphase.aabbTest(ToBt(lo - pad), ToBt(hi + pad), collect);
+    ClosestLine filter;
+    filter.from = from;
+    filter.mask = layerMask;
+    filter.triggers = triggers;
+    std::size_t kept = 0;
+    for (btBroadphaseProxy* proxy : im.fanLeaves)
+        if (filter.needsCollision(proxy)) im.fanLeaves[kept++] = proxy;
+    im.fanLeaves.resize(kept);
+
+    // Each line meets the leaves its ray enters (the broadphase's own box test) and gives each
+    // Bullet's own single-object cast, nearest box first. Bullet reports a hit only at a point
+    // inside the collider's box, and the result keeps a later hit only when it is nearer (or as
+    // near and of an older collider), so once a box starts beyond the best hit so far neither it
+    // nor any further one can change the answer.
+    const btVector3 rayFrom = ToBt(from);
+    btTransform fromXf;
+    fromXf.setIdentity();
+    fromXf.setOrigin(rayFrom);
+    int count = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        RaycastHit& hit = hits[i];
+        hit = {};
+        const glm::vec3& to = ends[i];
+        if (glm::length(to - from) < 1e-6f) continue;
+        const btVector3 rayTo = ToBt(to);
+        btTransform toXf;
+        toXf.setIdentity();
+        toXf.setOrigin(rayTo);
+        btVector3 dir = rayTo - rayFrom;
+        dir.normalize();
+        btVector3 inverse;
+        for (int k = 0; k < 3; ++k) inverse[k] = dir[k] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / dir[k];
+        unsigned int signs[3] = {inverse[0] < 0.0, inverse[1] < 0.0, inverse[2] < 0.0};
+        const btScalar lambdaMax = dir.dot(rayTo - rayFrom);
+        ClosestLine cb;
+        cb.from = from;
+        cb.mask = layerMask;
+        cb.triggers = triggers;
+        im.fanOrder.clear();
+        for (btBroadphaseProxy* proxy : im.fanLeaves) {
+            const btDbvtNode* leaf = static_cast<btDbvtProxy*>(proxy)->leaf;
+            const btVector3 bounds[2] = {leaf->volume.Mins(), leaf->volume.Maxs()};
+            btScalar tmin = 1.f;
+            if (!btRayAabb2(rayFrom, inverse, signs, bounds, tmin, 0.f, lambdaMax)) continue;
+            im.fanOrder.push_back({tmin, proxy});
+        }
+        for (std::size_t a = 1; a < im.fanOrder.size(); ++a)  // a handful: insertion sort, no buffer
+            for (std::size_t b = a; b > 0 && im.fanOrder[b].first < im.fanOrder[b - 1].first; --b)
+                std::swap(im.fanOrder[b], im.fanOrder[b - 1]);
+        for (const auto& [tmin, proxy] : im.fanOrder) {
+            if (cb.m_closestHitFraction == btScalar(0.f)) break;
+            if (tmin > cb.m_closestHitFraction * lambdaMax + 1e-4f) break;
+            auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            btCollisionWorld::rayTestSingle(fromXf, toXf, object, object->getCollisionShape(),
+                                            object->getWorldTransform(), cb);
+        }
+        if (!cb.best) continue;
+        ++count;
+        cb.Report(from, to, hit);
+    }
+    return count;
 }
 
 int PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, std::vector<Collider*>& out, int layerMask,
@@ -515,6 +616,16 @@ bool PhysicsWorld::CheckBox(const glm::vec3& center, const glm::vec3& halfExtent
 
 bool PhysicsWorld::MayTouchLine(const glm::vec3& from, const glm::vec3& to, ColliderShape shape, int layerMask,
                                 QueryTriggerInteraction triggers) {
+    return MayTouchNear(from, to, 0.0f, shape, layerMask, triggers);
+}
+
+bool PhysicsWorld::MayTouchSphere(const glm::vec3& center, float radius, ColliderShape shape, int layerMask,
+                                  QueryTriggerInteraction triggers) {
+    return MayTouchNear(center, center, std::max(radius, 1e-4f), shape, layerMask, triggers);
+}
+
+bool PhysicsWorld::MayTouchNear(const glm::vec3& from, const glm::vec3& to, float radius, ColliderShape shape,
+                                int layerMask, QueryTriggerInteraction triggers) {
     Impl& im = *_impl;
     im.SyncAll();
     const glm::vec3 along = to - from;
@@ -522,11 +633,11 @@ bool PhysicsWorld::MayTouchLine(const glm::vec3& from, const glm::vec3& to, Coll
     for (const PhysicsBody* body : im.byShape[static_cast<std::size_t>(shape)]) {
         const PhysicsBody& b = *body;
         if (!Passes(&b, layerMask, triggers)) continue;
-        float reach = 0.0f;
+        float reach = radius;
         switch (b.kind) {
-            case ColliderShape::Box: reach = glm::length(b.dims); break;
-            case ColliderShape::Sphere: reach = b.dims.x; break;
-            case ColliderShape::Capsule: reach = b.dims.x + b.dims.y; break;
+            case ColliderShape::Box: reach += glm::length(b.dims); break;
+            case ColliderShape::Sphere: reach += b.dims.x; break;
+            case ColliderShape::Capsule: reach += b.dims.x + b.dims.y; break;
         }
         // A little slack over the bounding sphere for Bullet's margins and rounding.
         reach += 0.05f;

@@ -9,6 +9,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/physics/Collider.h"
@@ -38,6 +39,11 @@ public:
 
     bool Linecast(const glm::vec3& from, const glm::vec3& to, RaycastHit* hit, int layerMask,
                   QueryTriggerInteraction triggers);
+    // Lines from one start to each of `ends` (a fan of rays), each answered exactly as Linecast
+    // answers it, into `hits` (as many as `ends`; no collider where a line hits nothing).
+    // The broadphase is searched once for the whole fan. Returns how many lines hit.
+    int LinecastFan(const glm::vec3& from, std::span<const glm::vec3> ends, std::span<RaycastHit> hits, int layerMask,
+                    QueryTriggerInteraction triggers);
     // Fill `out` (cleared first, its storage reused) and return the count. With `only`, colliders
     // it turns down are left out before their shapes are even compared (the costly part).
     int OverlapSphere(const glm::vec3& center, float radius, std::vector<Collider*>& out, int layerMask,
@@ -54,6 +60,10 @@ public:
     // sphere reaches the segment. False means a line cast along it cannot hit such a collider.
     bool MayTouchLine(const glm::vec3& from, const glm::vec3& to, ColliderShape shape, int layerMask,
                       QueryTriggerInteraction triggers);
+    // The same for the ball of `radius` around `center`: false means an overlap there finds no
+    // collider of that shape.
+    bool MayTouchSphere(const glm::vec3& center, float radius, ColliderShape shape, int layerMask,
+                        QueryTriggerInteraction triggers);
 
     std::size_t colliderCount() const;
     // Trigger pairs in contact after the last step.
@@ -63,6 +73,10 @@ public:
     void EnsureHooked();
 
 private:
+    // Whether a collider of `shape` may come within `radius` of the segment from-to.
+    bool MayTouchNear(const glm::vec3& from, const glm::vec3& to, float radius, ColliderShape shape, int layerMask,
+                      QueryTriggerInteraction triggers);
+
     struct Impl;
     std::unique_ptr<Impl> _impl;
 };

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "engine/core/ScratchVector.h"
 #include "gameplay/ai/AgentBaseAI.h"
 #include "gameplay/ai/bt/ActionNode.h"
 #include "gameplay/ai/bt/IBrainInteractor.h"
@@ -38,6 +39,7 @@ protected:
 
 private:
     Game::StepView* FindStep();
-    std::vector<engine::Collider*> _found;
-    std::vector<Game::StepView*> _candidates;
+    // Room for the prints of every hider's trail around the seeker.
+    engine::ScratchVector<engine::Collider*, 128> _found;
+    engine::ScratchVector<Game::StepView*, 128> _candidates;
 };

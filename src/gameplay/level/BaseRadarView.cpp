@@ -28,7 +28,7 @@ bool Approximately(float a, float b) {
 
 }  // namespace
 
-void BaseRadarView::AttachLook(BaseRadarView& area, engine::Color fill, engine::Color rim, float dropToFloor) {
+void BaseRadarView::AttachLook(BaseRadarView& area, engine::Color fill, float dropToFloor) {
     auto layer = [&](const char* name, engine::Color color, float lift, int queue) {
         engine::GameObject* go = engine::GameObject::Create(name, area.transform());
         go->transform()->SetLocalPosition({0.0f, lift - dropToFloor, 0.0f});
@@ -42,7 +42,7 @@ void BaseRadarView::AttachLook(BaseRadarView& area, engine::Color fill, engine::
         return go->AddComponent<engine::MeshFilter>();
     };
     area._meshFilter = layer("Shape", fill, 0.0f, 10);
-    area._rimFilter = layer("Rim", rim, 0.004f, 11);
+    area._rimFilter = layer("Rim", kRimColour, 0.004f, 11);
 }
 
 glm::vec3 BaseRadarView::Convert(const glm::vec3& v) const { return transform()->TransformPoint(v); }
@@ -64,6 +64,8 @@ void BaseRadarView::SetUp() {
     _tempVertices = _vertices;
     _tempUvs.assign(n, glm::vec2(0.0f));
     _linecastDistances.assign(n, 0.0f);
+    _rayEnds.assign(n > 0 ? n - 1 : 0, glm::vec3(0.0f));
+    _rayHits.assign(_rayEnds.size(), engine::RaycastHit{});
     // Masks and the frame parity.
     _layerMask = Utils::LayerUtils::GetRadarAllLayerMask();
     _victimLayerMask = Utils::LayerUtils::GetVictimLayerMask();
@@ -108,18 +110,19 @@ void BaseRadarView::LateUpdate() {
 bool BaseRadarView::UpdateShape() {
     if (!IsSetUp()) return false;
     const std::size_t n = _vertices.size();
-    // Nothing near and nothing cut last time: the full shape is already shown.
-    if (!QuickTest(_layerMask)) {
-        float sum = 0.0f;
-        for (std::size_t i = 0; i < n; ++i) sum += _linecastDistances[i];
-        if (!(sum > 0.0f)) return false;
-    }
-    // Cast every rim ray against the sight blockers.
+    // Nothing near and nothing cut last time: the full shape is already shown. A ray cut last
+    // time means casting whatever the quick test says, so the test only runs when none was.
+    float sum = 0.0f;
+    for (std::size_t i = 0; i < n; ++i) sum += _linecastDistances[i];
+    if (!(sum > 0.0f) && !QuickTest(_layerMask)) return false;
+    // Cast every rim ray against the sight blockers, all from the area's origin.
     const glm::vec3 origin = transform()->position();
+    for (std::size_t i = 1; i < n; ++i) _rayEnds[i - 1] = Convert(_vertices[i]);
+    engine::Physics::LinecastFan(origin, _rayEnds, _rayHits, _layerMask);
     bool changed = false;
-    engine::RaycastHit hit;
     for (std::size_t i = 1; i < n; ++i) {
-        const float d = engine::Physics::Linecast(origin, Convert(_vertices[i]), hit, _layerMask) ? hit.distance : 0.0f;
+        const engine::RaycastHit& hit = _rayHits[i - 1];
+        const float d = hit.collider ? hit.distance : 0.0f;
         _linecastDistances[i] = d;
         if (!Approximately(d, _tempDistances[i])) {
             _tempDistances[i] = d;

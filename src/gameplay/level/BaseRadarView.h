@@ -16,6 +16,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/render/Color.h"
 #include "engine/render/Mesh.h"
 
@@ -33,7 +34,7 @@ public:
     engine::MeshFilter* _meshFilter = nullptr;
     engine::MeshFilter* _rimFilter = nullptr;
     // Width of the rim line in world units.
-    float rimWidth = 0.13f;
+    float rimWidth = kRimWidth;
 
     // The collider of a free hider on one of the catching rays as last cut, or nothing.
     engine::Collider* GetSeenVictim();
@@ -48,10 +49,20 @@ public:
     // Whether the refresh runs after frame number `frame`.
     bool WorksOnFrame(std::uint64_t frame) const { return ((frame & 1u) == 1u) == _isEven; }
     bool IsSetUp() const { return !_vertices.empty(); }
+    // The drawn look of the seekers' sight. The floors are light pastels with a few mid-tone
+    // rugs, so a pale fill vanishes on them: the fill is a deep violet glaze that darkens any
+    // floor it covers (at least 1.3 : 1 in luminance on every floor and rug of the levels, so it
+    // reads in greyscale and for every kind of colour blindness, not by its hue alone), and the
+    // rim is a near-black line (above 3 : 1 everywhere). The circle is a lighter glaze of the same
+    // colour, so the cone stays the first thing the eye finds.
+    static constexpr engine::Color kConeFill = engine::ColorRGB(0x2A1670, 0.36f);
+    static constexpr engine::Color kCircleFill = engine::ColorRGB(0x2A1670, 0.26f);
+    static constexpr engine::Color kRimColour = engine::ColorRGB(0x140C3C, 0.92f);
+    static constexpr float kRimWidth = 0.16f;
+
     // Gives the area its drawn look: a "Shape" child holding the fill and a "Rim" child
     // holding the outline, both `dropToFloor` below the area (which casts at its own height).
-    // A light fill with a dark rim reads on every floor colour, also in greyscale.
-    static void AttachLook(BaseRadarView& area, engine::Color fill, engine::Color rim, float dropToFloor);
+    static void AttachLook(BaseRadarView& area, engine::Color fill, float dropToFloor);
 
     // Fixes the frame parity (tests and tools; normally drawn at random at set-up).
     void SetEven(bool isEven) { _isEven = isEven; }
@@ -100,6 +111,9 @@ private:
 
     engine::MeshPtr _rimMesh;
     std::vector<glm::vec3> _rimVertices;
+    // The rim rays' ends in world space and what they hit, for the fan cast of a refresh.
+    std::vector<glm::vec3> _rayEnds;
+    std::vector<engine::RaycastHit> _rayHits;
     std::uint64_t _meshWrites = 0;
 };
 

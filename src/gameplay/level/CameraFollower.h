@@ -19,10 +19,13 @@ class CameraFollower : public engine::Component {
 public:
     // The game camera rig's authored values: the offset from the followed character (its place
     // when built), the downward pitch and field of view in degrees, the smoothing per frame and
-    // the duration of a zoom with factor 1 in seconds.
-    static constexpr glm::vec3 kRigPosition{0.0f, 17.0f, -12.0f};
-    static constexpr float kRigPitch = 55.0f;
-    static constexpr float kRigFieldOfView = 60.0f;
+    // the duration of a zoom with factor 1 in seconds. The pitch is a little flatter than the
+    // line to the character, so the followed character stands below the middle of the portrait
+    // screen: more of the way ahead shows, and the countdown above it stays clear of it. The
+    // field of view matches the play zoom of the "config" resource.
+    static constexpr glm::vec3 kRigPosition{0.0f, 16.0f, -9.5f};
+    static constexpr float kRigPitch = 54.0f;
+    static constexpr float kRigFieldOfView = 46.0f;
     static constexpr float kRigLerpFactor = 0.12f;
     static constexpr float kRigZoomDuration = 1.0f;
 

@@ -15,7 +15,7 @@ CircleRadarView* CircleRadarView::Create(engine::Transform* unit, float radius, 
     auto* circle = go->AddComponent<CircleRadarView>();
     circle->_radius = radius;
     circle->_segments = segments;
-    AttachLook(*circle, engine::ColorRGB(0xFFFFFF, 0.4f), engine::ColorRGB(0x5A2E00, 0.7f), castHeight - 0.028f);
+    AttachLook(*circle, kCircleFill, castHeight - 0.028f);
     go->SetActive(true);
     return circle;
 }

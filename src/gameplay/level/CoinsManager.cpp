@@ -37,7 +37,9 @@ void CoinsManager::OnPostTick() {
     for (CoinView* coin : _view->Coins) {
         if (!coin || !coin->enabled()) continue;
         const glm::vec3 at = coin->transform()->position();
-        // Only characters take coins: the walls and furniture around a coin need no shape test.
+        // Only characters take coins, and a character is a capsule: with none near, nothing to
+        // test; the walls and furniture around a coin need no shape test either.
+        if (!engine::Physics::MayTouchSphere(at, radius, engine::ColliderShape::Capsule)) continue;
         engine::Physics::OverlapSphere(at, radius, _found, &IsCharacter);
         bool collected = false;
         for (engine::Collider* collider : _found) {

@@ -13,7 +13,7 @@ RadarView* RadarView::Create(engine::Transform* unit, glm::vec2 size, float cast
     go->SetActive(false);
     auto* radar = go->AddComponent<RadarView>();
     radar->_size = size;
-    AttachLook(*radar, engine::ColorRGB(0xFFF8D6, 0.55f), engine::ColorRGB(0x5A2E00, 0.9f), castHeight - 0.03f);
+    AttachLook(*radar, kConeFill, castHeight - 0.03f);
     go->SetActive(true);
     return radar;
 }

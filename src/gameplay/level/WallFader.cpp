@@ -11,6 +11,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
 #include "gameplay/level/CameraFollower.h"
 
 namespace Game {
@@ -26,6 +27,8 @@ constexpr float kStepInside = 0.02f;
 }  // namespace
 
 void WallFader::LateUpdate() {
+    // The null renderer (a run without a window) draws no frame: no wall is in anyone's way.
+    if (const engine::Renderer* r = engine::Renderer::Current(); r && r->isNull()) return;
     for (int i = 0; i < _count; ++i) _faded[static_cast<std::size_t>(i)].occluding = false;
 
     auto* follower = gameObject()->GetComponent<CameraFollower>();
@@ -63,7 +66,10 @@ void WallFader::MarkOccluders(const glm::vec3& from, const glm::vec3& to) {
         if (!engine::Physics::Linecast(start, to, hit)) return;
         engine::GameObject* go = hit.collider ? hit.collider->gameObject() : nullptr;
         if (!go || !go->GetComponent<FadingWall>()) return;  // the character itself, or furniture
+        // A wall draws itself; a door draws its panel and edge on children of its collider.
         if (auto* r = go->GetComponent<engine::MeshRenderer>()) Occluding(r);
+        for (std::size_t i = 0; i < go->transform()->childCount(); ++i)
+            if (auto* r = go->transform()->GetChild(i)->gameObject()->GetComponent<engine::MeshRenderer>()) Occluding(r);
         start = hit.point + dir * kStepInside;
     }
 }

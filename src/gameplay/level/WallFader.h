@@ -2,7 +2,7 @@
 // Keeps the followed character in sight: walls between the camera and the character fade to a
 // see-through tint and come back once the way is clear. It sits on the camera rig beside the
 // CameraFollower and fades only walls marked with FadingWall. Looks only: it changes no collider,
-// so games play the same with or without it.
+// so games play the same with or without it, and under the null renderer it does nothing.
 
 #include <array>
 
@@ -17,7 +17,8 @@ class MeshRenderer;
 
 namespace Game {
 
-// Marks a wall the camera may see through.
+// Marks a wall or a door the camera may see through: the renderer on its collider's object and
+// those on that object's children fade.
 class FadingWall : public engine::Component {};
 
 class WallFader : public engine::Component {

@@ -16,6 +16,7 @@
 #include "gameplay/ui/GameHud.h"
 #include "gameplay/ui/GameHudMediator.h"
 #include "gameplay/ui/RadarHudMediator.h"
+#include "gameplay/ui/RunAndHideHudMediator.h"
 #include "gameplay/ui/UnitsHolderHud.h"
 #include "gameplay/ui/UnitsHolderHudMediator.h"
 #include "gameplay/units/EnemyController.h"
@@ -58,6 +59,7 @@ void GamePlayHideState::Initialize() {
     AddMediator(std::make_shared<UI::GameHudMediator>(false), _gameView->GameHud);
     AddMediator(std::make_shared<UI::UnitsHolderHudMediator>(true), _gameView->UnitsHolderHud);
     AddMediator(std::make_shared<UI::RadarHudMediator>(), _gameView->GameHud);
+    AddMediator(std::make_shared<UI::RunAndHideHudMediator>(), _gameView->GameHud);
     AddMediator(std::make_shared<HearStepsManager>(false), _levelView);
 
     _timer->ONE_SECOND_TICK += engine::Delegate<void()>(this, &GamePlayHideState::TimerOnONE_SECOND_TICK);

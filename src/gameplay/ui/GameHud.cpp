@@ -175,14 +175,14 @@ engine::GameObject* CountdownPicture(RectTransform* parent, int second) {
     static constexpr std::uint32_t kColours[] = {0x5BD46A, 0xFFC83D, 0xFF9F43, 0xFF5C8A};
     const std::uint32_t colour = kColours[second < 4 ? second : 3];
     RectTransform* rt = engine::CreateUIObject(("Countdown" + std::to_string(second)).c_str(), parent);
-    rt->Place(W::kCentre, {0, 0}, {360, 360});
+    rt->Place(W::kCentre, {0, 0}, {270, 270});
     rt->gameObject()->AddComponent<engine::CanvasGroup>()->blocksRaycasts = false;
-    W::Icon(rt, "circle", W::kCentre, {0, -14}, 360, {0.05f, 0.06f, 0.12f, 0.35f});
-    W::Icon(rt, "circle", W::kCentre, {0, 0}, 340, ColorRGB(colour));
-    W::Icon(rt, "ring", W::kCentre, {0, 0}, 300, {1, 1, 1, 0.55f});
+    W::Icon(rt, "circle", W::kCentre, {0, -10}, 270, {0.05f, 0.06f, 0.12f, 0.35f});
+    W::Icon(rt, "circle", W::kCentre, {0, 0}, 256, ColorRGB(colour));
+    W::Icon(rt, "ring", W::kCentre, {0, 0}, 226, {1, 1, 1, 0.55f});
     if (second == 0) {
-        engine::Text* go = W::Label(rt, "Go", "GO!", 72);
-        go->rectTransform()->Stretch(0, 20, 0, 250);
+        engine::Text* go = W::Label(rt, "Go", "GO!", 54);
+        go->rectTransform()->Stretch(0, 14, 0, 190);
         W::Outline(go, 4);
     }
     rt->gameObject()->SetActive(false);
@@ -221,22 +221,37 @@ void GameHud::Build(const engine::ScreenSite& site) {
     coins->rectTransform()->Stretch(108, 0, 10, 0);
     hud->_txtCoins = coins;
 
-    // The start countdown, in the middle of the screen.
+    // The start countdown: its label and number side by side in one row under the slots, well
+    // above the player's character (which the camera keeps below the middle of the screen), so
+    // that neither the player nor what stands just ahead of it is covered.
     RectTransform* countdown = engine::CreateUIObject("Countdown", root);
-    countdown->Place(W::kCentre, {0, 180}, {600, 700});
+    countdown->Place(W::kTop, {0, -478}, {800, 300});
+    constexpr glm::vec2 kNumberAt{215, 0};
     for (int s = 0; s <= 3; ++s) hud->countdowns.push_back(CountdownPicture(countdown, s));
-    // Its label on a pill like the coins', clear of the slots above and the picture below.
-    engine::Image* labelBack = W::Panel(countdown, "LabelBack", W::kTop, {0, -20}, {560, 110}, W::kShade, "pill");
+    // Its label on a pill like the coins'.
+    engine::Image* labelBack = W::Panel(countdown, "LabelBack", W::kCentre, {-130, 0}, {470, 110}, W::kShade, "pill");
     hud->_imgTimeToHideBack = labelBack;
-    engine::Text* label = W::Label(labelBack->rectTransform(), "Label", "Time to Hide", 64);
+    engine::Text* label = W::Label(labelBack->rectTransform(), "Label", "Time to Hide", 60);
     W::Outline(label, 4);
     hud->_txtTimeToHideLabel = label;
-    engine::Text* number = W::Label(countdown, "Number", "3", 220);
-    number->rectTransform()->Place(W::kCentre, {0, -120}, {360, 360});
-    W::Outline(number, 8);
+    engine::Text* number = W::Label(countdown, "Number", "3", 160);
+    number->rectTransform()->Place(W::kCentre, kNumberAt, {270, 270});
+    W::Outline(number, 7);
     hud->_txtTimeToHide = number;
     for (engine::GameObject* picture : hud->countdowns)
-        picture->GetComponent<RectTransform>()->SetAnchoredPosition({0, -120});
+        picture->GetComponent<RectTransform>()->SetAnchoredPosition(kNumberAt);
+
+    // Hide mode's call during the hide phase: what to do now, and an arrow by the player's
+    // character towards a way out (placed in screen pixels by its mediator).
+    engine::Text* call = W::Label(W::Stretched("RunAndHide", root), "Text", "Run and hide!", 96);
+    call->rectTransform()->Place({0.5f, 0.0f}, {0, 420}, {900, 130});
+    call->SetColor(ColorRGB(0xFFD23F));
+    W::Outline(call, 7);
+    hud->RunAndHideCall = call->gameObject();
+    call->gameObject()->SetActive(false);
+    engine::Image* wayOut = W::Icon(root, "arrow", W::kCentre, {0, 0}, 130, ColorRGB(0xFFD23F));
+    hud->TrWayOutArrow = wayOut->rectTransform();
+    wayOut->gameObject()->SetActive(false);
 
     // The seeker arrow: placed in screen pixels by the radar mediator.
     engine::Image* arrow = W::Icon(root, "arrow", W::kCentre, {0, 0}, 120, ColorRGB(0xFF4D4D));

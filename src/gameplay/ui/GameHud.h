@@ -44,6 +44,10 @@ public:
     // The seeker arrow, placed in screen pixels on the overlay canvas; drawn pointing up.
     engine::RectTransform* TrRadarIcon = nullptr;
     engine::Button* BtnCallForHelp = nullptr;
+    // Hide mode's "Run and hide!" call and its arrow towards a way out, up during the hide
+    // phase only; the arrow is placed in screen pixels and drawn pointing up.
+    engine::GameObject* RunAndHideCall = nullptr;
+    engine::RectTransform* TrWayOutArrow = nullptr;
     // Opens the pause panel (bound by the bootstrap).
     engine::Button* BtnPause = nullptr;
     // The cover over the screen while a level comes in; carries a CanvasGroup.

@@ -26,9 +26,19 @@ void UnitsHolderHud::Fill(const std::vector<engine::GameObject*>& icons, int cou
 
 void UnitsHolderHud::SetCount(int value) {
     _count = value;
-    if (_txtOnlyOneLeft) _txtOnlyOneLeft->SetActive(_isGreen && value + 1 == _maxCount);
+    const bool oneLeft = _isGreen && value + 1 == _maxCount;
+    if (_txtOnlyOneLeft) _txtOnlyOneLeft->SetActive(oneLeft);
+    if (_txtGoal) _txtGoal->gameObject()->SetActive(!oneLeft && !_txtGoal->text().empty());
     Fill(_isGreen ? _greenHolders : _yellowHolders, value);
 }
+
+void UnitsHolderHud::SetGoal(const std::string& text) {
+    if (!_txtGoal) return;
+    _txtGoal->SetText(text);
+    SetCount(_count);
+}
+
+std::string UnitsHolderHud::SeekGoal(int hiders) { return "Catch all " + std::to_string(hiders) + "!"; }
 
 void UnitsHolderHud::SwitchToMode(bool isGreen, int maxCount) {
     _isGreen = true;
@@ -76,6 +86,11 @@ void UnitsHolderHud::Build(const engine::ScreenSite& site) {
     W::Outline(oneLeft, 4);
     holder->_txtOnlyOneLeft = oneLeft->gameObject();
     oneLeft->gameObject()->SetActive(false);
+    engine::Text* goal = W::Label(root, "Goal", "", 46);
+    goal->rectTransform()->Place(W::kCentre, {0, -92}, {700, 70});
+    W::Outline(goal, 4);
+    holder->_txtGoal = goal;
+    goal->gameObject()->SetActive(false);
     view->UnitsHolderHud = holder;
 }
 

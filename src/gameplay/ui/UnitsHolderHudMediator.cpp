@@ -6,7 +6,9 @@
 namespace Game::UI {
 
 void UnitsHolderHudMediator::Show() {
-    _view->SwitchToMode(!_isHided, static_cast<int>(_levelView->Units.size()) - 1);
+    const int hiders = static_cast<int>(_levelView->Units.size()) - 1;
+    _view->SwitchToMode(!_isHided, hiders);
+    _view->SetGoal(_isHided ? UnitsHolderHud::kHideGoal : UnitsHolderHud::SeekGoal(hiders));
     _gameManager->UNIT_KILLED += engine::Delegate<void(UnitView*)>(this, &UnitsHolderHudMediator::OnUnitKilled);
     _gameManager->UNIT_RESCUED += engine::Delegate<void(UnitView*)>(this, &UnitsHolderHudMediator::OnUnitRescued);
 }

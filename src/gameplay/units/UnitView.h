@@ -7,6 +7,7 @@
 
 #include "engine/core/Delegate.h"
 #include "engine/core/Object.h"
+#include "engine/core/ScratchVector.h"
 #include "engine/render/Material.h"
 #include "gameplay/level/VisionSizes.h"
 #include "gameplay/units/AnimationUnitView.h"
@@ -110,7 +111,7 @@ private:
     bool _isCaught = false;
     int _captures = 0;
     engine::Ref<engine::GameObject> _skinModel;
-    std::vector<engine::Collider*> _helpers;  // reused by GettingHelp
+    engine::ScratchVector<engine::Collider*, 8> _helpers;  // reused by GettingHelp
 };
 
 }  // namespace Game

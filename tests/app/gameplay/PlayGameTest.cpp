@@ -1,9 +1,13 @@
 // Whole play states in the real gameplay scene on the virtual clock: the HUD's countdown and
-// clock, the ends of a hide and a seek game with their poses and camera moves, the end screen's
-// level rules and the win panel's payment.
+// clock, its goal line and the hide phase's call, the ends of a hide and a seek game with their
+// poses and camera moves, the end screen's level rules and the win panel's payment.
 
 #include <algorithm>
+#include <cmath>
 #include <string>
+
+#include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
 
 #include "GameplayFixture.h"
 #include "ads/AdsController.h"
@@ -15,6 +19,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Joystick.h"
@@ -516,4 +521,54 @@ TEST_F(PlayGame, AGamepadSteersThroughTheJoystickAndPressesHelpAndTheEndScreen) 
     Seconds(4.5);
     pad(engine::Key::PadA);
     EXPECT_EQ(Play(), nullptr) << "A pressed TRY AGAIN";
+}
+
+// What the HUD asks of the player: in a hide game the "Run and hide!" call and its arrow away
+// from the seeker during the hide phase only, and the goal under the slots; a seek game never
+// shows the call, and its goal counts the level's hiders.
+TEST_F(PlayGame, HudSaysWhatWinsAndTheHidePhaseCallsToRun) {
+    struct Case {
+        const char* mode;
+        std::size_t characters;
+        const char* goal;
+    };
+    for (const Case& c : {Case{"Hide", 6, "Don't get caught!"}, Case{"Seek", 6, "Catch all 5!"},
+                          Case{"Seek", 3, "Catch all 2!"}}) {
+        SCOPED_TRACE(std::string(c.mode) + " with " + std::to_string(c.characters) + " characters");
+        level.characters.resize(c.characters);
+        UserData::SetCurrentPlayMode(c.mode);
+        LoadGameplay();
+        WaitForPlay();
+        ASSERT_NE(Play(), nullptr);
+        Game::UI::GameHud* hud = View()->GameHud;
+        Game::UI::UnitsHolderHud* slots = View()->UnitsHolderHud;
+        const bool hide = std::string(c.mode) == "Hide";
+        Seconds(0.5);
+        EXPECT_EQ(slots->_txtGoal->text(), c.goal);
+        EXPECT_TRUE(slots->_txtGoal->gameObject()->activeInHierarchy());
+        EXPECT_EQ(hud->RunAndHideCall->activeInHierarchy(), hide) << "the call belongs to hide games";
+        EXPECT_EQ(hud->TrWayOutArrow->gameObject()->activeInHierarchy(), hide);
+        if (hide) {
+            // The arrow stands beside the player's character and points away from the seeker.
+            auto* cam = engine::Camera::main();
+            ASSERT_NE(cam, nullptr);
+            const glm::vec3 me = cam->WorldToScreenPoint(Unit(1)->transform()->position());
+            const glm::vec3 seeker = cam->WorldToScreenPoint(Unit(0)->transform()->position());
+            const float turn = glm::radians(hud->TrWayOutArrow->transform()->localEulerAngles().z + 90.0f);
+            const glm::vec2 points{std::cos(turn), std::sin(turn)};
+            EXPECT_GT(glm::dot(points, glm::vec2(me.x - seeker.x, me.y - seeker.y)), 0.0f);
+        }
+        Seconds(2.7);  // the hunt has begun
+        EXPECT_FALSE(hud->RunAndHideCall->activeInHierarchy()) << "gone with the hide phase";
+        EXPECT_FALSE(hud->TrWayOutArrow->gameObject()->activeInHierarchy());
+        if (!hide) {
+            // One hider short of all: "only one left" takes the goal's place.
+            Kill({1});
+            if (c.characters == 3) {
+                EXPECT_TRUE(slots->_txtOnlyOneLeft->activeInHierarchy());
+                EXPECT_FALSE(slots->_txtGoal->gameObject()->activeInHierarchy());
+            }
+        }
+    }
+    EXPECT_TRUE(errors.empty()) << errors.front();
 }

@@ -1,6 +1,6 @@
 // The game camera at every edge of every level, in a real window: past the house's outer walls
-// the picture shows the garden, never the empty background, at the play zoom and at the wider
-// menu zoom of the intro.
+// the picture shows the garden, never the empty background, at each zoom the game uses: the play
+// zoom, the wider menu zoom of the intro and the seek close-up, as the "config" resource sets them.
 
 #include <gtest/gtest.h>
 
@@ -20,6 +20,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "gameplay/level/CameraFollower.h"
 #include "gameplay/level/WallFader.h"
+#include "gameplay/states/GameInitializeState.h"
 #include "support/Screenshot.h"
 #include "support/TestWindow.h"
 
@@ -30,7 +31,9 @@ struct Edge {
     glm::vec2 direction;  // from the floor's centre towards the edge
 };
 constexpr Edge kEdges[] = {{"north", {0, 1}}, {"south", {0, -1}}, {"east", {1, 0}}, {"west", {-1, 0}}};
-constexpr float kZooms[] = {60.0f, 88.0f};  // play, menu intro
+constexpr Game::Config::GameParam kZooms[] = {Game::Config::GameParam::CameraGameZoom,
+                                               Game::Config::GameParam::CameraMenuZoom,
+                                               Game::Config::GameParam::CameraSeekZoom};
 
 // The camera clears to a colour nothing in a level uses, so every pixel of it is background.
 constexpr unsigned kBackground = 0xFF00FF;
@@ -59,13 +62,17 @@ TEST_P(CameraEdgesWindow, EveryEdgeShowsTheGardenNotTheBackground) {
 
     Game::CameraFollower* follower = Game::CameraFollower::BuildRig();
     follower->GetComponent<engine::Camera>()->backgroundColor = {1.0f, 0.0f, 1.0f, 1.0f};
+    const Game::Config::GameConfig config = Game::States::GameInitializeState::LoadConfig();
+    // The game's own resource, not the defaults: the rig is built with its play zoom.
+    ASSERT_EQ(config.GetValue(Game::Config::GameParam::CameraGameZoom), Game::CameraFollower::kRigFieldOfView);
     engine::GameObject* player = engine::GameObject::Create("Player");
     for (const Edge& e : kEdges) {
         // Where a character can stand: a step inside the outer wall.
         const glm::vec2 at = e.direction * (glm::abs(e.direction.x) > 0 ? half.x - 1.0f : half.y - 1.0f);
         player->transform()->SetPosition({at.x, 0.0f, at.y});
         follower->SetTarget(player);
-        for (float zoom : kZooms) {
+        for (Game::Config::GameParam param : kZooms) {
+            const float zoom = config.GetValue(param);
             follower->SetZoom(zoom);
             w.Frames(90);  // the follower settles
             const std::string shot =

@@ -113,8 +113,8 @@ TEST_F(CharactersWindow, SeekersConeReachesThroughADoorwayAndStopsAtTheWall) {
     RecordProperty("screenshot", shot);
     RecordProperty("greyscale", grey);
 
-    // Luminance inside the cone, on its rim and on the bare floor beside it: the light fill and
-    // the dark rim both stand out without colour.
+    // Luminance inside the cone, on its rim and on the bare floor beside it: the glaze darkens
+    // the floor and the rim is darker still, so both stand out without colour.
     engine::Camera* cam = engine::Camera::main();
     ASSERT_NE(cam, nullptr);
     auto luma = [&](glm::vec3 world, bool darkest) {
@@ -129,7 +129,7 @@ TEST_F(CharactersWindow, SeekersConeReachesThroughADoorwayAndStopsAtTheWall) {
     const float floor = luma({-5.9f, 0.03f, 2.1f}, false);
     // The cone's side edge at 2.0 units of depth.
     const float rim = luma({-6.0f, 0.03f, 2.5f * 2.0f / 4.5f}, true);
-    EXPECT_GT(inside - floor, 8.0f) << "fill " << inside << " floor " << floor;
+    EXPECT_LT(inside, floor * 0.8f) << "fill " << inside << " floor " << floor;
     EXPECT_LT(rim, floor - 25.0f) << "rim " << rim << " floor " << floor;
 }
 

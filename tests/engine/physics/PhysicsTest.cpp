@@ -173,6 +173,82 @@ TEST_F(PhysicsTest, QuickTestsAgreeWithTheLineCastsTheyStandFor) {
     EXPECT_TRUE(Physics::MayTouchLine(a, b, ColliderShape::Box, LayerMask::GetMask("Default")));
     EXPECT_FALSE(Physics::MayTouchLine(a, b, ColliderShape::Box, LayerMask::GetMask("Victim")))
         << "triggers are left out";
+
+    // The ball's test: a capsule an overlap finds is always one that may touch it.
+    std::vector<Collider*> found;
+    int mayBall = 0, foundBall = 0;
+    for (float x = 2.0f; x <= 8.0f; x += 0.05f) {
+        const glm::vec3 coin{x, 0.6f, -0.5f};
+        Physics::OverlapSphere(coin, 1.0f, found, LayerMask::GetMask("Victim"));
+        const bool capsule = !found.empty() && found[0]->shape() == ColliderShape::Capsule;
+        const bool may = Physics::MayTouchSphere(coin, 1.0f, ColliderShape::Capsule, both);
+        if (capsule) {
+            EXPECT_TRUE(may) << "at x " << x;
+        }
+        mayBall += may;
+        foundBall += capsule;
+    }
+    EXPECT_GT(foundBall, 0);
+    EXPECT_LT(mayBall, 100) << "far from the ball, no capsule may touch it";
+}
+
+TEST_F(PhysicsTest, AFanOfLinesAnswersEveryLineAsItsOwnLinecast) {
+    // A cluttered floor: walls meeting at corners and sharing faces, turned crates, characters,
+    // balls, a trigger, and the caster's own capsule around the fans' start.
+    std::uint32_t seed = 12345;
+    auto next = [&seed](float lo, float hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + (hi - lo) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    for (int i = -3; i <= 3; ++i) {
+        Box("wall", {static_cast<float>(i) * 2.0f, 1.0f, 4.0f}, {2.0f, 2.0f, 0.2f});
+        Box("wall", {4.0f, 1.0f, static_cast<float>(i) * 2.0f}, {0.2f, 2.0f, 2.0f});
+    }
+    for (int i = 0; i < 14; ++i) {
+        GameObject* crate = Box("crate", {next(-5, 5), next(0.2f, 1.0f), next(-5, 5)},
+                                {next(0.2f, 1.5f), next(0.2f, 1.5f), next(0.2f, 1.5f)});
+        crate->transform()->SetRotation(glm::angleAxis(next(0, 6.28f), glm::normalize(glm::vec3(next(-1, 1), 1, next(-1, 1)))));
+        Capsule("character", {next(-5, 5), 0, next(-5, 5)}, i % 3 == 0 ? LayerMask::Victim : LayerMask::Default);
+        GameObject* ball = GameObject::Create("ball");
+        ball->transform()->SetPosition({next(-5, 5), next(0, 1), next(-5, 5)});
+        ball->AddComponent<SphereCollider>()->SetRadius(next(0.1f, 0.6f));
+    }
+    Box("puddle", {0, 0.2f, 0}, {3, 0.4f, 3}, LayerMask::Default, true);
+    GameObject* caster = Capsule("caster", {0, 0, 0});
+
+    const int masks[] = {Physics::DefaultRaycastLayers, LayerMask::GetMask("Default"), LayerMask::GetMask("Victim")};
+    std::vector<glm::vec3> ends(14);
+    std::vector<RaycastHit> fan(ends.size());
+    int lines = 0, hits = 0;
+    for (int f = 0; f < 120; ++f) {
+        caster->transform()->SetPosition({next(-4, 4), 0, next(-4, 4)});
+        const glm::vec3 start = caster->transform()->position() + glm::vec3(0, next(0.2f, 1.8f), 0);
+        const float turn = next(0, 6.28f), reach = next(1, 8);
+        for (std::size_t i = 0; i < ends.size(); ++i) {
+            const float a = turn + 0.45f * static_cast<float>(i);
+            ends[i] = start + glm::vec3(std::sin(a) * reach, i % 4 == 0 ? 0.0f : next(-0.3f, 0.3f), std::cos(a) * reach);
+        }
+        ends.back() = start;  // no line at all
+        const int mask = masks[f % 3];
+        const QueryTriggerInteraction triggers = f % 5 == 0 ? QueryTriggerInteraction::Collide : QueryTriggerInteraction::Ignore;
+        const int count = Physics::LinecastFan(start, ends, fan, mask, triggers);
+        int own = 0;
+        for (std::size_t i = 0; i < ends.size(); ++i) {
+            RaycastHit one;
+            const bool hit = Physics::Linecast(start, ends[i], one, mask, triggers);
+            own += hit;
+            ASSERT_EQ(fan[i].collider, one.collider) << "fan " << f << " line " << i;
+            // The very same numbers, not nearly: games must not change with the way they are cast.
+            EXPECT_EQ(fan[i].distance, one.distance) << "fan " << f << " line " << i;
+            EXPECT_EQ(fan[i].point, one.point);
+            EXPECT_EQ(fan[i].normal, one.normal);
+            ++lines;
+        }
+        EXPECT_EQ(count, own);
+        hits += own;
+    }
+    EXPECT_GT(hits, lines / 3) << "the floor is cluttered enough to test anything";
+    EXPECT_LT(hits, lines);
 }
 
 TEST_F(PhysicsTest, CollidersFollowTheirTransformsIncludingRotation) {
@@ -268,6 +344,16 @@ TEST_F(PhysicsTest, TriggersIgnoreOtherTriggersAndTheirOwnObject) {
     a->AddComponent<SphereCollider>()->SetRadius(0.5f);         // a's own solid part
     Steps(3);
     EXPECT_TRUE(log->calls.empty());
+
+    // A query-only trigger (a footprint) over a solid: queries find it, nobody hears of it.
+    GameObject* print = Box("print", {6, 0, 0}, {1, 1, 1}, LayerMask::Step, true);
+    print->GetComponent<BoxCollider>()->SetQueryOnly(true);
+    auto* printLog = print->AddComponent<TriggerLog>();
+    auto* walkerLog = Capsule("walker", {6, -0.5f, 0})->AddComponent<TriggerLog>();
+    Steps(3);
+    EXPECT_TRUE(printLog->calls.empty());
+    EXPECT_TRUE(walkerLog->calls.empty());
+    EXPECT_EQ(Physics::OverlapSphere({6, 0, 0}, 0.2f, LayerMask::GetMask("Step"), QueryTriggerInteraction::Collide).size(), 1u);
 }
 
 TEST_F(PhysicsTest, ExceptionInATriggerCallbackIsContained) {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+
 #include <glm/geometric.hpp>
 
 #include "engine/core/Engine.h"
@@ -111,7 +114,7 @@ TEST_F(CameraFollowerTest, ZoomTweens) {
 }
 
 // A wall between the camera and the character fades while it hides it, only marked walls fade,
-// and a wall comes back once the character has walked out from behind it.
+// a wall comes back once the character has walked out from behind it, and a door fades whole.
 TEST_F(CameraFollowerTest, WallsThatHideTheCharacterFadeAndComeBack) {
     auto wall = [](const char* name, glm::vec3 at, bool marked, float height = 2.5f) {
         GameObject* go = GameObject::Create(name);
@@ -147,6 +150,21 @@ TEST_F(CameraFollowerTest, WallsThatHideTheCharacterFadeAndComeBack) {
     Frames(60);
     EXPECT_FLOAT_EQ(cupboard->tint.a, 1.0f);
     EXPECT_FLOAT_EQ(south->tint.a, 1.0f);
+
+    // A door in the way draws on children of its collider (panel and edge): both fade.
+    cupboard->gameObject()->SetActive(false);
+    south->gameObject()->SetActive(false);
+    GameObject* door = GameObject::Create("Door");
+    door->transform()->SetPosition({0.0f, 1.1f, -1.0f});
+    door->AddComponent<BoxCollider>()->SetSize({2.4f, 2.2f, 0.12f});
+    door->AddComponent<Game::FadingWall>();
+    std::vector<MeshRenderer*> parts;
+    for (const char* name : {"Panel", "Edge"}) {
+        GameObject* part = GameObject::Create(name, door->transform());
+        parts.push_back(MeshRenderer::Attach(part, MeshBuilder::UnitBox(), Material::Lit({1, 1, 1, 1})));
+    }
+    Frames(60);
+    for (MeshRenderer* part : parts) EXPECT_NEAR(part->tint.a, fader->fadedAlpha, 1e-4f) << part->gameObject()->name();
 }
 
 }  // namespace
