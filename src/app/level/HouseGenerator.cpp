@@ -26,7 +26,7 @@ constexpr double kDoorWidth = 3.2;
 
 // The player's seeker looks farther than the AI seeker (whose cone stays the game's default):
 // the far edge's half width, and the range of depths a house draws from.
-constexpr double kSeekConeHalfWidth = 3.1, kSeekConeNear = 10.0, kSeekConeFar = 13.0;
+constexpr double kSeekConeHalfWidth = 3.1, kSeekConeNear = 10.5, kSeekConeFar = 13.5;
 
 // splitmix64: the same numbers on every platform, unlike the standard distributions.
 class Rng {
@@ -290,7 +290,7 @@ public:
 
         // The file.
         Json doc;
-        doc["duration"] = 60 + 5 * rng_.Int(0, 2);
+        doc["duration"] = 75 + 5 * rng_.Int(0, 3);
         doc["floor"] = Json{{"size", transpose_ ? Json{D_, W_} : Json{W_, D_}}, {"color", pal.floor}};
         doc["colors"] = Json{{"wall", pal.wall}, {"door", pal.door}, {"puddle", pal.puddle}, {"coin", pal.coin}};
         Json rooms = Json::array();
