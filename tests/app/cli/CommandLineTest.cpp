@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/CommandLine.h"
+#include "gameplay/core/framework/LevelList.h"
 
 using app::ParseCommandLine;
 
@@ -69,6 +70,8 @@ TEST(CommandLine, ParsesTheGameFlags) {
 }
 
 TEST(CommandLine, BadArgumentsNameTheArgument) {
+    // One past the levels the game found.
+    const std::string last = std::to_string(LevelList::Count()), beyond = std::to_string(LevelList::Count() + 1);
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
         {{"--bogus"}, "'--bogus'"},
         {{"--frames"}, "--frames needs a value"},
@@ -98,7 +101,7 @@ TEST(CommandLine, BadArgumentsNameTheArgument) {
         {{"--simulate", "0"}, "--simulate: must be 1 or more games"},
         {{"--simulate", "x"}, "--simulate: 'x'"},
         {{"--simulate", "4", "--jobs", "0"}, "--jobs: must be 1 to 256"},
-        {{"--simulate", "4", "--level", "4"}, "--level: 4 is not a level (1..3 or all)"},
+        {{"--simulate", "4", "--level", beyond}, "--level: " + beyond + " is not a level (1.." + last + " or all)"},
         {{"--simulate", "4", "--mode", "all"}, "--mode: 'all' is not hide or seek"},
         {{"--simulate", "4", "--out", ""}, "--out: the path is empty"},
         {{"--simulate", "4", "--games", "2"}, "--simulate: cannot be combined with --games"},
@@ -136,7 +139,7 @@ TEST(CommandLine, BadArgumentsNameTheArgument) {
     for (const auto& [args, expected] : cases) {
         try {
             ParseCommandLine(args);
-            ADD_FAILURE() << "accepted " << args[0];
+            ADD_FAILURE() << "accepted " << args[0] << " " << expected;
         } catch (const app::UsageError& e) {
             EXPECT_NE(std::string(e.what()).find(expected), std::string::npos) << e.what();
         }
