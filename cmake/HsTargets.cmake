@@ -97,9 +97,11 @@ endfunction()
 # least HS_PCH_MIN_SOURCES sources precompiles the system headers most files read (the standard
 # library's, JSON, and for tests GoogleTest), so that each file no longer parses them again.
 # Only system headers: a file still has to include the project headers it uses.
+# Only in a build file by file (HS_UNITY off): a unity batch reads those headers once anyway, and
+# there the precompiling cost more than it saved.
 set(HS_PCH_MIN_SOURCES 8 CACHE STRING "Precompile headers for targets with at least this many sources (0: never)")
 function(hs_precompile_headers)
-  if(NOT HS_PCH_MIN_SOURCES)
+  if(NOT HS_PCH_MIN_SOURCES OR HS_UNITY)
     return()
   endif()
   set(_common <algorithm> <chrono> <cmath> <cstdint> <filesystem> <functional> <map> <memory> <mutex>

@@ -62,11 +62,11 @@ ControllerBackend g_metaBackend;
 
 // The controller's events belong to a run: the next engine starts without them (its instance
 // is a weak reference, empty once its object is gone).
-[[maybe_unused]] const bool g_clearedAtStop = (engine::Engine::ClearAtStop([] {
+HS_CLEAR_AT_STOP([] {
     AdsController::OnRewardAdReload.Clear();
     AdsController::AdsRewardNotReady.Clear();
     MetaAds::SetBackend(nullptr);
-}), true);
+});
 
 }  // namespace
 

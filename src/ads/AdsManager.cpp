@@ -8,10 +8,10 @@
 namespace {
 // The pacing's events live for the run (pickups of every level subscribe): the next engine
 // starts without them.
-[[maybe_unused]] const bool g_clearedAtStop = (engine::Engine::ClearAtStop([] {
+HS_CLEAR_AT_STOP([] {
     AdsManager::OnRewardAdsLoaded.Clear();
     AdsManager::OnRewardAdsNotLoaded.Clear();
-}), true);
+});
 }  // namespace
 
 void AdsManager::Awake() {

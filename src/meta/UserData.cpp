@@ -11,13 +11,13 @@ using engine::PlayerPrefs;
 
 namespace {
 // The profile's events are heard by the objects of a run: the next engine starts without them.
-[[maybe_unused]] const bool g_clearedAtStop = (engine::Engine::ClearAtStop([] {
+HS_CLEAR_AT_STOP([] {
     UserData::OnUserMoneyChange.Clear();
     UserData::OnSoundStatusChange.Clear();
     UserData::OnUsernameChange.Clear();
     UserData::OnUserSkinHideChange.Clear();
     UserData::OnUserSkinSeekChange.Clear();
-}), true);
+});
 }  // namespace
 
 std::string UserData::UserName() { return PlayerPrefs::GetString(KEY_USERNAME, "Player1"); }

@@ -16,8 +16,7 @@ namespace {
 using platform::LocalNotifications;
 
 // The notifications handed over so far belong to a run: the next engine starts without them.
-[[maybe_unused]] const bool g_clearedAtStop =
-    (engine::Engine::ClearAtStop([] { NotificationHandler::Handled_Ids.clear(); }), true);
+HS_CLEAR_AT_STOP([] { NotificationHandler::Handled_Ids.clear(); });
 
 void EnsureOpen() {
     if (!LocalNotifications::isOpen())

@@ -32,11 +32,11 @@ bool Ready(const std::future<T>& f) {
 
 // Work in flight, the answers and their listeners belong to a run: the next engine starts
 // without them.
-[[maybe_unused]] const bool g_clearedAtStop = (engine::Engine::ClearAtStop([] {
+HS_CLEAR_AT_STOP([] {
     QuorrixClient::Shutdown();
     QuorrixClient::OnAdLoaded.Clear();
     QuorrixClient::currentRequest = {};
-}), true);
+});
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 
 #include "AdsFixture.h"
 
+#include <atomic>
 #include <fstream>
 #include <sstream>
 
@@ -129,7 +130,11 @@ TEST_F(AnalyticsManagerTest, DestroyedWhileTheCheckRunsNothingCallsBack) {
     engine::Object::Destroy(bridge->gameObject());
     eng.Step();
     EXPECT_EQ(AnalyticsManager::Instance(), nullptr);
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    // A check as long, started after the bridge's, has answered: the bridge's would have by now.
+    platform::AnalyticsStandIn later;
+    std::atomic<bool> answered{false};
+    later.CheckAndFixDependenciesAsync([&](platform::DependencyStatus) { answered = true; });
+    ASSERT_TRUE(RunUntilReal([&] { return answered.load(); }));
     Steps(2);
     EXPECT_TRUE(Journal("analytics").empty());
 }

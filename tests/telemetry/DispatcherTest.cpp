@@ -211,7 +211,7 @@ TEST_F(Workers, PoolGrowsWhileJobsWaitAndKeepsFourIdleThreads) {
     ASSERT_TRUE(RunUntil([&] { return started == 5; }, 3s));
     release = true;
     ASSERT_TRUE(RunUntil([] { return OrvaneThreadUtils::PoolSize() == 4 && OrvaneThreadUtils::IdleCount() == 4; }, 3s));
-    RunFor(1500ms);
+    ASSERT_TRUE(RunPastScheduledJobs());  // two more ticks of the checker
     EXPECT_EQ(OrvaneThreadUtils::PoolSize(), 4);
 }
 

@@ -128,13 +128,14 @@ TEST_F(Facade, ResourceKeysCompareByValue) {
 }
 
 TEST_F(Facade, CachedCallsAreLoggedAndReplayedOnceStartUpCompletes) {
+    ShortenKitTimings();
     DwhLogCache::Instance()->LevelLog(1, 42, 0, std::string("Hide"), LevelStatus::Fail);
     DwhLogCache::Instance()->SessionLog(OrvaneTimeSpan(90), std::string("Seek"));
     DwhLogCache::Instance()->PropertyLog(1, std::string("n"), std::string("t"));
     EXPECT_TRUE(Logged("<color=#35adcf> DwhLogCache => LevelLog [1,42,0,\"Hide\",0] </color>"));
     EXPECT_TRUE(Logged("DwhLogCache => SessionLog [\"00:01:30\",\"Seek\"]"));
     EXPECT_EQ(DwhLogCache::LogRequests.Count(), 2);  // the property log is only logged
-    RunFor(1500ms);
+    ASSERT_TRUE(RunPastScheduledJobs());
     EXPECT_TRUE(DWHLog::WaitingQueue.IsEmpty());  // not before start-up completes
 
     OrvaneMain::InitComplete = true;
@@ -148,9 +149,10 @@ TEST_F(Facade, CachedCallsAreLoggedAndReplayedOnceStartUpCompletes) {
 // Start-up never completes (a gateway that never answers): what is still cached at quit is
 // stored, not lost.
 TEST_F(Facade, CallsStillCachedAtQuitAreStored) {
+    ShortenKitTimings();
     DwhLogCache::Instance()->SessionLog(120, std::string("Orvane_SDK_TotalTime"));
     DwhLogCache::Instance()->LevelLog(2, OrvaneTimeSpan(41.5), 1, std::nullopt, LevelStatus::Pass);
-    RunFor(300ms);
+    ASSERT_TRUE(RunPastScheduledJobs());
     eng.Quit();
     const std::string stored = engine::PlayerPrefs::GetString("Orvane_SDK_Request_Cache");
     ASSERT_FALSE(stored.empty());
@@ -282,7 +284,8 @@ TEST_F(Counters, FirstRunSetsBothDatesToTodaysLocalMidnightAndSendsDayZero) {
     EXPECT_TRUE(RetentionCounter::RetentionChanged);
     EXPECT_EQ(engine::PlayerPrefs::GetString("Orvane_SDK_FIRST_DATE"), "\"" + today.ToRoundTripString() + "\"");
     EXPECT_EQ(engine::PlayerPrefs::GetString("Orvane_SDK_LATEST_DATE"), "\"" + today.ToRoundTripString() + "\"");
-    RunFor(1500ms);
+    // The counter looks once a second whether start-up has completed.
+    ASSERT_TRUE(RunPastKitRoutines(1.0));
     EXPECT_TRUE(DWHLog::WaitingQueue.IsEmpty());  // waits for start-up
     OrvaneMain::InitComplete = true;
     ASSERT_TRUE(RunUntil([] { return DWHLog::WaitingQueue.Count() == 1; }, 3s));
@@ -299,7 +302,7 @@ TEST_F(Counters, ASecondRunTheSameDaySendsNothing) {
     EXPECT_FALSE(RetentionCounter::RetentionChanged);
     EXPECT_EQ(RetentionCounter::Retention, 0);
     OrvaneMain::InitComplete = true;
-    RunFor(1500ms);
+    ASSERT_TRUE(RunPastKitRoutines(1.0));  // past the moment a send would look at start-up
     EXPECT_TRUE(DWHLog::WaitingQueue.IsEmpty());
 }
 

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -16,6 +18,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/PlayerPrefs.h"
+#include "engine/core/Routine.h"
 #include "engine/core/Settings.h"
 #include "support/LogCapture.h"
 #include "telemetry/core/OrvaneSceneObjectUtils.h"
@@ -71,6 +74,23 @@ protected:
     void RunFor(std::chrono::milliseconds span) {
         RunUntil([] { return false; }, span);
     }
+    // For a test that something does not happen when a kit routine wakes: runs frames until a
+    // routine asked for now has waited `seconds` of real time. Routines start in the order they
+    // are asked for, and a later one waits until a later moment, so by then every kit routine
+    // asked for before with that wait or a shorter one has woken (and gone back to waiting).
+    bool RunPastKitRoutines(double seconds) {
+        auto woke = std::make_shared<std::atomic<bool>>(false);
+        OrvaneSceneObjectUtils::DoRoutine([seconds, woke] { return WakeAfter(seconds, woke); });
+        return RunUntil([&] { return woke->load(); }, std::chrono::seconds(30));
+    }
+    // For a test that a scheduled job does not do something yet: runs frames until a job
+    // scheduled now has run on two ticks of the schedule checker. A job scheduled before it has
+    // been started on the first of them at the latest, ahead of it on the worker.
+    bool RunPastScheduledJobs() {
+        auto runs = std::make_shared<std::atomic<int>>(0);
+        OrvaneThreadUtils::Schedule(engine::Delegate<void()>([runs] { ++*runs; }), std::chrono::milliseconds(1));
+        return RunUntil([&] { return runs->load() >= 2; }, std::chrono::seconds(30));
+    }
 
     using Line = testsupport::LogCapture::Line;
     std::vector<Line> Lines() { return _log.Lines(); }
@@ -79,6 +99,11 @@ protected:
     void ClearLog() { _log.Clear(); }
 
 private:
+    static engine::Routine WakeAfter(double seconds, std::shared_ptr<std::atomic<bool>> woke) {
+        co_await engine::WaitForSecondsRealtime{seconds};
+        *woke = true;
+    }
+
     testsupport::LogCapture _log;  // the kit's workers log too; destroyed after the engine
 
 protected:

@@ -443,6 +443,7 @@ nlohmann::ordered_json BackendServer::ControlState() const {
     }
     j["received"] = _store.CountMessages();
     j["attempts"] = _store.CountAttempts();
+    j["delayed"] = _faults.Delayed();
     return j;
 }
 

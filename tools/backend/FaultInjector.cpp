@@ -108,11 +108,13 @@ FaultDecision FaultInjector::Decide(const std::string& path) {
     // The delay follows the settings while it runs: shortening or clearing it through the
     // control endpoint releases requests that are already waiting.
     const auto start = std::chrono::steady_clock::now();
+    ++_delayed;
     while (!_shutdown && Selected(_settings, path) && _settings.delayMs > 0) {
         const auto until = start + std::chrono::milliseconds(_settings.delayMs);
         if (std::chrono::steady_clock::now() >= until) break;
         _wake.wait_until(lock, until);
     }
+    --_delayed;
     // The faults may have been switched while this request waited; the newest ones hold.
     if (!_settings.FaultOn() || !Selected(_settings, path)) return {};
     if (_settings.failRate < 1.0) {
@@ -128,6 +130,11 @@ FaultDecision FaultInjector::Decide(const std::string& path) {
         _settings.dropConnections = false;
     }
     return d;
+}
+
+int FaultInjector::Delayed() const {
+    std::lock_guard lock(_mutex);
+    return _delayed;
 }
 
 void FaultInjector::Shutdown() {

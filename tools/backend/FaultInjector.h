@@ -52,12 +52,16 @@ public:
     // Wakes every delayed request so the server can stop promptly.
     void Shutdown();
 
+    // Requests waiting out the delay now.
+    int Delayed() const;
+
 private:
     bool Selected(const FaultSettings& s, const std::string& path) const;
 
     mutable std::mutex _mutex;
     std::condition_variable _wake;
     bool _shutdown = false;
+    int _delayed = 0;
     FaultSettings _settings;
     std::mt19937 _random;
 };

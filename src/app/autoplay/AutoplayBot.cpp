@@ -315,20 +315,22 @@ void AutoplayBot::PlaySeeker(GameView& view, Game::LevelView& level) {
         Steer(stick, me, _noise, now);
         return;
     }
-    // Footprints left on the floor are a trail to follow: the freshest one not yet reached.
-    if (view.StepsEffectPool)
-        if (engine::Transform* steps = view.StepsEffectPool->Content()) {
-            for (std::size_t i = steps->childCount(); i-- > 0;) {
-                engine::Transform* step = steps->GetChild(i);
-                if (!step->gameObject()->activeSelf()) continue;
-                if (novice && !inView(step->position())) continue;
-                const float d = Flat(me, step->position());
-                if (d > 1.5f && d < 15.0f) {
-                    Steer(stick, me, step->position(), now);
-                    return;
-                }
+    // Footprints left on the floor are a trail to follow: the freshest one not yet reached (the
+    // footprint pool's own prints, not the cages and sparks sharing their parent).
+    if (view.StepsEffectPool) {
+        const auto& steps = view.StepsEffectPool->Instances();
+        for (std::size_t i = steps.size(); i-- > 0;) {
+            engine::GameObject* step = steps[i].get();
+            if (!step || !step->activeSelf()) continue;
+            const glm::vec3 at = step->transform()->position();
+            if (novice && !inView(at)) continue;
+            const float d = Flat(me, at);
+            if (d > 1.5f && d < 15.0f) {
+                Steer(stick, me, at, now);
+                return;
             }
         }
+    }
 
     if (!_hasTarget || now >= _nextChoice || Flat(me, _target) < kArrived) {
         _nextChoice = now + kChoiceEvery * 2.0;

@@ -21,7 +21,7 @@ constexpr float kArrowStep = 15.0f;  // degrees: how finely a person reads the a
 constexpr float kPastEdge = 3.0f;    // how far past the screen's edge the arrow puts the seeker
 constexpr float kDegrees = 57.29578f;
 
-float Flat(const glm::vec3& a, const glm::vec3& b) {
+float FlatDistance(const glm::vec3& a, const glm::vec3& b) {
     const float dx = a.x - b.x, dz = a.z - b.z;
     return std::sqrt(dx * dx + dz * dz);
 }
@@ -76,7 +76,7 @@ glm::vec3 ScreenSight::ReadArrow(const engine::Camera& camera, const engine::Rec
     }
     glm::vec3 away = edge - self;
     away.y = 0.0f;
-    const float length = Flat(edge, self);
+    const float length = FlatDistance(edge, self);
     if (length < 1e-3f) return self;
     // "Past the edge": about as far as the edge is, in whole units, and a little more.
     return self + away / length * (std::round(length) + kPastEdge);

@@ -43,7 +43,7 @@ engine::Color Ramp(float t) {
             0.55f + 0.4f * t};
 }
 
-std::string Fixed(double v, int decimals) {
+std::string FixedText(double v, int decimals) {
     char text[32];
     std::snprintf(text, sizeof text, "%.*f", decimals, v);
     return text;
@@ -144,20 +144,20 @@ void AddLegend(const json& row, int mostCaught, int mostStill) {
     engine::Canvas* canvas = engine::UIFactory::ScreenCanvas("Balance legend", 10);
     engine::RectTransform* root = engine::UIFactory::Root(canvas);
     const std::string mode = row["mode"].get<std::string>();
-    const auto pct = [&](const char* k) { return Fixed(100.0 * row[k].get<double>(), 1); };
+    const auto pct = [&](const char* k) { return FixedText(100.0 * row[k].get<double>(), 1); };
     Line(root, "Level" + std::to_string(row["level"].get<int>()) + ", " +
                    (mode == "still" ? std::string("hide mode, the player never moves") : mode + " mode") + ", " +
                    std::to_string(row["games"].get<int>()) + " games" +
                    (row.contains("bot") ? ", " + row["bot"].get<std::string>() + " bot" : std::string()),
          30, 34);
     Line(root, "player wins " + pct("winRate") + "% (95% CI " + pct("winLow") + "-" + pct("winHigh") + "%)", 70, 26);
-    Line(root, "length " + Fixed(row["lengthMean"].get<double>(), 1) + " s ± " + Fixed(row["lengthSd"].get<double>(), 1) +
+    Line(root, "length " + FixedText(row["lengthMean"].get<double>(), 1) + " s ± " + FixedText(row["lengthSd"].get<double>(), 1) +
                    ", first catch " +
-                   (row["firstCatchMean"].is_number() ? Fixed(row["firstCatchMean"].get<double>(), 1) + " s" : "-"),
+                   (row["firstCatchMean"].is_number() ? FixedText(row["firstCatchMean"].get<double>(), 1) + " s" : "-"),
          102, 26);
-    Line(root, "per game: " + Fixed(row["rescuesPerGame"].get<double>(), 2) + " rescues, " +
-                   Fixed(row["coinsPerGame"].get<double>(), 1) + " coins, " +
-                   Fixed(row["caughtPerGame"].get<double>(), 2) + " catches",
+    Line(root, "per game: " + FixedText(row["rescuesPerGame"].get<double>(), 2) + " rescues, " +
+                   FixedText(row["coinsPerGame"].get<double>(), 1) + " coins, " +
+                   FixedText(row["caughtPerGame"].get<double>(), 2) + " catches",
          134, 26);
     // Ramp: five steps from one catch to the most in a cell.
     const float y = 176;

@@ -52,7 +52,7 @@ LevelRootHook& RootHook() {
 }
 
 // The hook is set by a run's scene registration: the next engine starts without it.
-[[maybe_unused]] const bool g_clearedAtStop = (engine::Engine::ClearAtStop([] { RootHook() = nullptr; }), true);
+HS_CLEAR_AT_STOP([] { RootHook() = nullptr; });
 
 glm::quat Yaw(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)); }
 glm::vec3 Ground(glm::vec2 p, float y = 0.0f) { return {p.x, y, p.y}; }

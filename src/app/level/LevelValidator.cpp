@@ -28,7 +28,7 @@ bool OnFloor(const LevelData& L, glm::vec2 p) {
     return std::abs(p.x) <= L.floorSize.x * 0.5f && std::abs(p.y) <= L.floorSize.y * 0.5f;
 }
 
-glm::quat Yaw(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)); }
+glm::quat YawRotation(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)); }
 
 float ToSegment(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
     const glm::vec2 ab = b - a;
@@ -64,11 +64,11 @@ engine::NavMeshSource BuildNavSource(const LevelData& L) {
     src.AddFloor({0, 0, 0}, L.floorSize.x, L.floorSize.y);
     for (const WallDef& w : L.walls) {
         const WallBox b = ToBox(w);
-        src.AddObstacleBox(b.center, b.halfExtents, Yaw(b.yaw));
+        src.AddObstacleBox(b.center, b.halfExtents, YawRotation(b.yaw));
     }
     for (const DecorDef& d : L.decorations) {
         if (d.kind == DecorKind::Rug) continue;
-        src.AddObstacleBox({d.center.x, d.size.y * 0.5f, d.center.y}, d.size * 0.5f, Yaw(d.yaw));
+        src.AddObstacleBox({d.center.x, d.size.y * 0.5f, d.center.y}, d.size * 0.5f, YawRotation(d.yaw));
     }
     return src;
 }

@@ -70,7 +70,8 @@ public:
 
     // Registers `clear` for the end of every Engine of the process: when an Engine stops (its
     // destructor, after its scenes and objects are gone) it runs every registered callback, the
-    // latest first. A class with statics that a run fills registers once, for all of them:
+    // latest first. A class with statics that a run fills registers once, for all of them, in its
+    // .cpp at namespace scope (HS_CLEAR_AT_STOP, below) or inside a function:
     //   static const bool cleared = (engine::Engine::ClearAtStop([] { OnThing.Clear(); }), true);
     // Callbacks stay registered for the life of the process; any thread may register.
     static void ClearAtStop(std::function<void()> clear);
@@ -141,3 +142,14 @@ private:
 };
 
 }  // namespace engine
+
+// A .cpp file's registration with Engine::ClearAtStop at namespace scope, run while statics are
+// initialised:
+//   HS_CLEAR_AT_STOP([] { OnThing.Clear(); });
+// Each use declares a flag of its own name, so files compiled together in one unity batch never
+// clash.
+#define HS_CLEAR_AT_STOP_NAME2(n) hs_clearedAtStop_##n
+#define HS_CLEAR_AT_STOP_NAME(n) HS_CLEAR_AT_STOP_NAME2(n)
+#define HS_CLEAR_AT_STOP(...)                                                   \
+    [[maybe_unused]] static const bool HS_CLEAR_AT_STOP_NAME(__COUNTER__) = \
+        (::engine::Engine::ClearAtStop(__VA_ARGS__), true)

@@ -153,22 +153,22 @@ GLuint Link(const char* vs, const char* fs) {
     return p;
 }
 
-struct GpuMesh {
-    GLuint vao = 0, vbo = 0, ibo = 0;
-    std::uint64_t version = 0, layout = 0;
-    GLsizei indexCount = 0;
-    bool hasNormals = false, hasUVs = false, hasColors = false;
-};
-
-struct GpuTexture {
-    GLuint tex = 0, fbo = 0, depth = 0;
-    std::uint64_t version = 0;
-    int w = 0, h = 0;
-};
-
 }  // namespace
 
 struct GLRenderer::Impl {
+    struct GpuMesh {
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        std::uint64_t version = 0, layout = 0;
+        GLsizei indexCount = 0;
+        bool hasNormals = false, hasUVs = false, hasColors = false;
+    };
+
+    struct GpuTexture {
+        GLuint tex = 0, fbo = 0, depth = 0;
+        std::uint64_t version = 0;
+        int w = 0, h = 0;
+    };
+
     GLuint meshProg = 0, listProg = 0;
     GLint mViewProj, mOutline, mLit, mUseTex, mTex, mLightDir, mLightColor, mSky, mGround, mCamPos, mRim;
     GLint lMVP, lTex;
@@ -532,7 +532,7 @@ void GLRenderer::DrawCamera(const Camera& cam, const CameraQueue& q, const std::
     auto drawBatches = [&](const std::vector<Batch>& batches, int kind) {
         for (const Batch& b : batches) {
             const Material& m = *b.material;
-            GpuMesh& g = d.Upload(*b.mesh);
+            Impl::GpuMesh& g = d.Upload(*b.mesh);
             glUseProgram(d.meshProg);
             glUniform1i(d.mLit, kind == 1 ? 0 : (m.shading == Shading::Lit ? 1 : 0));
             glUniform1f(d.mOutline, kind == 1 ? m.outlineWidth : 0.0f);

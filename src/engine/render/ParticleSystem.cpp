@@ -17,7 +17,7 @@ namespace {
 // process runs one engine after another.
 constexpr std::uint32_t kFirstSeed = 0x9E3779B9u;
 std::uint32_t g_seed = kFirstSeed;
-[[maybe_unused]] const bool g_clearedAtStop = (Engine::ClearAtStop([] { g_seed = kFirstSeed; }), true);
+HS_CLEAR_AT_STOP([] { g_seed = kFirstSeed; });
 }
 
 ParticleSettings ParticleSettings::Sparks() {

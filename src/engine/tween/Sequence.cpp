@@ -14,7 +14,7 @@ namespace {
 SequenceCore* AsSequence(TweenCore* c) {
     return c && c->kind == TweenCore::Kind::Sequence ? static_cast<SequenceCore*>(c) : nullptr;
 }
-double NonNegative(float v) { return std::isfinite(v) && v > 0.0f ? v : 0.0; }
+double NonNegativeSeconds(float v) { return std::isfinite(v) && v > 0.0f ? v : 0.0; }
 }  // namespace
 
 Sequence Sequence::Create() {
@@ -74,7 +74,7 @@ Sequence& Sequence::Join(Tween tween) {
 Sequence& Sequence::Insert(float atTime, Tween tween) {
     if (!Adopt(tween, "Insert")) return *this;
     auto* seq = AsSequence(Core());
-    const double start = NonNegative(atTime);
+    const double start = NonNegativeSeconds(atTime);
     seq->children.push_back({tween._core, start});
     seq->lastAppendStart = start;
     seq->duration = std::max(seq->duration, start + SequenceCore::Span(tween._core));
@@ -82,14 +82,14 @@ Sequence& Sequence::Insert(float atTime, Tween tween) {
 }
 
 Sequence& Sequence::AppendInterval(float seconds) {
-    if (auto* seq = AsSequence(Core()); seq && !seq->started) seq->duration += NonNegative(seconds);
+    if (auto* seq = AsSequence(Core()); seq && !seq->started) seq->duration += NonNegativeSeconds(seconds);
     return *this;
 }
 
 Sequence& Sequence::PrependInterval(float seconds) {
     auto* seq = AsSequence(Core());
     if (!seq || seq->started) return *this;
-    const double s = NonNegative(seconds);
+    const double s = NonNegativeSeconds(seconds);
     for (auto& c : seq->children) c.start += s;
     for (auto& c : seq->callbacks) c.at += s;
     seq->lastAppendStart += s;
@@ -106,7 +106,7 @@ Sequence& Sequence::AppendCallback(TweenCallback callback) {
 Sequence& Sequence::InsertCallback(float atTime, TweenCallback callback) {
     auto* seq = AsSequence(Core());
     if (!seq || seq->started) return *this;
-    const double at = NonNegative(atTime);
+    const double at = NonNegativeSeconds(atTime);
     seq->callbacks.push_back({at, std::move(callback)});
     seq->duration = std::max(seq->duration, at);
     return *this;

@@ -12,9 +12,9 @@
 namespace engine {
 namespace {
 
-constexpr int kOrder = 29000;  // above the screens, below a full-screen notice
+constexpr int kToastOrder = 29000;  // above the screens, below a full-screen notice
 
-ScreenMessage& Message() {
+ScreenMessage& ToastMessage() {
     static ScreenMessage message;
     return message;
 }
@@ -23,7 +23,7 @@ ScreenMessage& Message() {
 
 void Toast::Show(const std::string& text, double seconds) {
     Hide();
-    Canvas* canvas = UIFactory::ScreenCanvas("Toast", kOrder);
+    Canvas* canvas = UIFactory::ScreenCanvas("Toast", kToastOrder);
     GameObject* root = canvas->gameObject();
     RectTransform* rt = UIFactory::Root(canvas);
     RectTransform* pill = UIFactory::Place(CreateUIObject("Pill", rt), {0.5f, 0.0f}, {0.0f, 260.0f}, {900.0f, 120.0f});
@@ -36,11 +36,11 @@ void Toast::Show(const std::string& text, double seconds) {
     label->SetColor({1, 1, 1, 1});
     label->autoSize = true;
     label->raycastTarget = false;
-    Message().Show(root, text, seconds);
+    ToastMessage().Show(root, text, seconds);
 }
 
-void Toast::Hide() { Message().Hide(); }
+void Toast::Hide() { ToastMessage().Hide(); }
 
-std::string Toast::Current() { return Message().Current(); }
+std::string Toast::Current() { return ToastMessage().Current(); }
 
 }  // namespace engine

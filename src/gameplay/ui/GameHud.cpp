@@ -32,7 +32,7 @@ namespace Game::UI {
 
 namespace {
 
-constexpr float kPopDuration = 0.25f;
+constexpr float kHudPopDuration = 0.25f;
 constexpr float kFadeDuration = 1.0f;
 constexpr float kLastSeconds = 10.0f;
 
@@ -82,7 +82,7 @@ void GameHud::SetCoins(int value) {
     _coins = value;
     if (_txtCoins) _txtCoins->SetText(std::to_string(value));
     if (value > 0 && pill)
-        engine::TweenScale(*pill, 1.2f, kPopDuration).SetLoops(2, engine::LoopType::Yoyo);
+        engine::TweenScale(*pill, 1.2f, kHudPopDuration).SetLoops(2, engine::LoopType::Yoyo);
 }
 
 void GameHud::SetTimeToHide(float value) {
@@ -110,7 +110,7 @@ void GameHud::SetTimeToHide(float value) {
     if (lastCountdown) lastCountdown->SetActive(true);
     number->SetLocalScale(glm::vec3(1.0f));
     _txtTimeToHide->SetText(std::to_string(_roundedTime));
-    engine::TweenScale(*number, 2.0f, kPopDuration).SetLoops(2, engine::LoopType::Yoyo);
+    engine::TweenScale(*number, 2.0f, kHudPopDuration).SetLoops(2, engine::LoopType::Yoyo);
 
     if (_roundedTime != 0) {
         if (lastCountdown) SetPictureAlpha(lastCountdown, 1.0f);

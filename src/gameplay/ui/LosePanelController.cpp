@@ -16,10 +16,10 @@
 namespace Game::UI {
 
 namespace {
-constexpr float kOpeningWait = 4.0f;
-constexpr float kPopDuration = 0.35f;
+constexpr float kLoseOpeningWait = 4.0f;
+constexpr float kLosePopDuration = 0.35f;
 
-void ShowWithParent(engine::Component* panel, float parentAlpha) {
+void ShowLoseWithParent(engine::Component* panel, float parentAlpha) {
     panel->gameObject()->SetActive(true);
     engine::Transform* parent = panel->transform()->parent();
     if (!parent) return;
@@ -47,18 +47,18 @@ void LosePanelController::InitializePanel(GameView* gameView) {
         m_textReason->SetText(Reason(UserData::CurrentPlayMode() == "Seek", holder ? holder->Count() : 0,
                                      holder ? holder->MaxCount() : 0));
     }
-    ShowWithParent(this, 0.0f);
+    ShowLoseWithParent(this, 0.0f);
     if (AudioManager* audio = AudioManager::Instance()) audio->PlayFxSound(FxSoundClip::Lose);
     StartCoroutine(C_Show());
 }
 
 engine::Routine LosePanelController::C_Show() {
-    co_await engine::WaitForSeconds{kOpeningWait};
-    ShowWithParent(this, 1.0f);
+    co_await engine::WaitForSeconds{kLoseOpeningWait};
+    ShowLoseWithParent(this, 1.0f);
     transform()->SetLocalScale(glm::vec3(0.0f));
     GameView* view = _gameView;
     engine::Button* home = m_btnHome;
-    engine::TweenScale(*transform(), 1.0f, kPopDuration)
+    engine::TweenScale(*transform(), 1.0f, kLosePopDuration)
         .SetEase(engine::Ease::OutBounce)
         .OnComplete([view, home] {
             if (view->restartButton) view->restartButton->SetInteractable(true);

@@ -34,8 +34,8 @@ namespace Game::UI {
 namespace {
 
 constexpr float kConfettiDelay = 0.2f;
-constexpr float kOpeningWait = 4.0f;
-constexpr float kPopDuration = 0.35f;
+constexpr float kWinOpeningWait = 4.0f;
+constexpr float kWinPopDuration = 0.35f;
 constexpr float kClaimDelay = 3.0f;
 constexpr float kSlideDuration = 1.8f;
 constexpr float kBurstDuration = 0.2f;
@@ -96,7 +96,7 @@ void WinPanelController::InitializePanel(GameView* gameView) {
 }
 
 engine::Routine WinPanelController::C_Show() {
-    co_await engine::WaitForSeconds{kOpeningWait};
+    co_await engine::WaitForSeconds{kWinOpeningWait};
 
     SetButtonsInteractable(true);
     Play(FxSoundClip::Win);
@@ -106,7 +106,7 @@ engine::Routine WinPanelController::C_Show() {
     // offers the rating prompt, unless the player has rated already. It waits for the coins:
     // a prompt over the flight would hide the reward.
     engine::Ref<WinPanelController> self(this);
-    engine::TweenScale(*transform(), 1.0f, kPopDuration).SetEase(engine::Ease::OutBounce).OnComplete([self] {
+    engine::TweenScale(*transform(), 1.0f, kWinPopDuration).SetEase(engine::Ease::OutBounce).OnComplete([self] {
         GameHandler* handler = GameHandler::Instance();
         if (self && handler && QuorrixManager::Instance() && handler->CanShowRate()) self->_rateOffered = true;
     });

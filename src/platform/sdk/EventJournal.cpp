@@ -11,7 +11,7 @@ namespace platform {
 namespace {
 // The record in memory is the engine's run's: the next engine starts with none (the file keeps
 // its lines).
-[[maybe_unused]] const bool g_clearedAtStop = (engine::Engine::ClearAtStop([] { EventJournal::Shared().Clear(); }), true);
+HS_CLEAR_AT_STOP([] { EventJournal::Shared().Clear(); });
 }  // namespace
 
 nlohmann::json JournalEntry::Param(const std::string& paramName) const {

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr auto kColor = OrvaneLogUtils::AnalyticsColor;
+constexpr auto kConfigColor = OrvaneLogUtils::AnalyticsColor;
 
 struct ConfigState {
     std::mutex initMutex;  // the lock of Init
@@ -34,7 +34,7 @@ ConfigState& C() {
 
 // The configuration classes, their instances and what the gateway answered belong to the
 // engine's run: the next one starts from the defaults again.
-[[maybe_unused]] const bool g_clearedAtStop = (engine::Engine::ClearAtStop([] {
+HS_CLEAR_AT_STOP([] {
     {
         std::lock_guard initLock(C().initMutex);
         std::lock_guard lock(C().mutex);
@@ -47,7 +47,7 @@ ConfigState& C() {
     }
     SendConfig::NumberOfVideo = -1;
     SendConfig::Level = -1;
-}), true);
+});
 
 std::string Trim(const std::string& s) {
     std::size_t b = 0, e = s.size();
@@ -207,7 +207,7 @@ void OrvaneConfig::Init() {
     }
     for (auto& [name, create] : classes) {
         if (!create) {
-            OrvaneLogUtils::Error("Cannot create an instance of the configuration class " + name, kColor);
+            OrvaneLogUtils::Error("Cannot create an instance of the configuration class " + name, kConfigColor);
             continue;
         }
         try {
@@ -215,7 +215,7 @@ void OrvaneConfig::Init() {
             std::lock_guard lock(C().mutex);
             C().configs.push_back(std::move(instance));
         } catch (const std::exception& e) {
-            OrvaneLogUtils::Error(e, kColor);
+            OrvaneLogUtils::Error(e, kConfigColor);
         }
     }
     OrvanePlayerPrefUtils::Compute<ReceiveConfig>(
@@ -247,7 +247,7 @@ void OrvaneConfig::UpdateFromWeb() {
         UpdateFromReceivedConfigObjList(answer.Configs);
         OrvanePlayerPrefUtils::Save<ReceiveConfig>(Config, answer);
     } catch (const std::exception& e) {
-        OrvaneLogUtils::Error(e, kColor);
+        OrvaneLogUtils::Error(e, kConfigColor);
         std::lock_guard lock(C().mutex);
         C().updatedFromNet = true;
     }

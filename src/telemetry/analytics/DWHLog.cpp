@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr auto kColor = OrvaneLogUtils::AnalyticsColor;
+constexpr auto kDwhColor = OrvaneLogUtils::AnalyticsColor;
 
 std::mutex& InstanceMutex() {
     static std::mutex m;
@@ -43,7 +43,7 @@ std::optional<DataWrapper>& InFlight() {
 }
 // The logger of a run (its stop action and schedule went with the engine) and its queues (a run
 // that quit has stored them): the next engine makes a new logger, which loads what was stored.
-[[maybe_unused]] const bool g_clearedAtStop = (engine::Engine::ClearAtStop([] {
+HS_CLEAR_AT_STOP([] {
     {
         std::lock_guard lock(InstanceMutex());
         InstanceSlot().reset();
@@ -54,7 +54,7 @@ std::optional<DataWrapper>& InFlight() {
         std::lock_guard lock(InFlightMutex());
         InFlight().reset();
     }
-}), true);
+});
 
 template <class M, class... Args>
 void Queue(LimitQueue<DataWrapper>& queue, Args&&... args) {
@@ -87,7 +87,7 @@ ILog* DWHLog::Log() {
     if (!OrvaneMain::InitComplete)
         OrvaneLogUtils::Error(
             "Orvane SDK initialization incomplete, please check the value of OrvaneMain.InitComplete before calling!!!",
-            kColor);
+            kDwhColor);
     std::lock_guard lock(InstanceMutex());
     if (!InstanceSlot()) InstanceSlot() = std::make_unique<DWHLog>();
     return InstanceSlot().get();
@@ -116,12 +116,12 @@ void DWHLog::Guarded(const std::function<void()>& operation) {
     try {
         operation();
     } catch (const DwhMessageException& e) {
-        OrvaneLogUtils::Warning(e, kColor);
+        OrvaneLogUtils::Warning(e, kDwhColor);
     } catch (const ThreadException& e) {
-        OrvaneLogUtils::Warning(e, kColor);
+        OrvaneLogUtils::Warning(e, kDwhColor);
         OrvaneSceneObjectUtils::Trigger([operation] { Guarded(operation); });
     } catch (const std::exception& e) {
-        OrvaneLogUtils::Error(e, kColor);
+        OrvaneLogUtils::Error(e, kDwhColor);
     }
 }
 
@@ -211,7 +211,7 @@ void DWHLog::SendSchedule() {
 void DWHLog::FlushWaitQueue() {
     if (!WaitingQueue.IsEmpty())
         OrvaneLogUtils::Info(std::to_string(WaitingQueue.Count()) + " requests is waiting in the main execute queue",
-                             kColor);
+                             kDwhColor);
     int failures = 0;
     while (!WaitingQueue.IsEmpty() && failures <= 2) {
         if (auto envelope = WaitingQueue.Dequeue()) {
@@ -226,11 +226,11 @@ void DWHLog::FlushWaitQueue() {
             } catch (const OrvaneHttpException& e) {
                 ++failures;
                 failed = true;
-                OrvaneLogUtils::Error(e, kColor);
+                OrvaneLogUtils::Error(e, kDwhColor);
             } catch (const std::exception&) {
                 ++failures;
                 failed = true;
-                OrvaneLogUtils::Error("Sending message to server fail count " + std::to_string(failures), kColor);
+                OrvaneLogUtils::Error("Sending message to server fail count " + std::to_string(failures), kDwhColor);
             }
             if (failed) {
                 envelope->OnSendFail();
@@ -244,7 +244,7 @@ void DWHLog::FlushWaitQueue() {
         }
         if (!OrvaneThreadUtils::SleepFor(std::chrono::milliseconds(200))) return;  // quitting
     }
-    if (failures >= 3) OrvaneLogUtils::Warning("The connection to server is unstable", kColor);
+    if (failures >= 3) OrvaneLogUtils::Warning("The connection to server is unstable", kDwhColor);
 }
 
 void DWHLog::FlushNoWaitQueue() {
@@ -254,7 +254,7 @@ void DWHLog::FlushNoWaitQueue() {
         try {
             envelope->Send();
         } catch (const std::exception& e) {
-            OrvaneLogUtils::Error(e, kColor);
+            OrvaneLogUtils::Error(e, kDwhColor);
         }
     }
 }
@@ -272,7 +272,7 @@ void DWHLog::SaveRequest() {
         ++saved;
     }
     OrvanePlayerPrefUtils::Save<std::int32_t>(CachedRequestSizeKey, saved);
-    OrvaneLogUtils::Info("Unsent requests Save success : " + std::to_string(saved) + " requests", kColor);
+    OrvaneLogUtils::Info("Unsent requests Save success : " + std::to_string(saved) + " requests", kDwhColor);
     KeepQueue();  // what the save left in memory, if anything
 }
 
@@ -290,7 +290,7 @@ void DWHLog::KeepQueue() {
             // the copy is rewritten at the next change, and the save at the stop keeps all.
             OrvaneSceneObjectUtils::TriggerSync(&WriteKeptQueue, [](std::exception_ptr) {});
     } catch (const std::exception& e) {
-        OrvaneLogUtils::Warning(e, kColor);
+        OrvaneLogUtils::Warning(e, kDwhColor);
     }
 }
 
@@ -301,7 +301,7 @@ void DWHLog::LoadRequests() {
                 for (int i = 0; i < size; ++i)
                     OrvanePlayerPrefUtils::ComputeIfPresent<DataWrapper>(
                         prefix + std::to_string(i), [](DataWrapper envelope) { WaitingQueue.Enqueue(std::move(envelope)); });
-                OrvaneLogUtils::Info("Unsent requests load success : " + std::to_string(size) + " requests", kColor);
+                OrvaneLogUtils::Info("Unsent requests load success : " + std::to_string(size) + " requests", kDwhColor);
             };
         };
         // The saved queue of a game that stopped; without one, the running copy of a game that
@@ -315,7 +315,7 @@ void DWHLog::LoadRequests() {
         KeepQueue();
         OrvanePlayerPrefUtils::Delete(CachedRequestSizeKey);
     } catch (const ThreadException& e) {
-        OrvaneLogUtils::Warning(e, kColor);
+        OrvaneLogUtils::Warning(e, kDwhColor);
         OrvaneSceneObjectUtils::Trigger(&DWHLog::LoadRequests);
     }
 }

@@ -17,10 +17,11 @@
 
 namespace {
 
-constexpr auto kColor = OrvaneLogUtils::AnalyticsColor;
+constexpr auto kCacheColor = OrvaneLogUtils::AnalyticsColor;
 
-OrderedJson Text(const OptText& t) { return t ? OrderedJson(*t) : OrderedJson(nullptr); }
-OptText Text(const OrderedJson& j) { return j.is_string() ? OptText(j.get<std::string>()) : std::nullopt; }
+// A cached call's text argument as JSON (null when absent), and back.
+OrderedJson Arg(const OptText& t) { return t ? OrderedJson(*t) : OrderedJson(nullptr); }
+OptText Arg(const OrderedJson& j) { return j.is_string() ? OptText(j.get<std::string>()) : std::nullopt; }
 
 // One cached call as data: {"call": name, "args": [...]} (time spans as seconds). The cache
 // holds these rather than bare closures, so what is still cached when the app stops can be
@@ -32,7 +33,7 @@ struct CachedCall {
         const std::string call = record.at("call").get<std::string>();
         const OrderedJson& a = record.at("args");
         auto i = [&](std::size_t n) { return a.at(n).get<int>(); };
-        auto t = [&](std::size_t n) { return Text(a.at(n)); };
+        auto t = [&](std::size_t n) { return Arg(a.at(n)); };
         auto span = [&](std::size_t n) { return OrvaneTimeSpan(a.at(n).get<double>()); };
         ILog* log = DWHLog::Log();
         if (call == "AdsLog") log->AdsLog(i(0), static_cast<AdType>(i(1)), t(2));
@@ -57,33 +58,33 @@ void Cache(const char* call, OrderedJson args) {
 }
 
 std::atomic<bool> g_storedLoaded{false};
-std::mutex g_instanceMutex;
-DwhLogCache* g_instance = nullptr;  // not destroyed at exit: a kit thread may still reach it
+std::mutex g_cacheMutex;
+DwhLogCache* g_cache = nullptr;  // not destroyed at exit: a kit thread may still reach it
 
 // The cache of a run (its stop action and schedule went with the engine) and the calls it holds
 // (a run that quit has stored them): the next engine makes a new cache, which loads what was stored.
-[[maybe_unused]] const bool g_clearedAtStop = (engine::Engine::ClearAtStop([] {
+HS_CLEAR_AT_STOP([] {
     {
-        std::lock_guard lock(g_instanceMutex);
-        delete g_instance;
-        g_instance = nullptr;
+        std::lock_guard lock(g_cacheMutex);
+        delete g_cache;
+        g_cache = nullptr;
     }
     DwhLogCache::LogRequests.Clear();
     g_storedLoaded = false;
-}), true);
+});
 
 }  // namespace
 
 LimitQueue<std::function<void()>> DwhLogCache::LogRequests{100};
 
 DwhLogCache* DwhLogCache::Instance() {
-    std::lock_guard lock(g_instanceMutex);
-    if (!g_instance) {
-        g_instance = new DwhLogCache();  // lives for the engine's run
+    std::lock_guard lock(g_cacheMutex);
+    if (!g_cache) {
+        g_cache = new DwhLogCache();  // lives for the engine's run
         OrvaneSceneObjectUtils::OnGameStop("DwhLogCache", 1, &DwhLogCache::SaveCached);
-        g_instance->ScheduleSend();
+        g_cache->ScheduleSend();
     }
-    return g_instance;
+    return g_cache;
 }
 
 void DwhLogCache::ScheduleSend() {
@@ -95,7 +96,7 @@ void DwhLogCache::ScheduleSend() {
 }
 
 void DwhLogCache::PrintCacheRequest(const std::string& function, const OrderedJson& args) {
-    OrvaneLogUtils::Info("DwhLogCache => " + function + " " + OrvaneDump(args), kColor);
+    OrvaneLogUtils::Info("DwhLogCache => " + function + " " + OrvaneDump(args), kCacheColor);
 }
 
 void DwhLogCache::SaveCached() {
@@ -104,7 +105,7 @@ void DwhLogCache::SaveCached() {
         if (const auto* call = action->target<CachedCall>()) records.push_back(call->record);
     if (records.empty()) return;
     OrvanePlayerPrefUtils::Save<std::string>(CachedListKey, OrvaneDump(records));
-    OrvaneLogUtils::Info("Unsent cached requests Save success : " + std::to_string(records.size()) + " requests", kColor);
+    OrvaneLogUtils::Info("Unsent cached requests Save success : " + std::to_string(records.size()) + " requests", kCacheColor);
 }
 
 void DwhLogCache::LoadCached() {
@@ -116,7 +117,7 @@ void DwhLogCache::LoadCached() {
         // Stored calls are older than those cached in this run: they go first.
         for (auto& record : engine::ReadOrderedJson(text, CachedListKey)) LogRequests.Enqueue(CachedCall{record});
     } catch (const std::exception& e) {
-        OrvaneLogUtils::Error(e, kColor);
+        OrvaneLogUtils::Error(e, kCacheColor);
     }
     for (auto& action : later) LogRequests.Enqueue(std::move(action));
 }
@@ -127,7 +128,7 @@ void DwhLogCache::SendCached() {
     const bool loadedNow = !g_storedLoaded.exchange(true);
     if (loadedNow) LoadCached();
     if (!LogRequests.IsEmpty())
-        OrvaneLogUtils::Info(std::to_string(LogRequests.Count()) + " requests is waiting in the cache", kColor);
+        OrvaneLogUtils::Info(std::to_string(LogRequests.Count()) + " requests is waiting in the cache", kCacheColor);
     int emptyTakes = 0;
     while (!LogRequests.IsEmpty() && emptyTakes < 3) {
         auto action = LogRequests.Dequeue();
@@ -138,69 +139,69 @@ void DwhLogCache::SendCached() {
         try {
             (*action)();
         } catch (const std::exception& e) {
-            OrvaneLogUtils::Error(e, kColor);
+            OrvaneLogUtils::Error(e, kCacheColor);
         }
     }
     if (loadedNow && OrvanePlayerPrefUtils::HasKey(CachedListKey)) OrvanePlayerPrefUtils::Delete(CachedListKey);
 }
 
 void DwhLogCache::AdsLog(int maxPassedLevel, AdType type, OptText adWhere) {
-    PrintCacheRequest("AdsLog", OrderedJson::array({maxPassedLevel, static_cast<int>(type), Text(adWhere)}));
-    Cache("AdsLog", OrderedJson::array({maxPassedLevel, static_cast<int>(type), Text(adWhere)}));
+    PrintCacheRequest("AdsLog", OrderedJson::array({maxPassedLevel, static_cast<int>(type), Arg(adWhere)}));
+    Cache("AdsLog", OrderedJson::array({maxPassedLevel, static_cast<int>(type), Arg(adWhere)}));
 }
 
 void DwhLogCache::FunnelLog(int maxPassedLevel, OptText funnelName, OptText action, int priority) {
-    PrintCacheRequest("FunnelLog", OrderedJson::array({maxPassedLevel, Text(funnelName), Text(action), priority}));
-    Cache("FunnelLog", OrderedJson::array({maxPassedLevel, Text(funnelName), Text(action), priority}));
+    PrintCacheRequest("FunnelLog", OrderedJson::array({maxPassedLevel, Arg(funnelName), Arg(action), priority}));
+    Cache("FunnelLog", OrderedJson::array({maxPassedLevel, Arg(funnelName), Arg(action), priority}));
 }
 
 void DwhLogCache::InAppLog(int maxPassedLevel, OptText productId, OptText currencyCode, OptText price,
                            OptText transactionId, OptText purchaseToken, OptText where) {
-    PrintCacheRequest("InAppLog", OrderedJson::array({maxPassedLevel, Text(productId), Text(currencyCode), Text(price),
-                                   Text(transactionId), Text(purchaseToken), Text(where)}));
-    Cache("InAppLog", OrderedJson::array({maxPassedLevel, Text(productId), Text(currencyCode), Text(price),
-                                          Text(transactionId), Text(purchaseToken), Text(where)}));
+    PrintCacheRequest("InAppLog", OrderedJson::array({maxPassedLevel, Arg(productId), Arg(currencyCode), Arg(price),
+                                   Arg(transactionId), Arg(purchaseToken), Arg(where)}));
+    Cache("InAppLog", OrderedJson::array({maxPassedLevel, Arg(productId), Arg(currencyCode), Arg(price),
+                                          Arg(transactionId), Arg(purchaseToken), Arg(where)}));
 }
 
 void DwhLogCache::LevelLog(int level, int duration, int wave, OptText difficulty, LevelStatus status) {
-    PrintCacheRequest("LevelLog", OrderedJson::array({level, duration, wave, Text(difficulty), static_cast<int>(status)}));
-    Cache("LevelLog", OrderedJson::array({level, duration, wave, Text(difficulty), static_cast<int>(status)}));
+    PrintCacheRequest("LevelLog", OrderedJson::array({level, duration, wave, Arg(difficulty), static_cast<int>(status)}));
+    Cache("LevelLog", OrderedJson::array({level, duration, wave, Arg(difficulty), static_cast<int>(status)}));
 }
 
 void DwhLogCache::LevelLog(int level, OrvaneTimeSpan duration, int wave, OptText difficulty, LevelStatus status) {
-    PrintCacheRequest("LevelLog", OrderedJson::array({level, TimeSpanText(duration), wave, Text(difficulty), static_cast<int>(status)}));
-    Cache("LevelLogSpan", OrderedJson::array({level, duration.count(), wave, Text(difficulty), static_cast<int>(status)}));
+    PrintCacheRequest("LevelLog", OrderedJson::array({level, TimeSpanText(duration), wave, Arg(difficulty), static_cast<int>(status)}));
+    Cache("LevelLogSpan", OrderedJson::array({level, duration.count(), wave, Arg(difficulty), static_cast<int>(status)}));
 }
 
 void DwhLogCache::PropertyLog(int maxPassedLevel, OptText name, OptText type) {
     // Not sent through the cache: the property log is not released yet.
-    PrintCacheRequest("PropertyLog", OrderedJson::array({maxPassedLevel, Text(name), Text(type)}));
+    PrintCacheRequest("PropertyLog", OrderedJson::array({maxPassedLevel, Arg(name), Arg(type)}));
 }
 
 void DwhLogCache::ResourceLog(int maxPassedLevel, FlowType flowType, OptText itemType, OptText itemId,
                               OptText currency, int amount) {
-    PrintCacheRequest("ResourceLog", OrderedJson::array({maxPassedLevel, static_cast<int>(flowType), Text(itemType), Text(itemId),
-                                      Text(currency), amount}));
-    Cache("ResourceLog", OrderedJson::array({maxPassedLevel, static_cast<int>(flowType), Text(itemType), Text(itemId),
-                                             Text(currency), amount}));
+    PrintCacheRequest("ResourceLog", OrderedJson::array({maxPassedLevel, static_cast<int>(flowType), Arg(itemType), Arg(itemId),
+                                      Arg(currency), amount}));
+    Cache("ResourceLog", OrderedJson::array({maxPassedLevel, static_cast<int>(flowType), Arg(itemType), Arg(itemId),
+                                             Arg(currency), amount}));
 }
 
 void DwhLogCache::SessionLog(int maxPassedLevel, int sessionTime, OptText gameMod) {
-    PrintCacheRequest("SessionLog", OrderedJson::array({maxPassedLevel, sessionTime, Text(gameMod)}));
-    Cache("SessionLog", OrderedJson::array({maxPassedLevel, sessionTime, Text(gameMod)}));
+    PrintCacheRequest("SessionLog", OrderedJson::array({maxPassedLevel, sessionTime, Arg(gameMod)}));
+    Cache("SessionLog", OrderedJson::array({maxPassedLevel, sessionTime, Arg(gameMod)}));
 }
 
 void DwhLogCache::SessionLog(int sessionTime, OptText gameMod) {
-    PrintCacheRequest("SessionLog", OrderedJson::array({sessionTime, Text(gameMod)}));
-    Cache("SessionLogShort", OrderedJson::array({sessionTime, Text(gameMod)}));
+    PrintCacheRequest("SessionLog", OrderedJson::array({sessionTime, Arg(gameMod)}));
+    Cache("SessionLogShort", OrderedJson::array({sessionTime, Arg(gameMod)}));
 }
 
 void DwhLogCache::SessionLog(int maxPassedLevel, OrvaneTimeSpan sessionTime, OptText gameMod) {
-    PrintCacheRequest("SessionLog", OrderedJson::array({maxPassedLevel, TimeSpanText(sessionTime), Text(gameMod)}));
-    Cache("SessionLogSpan", OrderedJson::array({maxPassedLevel, sessionTime.count(), Text(gameMod)}));
+    PrintCacheRequest("SessionLog", OrderedJson::array({maxPassedLevel, TimeSpanText(sessionTime), Arg(gameMod)}));
+    Cache("SessionLogSpan", OrderedJson::array({maxPassedLevel, sessionTime.count(), Arg(gameMod)}));
 }
 
 void DwhLogCache::SessionLog(OrvaneTimeSpan sessionTime, OptText gameMod) {
-    PrintCacheRequest("SessionLog", OrderedJson::array({TimeSpanText(sessionTime), Text(gameMod)}));
-    Cache("SessionLogSpanShort", OrderedJson::array({sessionTime.count(), Text(gameMod)}));
+    PrintCacheRequest("SessionLog", OrderedJson::array({TimeSpanText(sessionTime), Arg(gameMod)}));
+    Cache("SessionLogSpanShort", OrderedJson::array({sessionTime.count(), Arg(gameMod)}));
 }

@@ -32,13 +32,13 @@ DwhMessage::CommonFields& CommonStore() {
 }
 
 // The common fields and the session number are the engine's run's: the next one starts unset.
-[[maybe_unused]] const bool g_clearedAtStop = (engine::Engine::ClearAtStop([] {
+HS_CLEAR_AT_STOP([] {
     {
         std::lock_guard lock(CommonMutex());
         CommonStore() = {};
     }
     DwhSessionLog::SessionId = -1;
-}), true);
+});
 
 OrderedJson Text(const OptText& t) { return t ? OrderedJson(*t) : OrderedJson(nullptr); }
 

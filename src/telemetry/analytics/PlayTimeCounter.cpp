@@ -9,8 +9,7 @@
 
 namespace {
 // The play time of a run: the next engine counts from nothing (the total is in the store).
-[[maybe_unused]] const bool g_clearedAtStop =
-    (engine::Engine::ClearAtStop([] { PlayTimeCounter::CurrentSessionTimeSec = 0; }), true);
+HS_CLEAR_AT_STOP([] { PlayTimeCounter::CurrentSessionTimeSec = 0; });
 }  // namespace
 
 void PlayTimeCounter::Init() {

@@ -18,16 +18,16 @@ std::uint32_t TextHash(const OptText& t) {
     return h;
 }
 
-std::mutex g_instanceMutex;
-ResourceCounter* g_instance = nullptr;  // not destroyed at exit: a kit thread may still reach it
+std::mutex g_counterMutex;
+ResourceCounter* g_counter = nullptr;  // not destroyed at exit: a kit thread may still reach it
 
 // The counter of a run: its stop action and schedule went with the engine (a run that quit has
 // sent its sums). The next engine makes a new one.
-[[maybe_unused]] const bool g_clearedAtStop = (engine::Engine::ClearAtStop([] {
-    std::lock_guard lock(g_instanceMutex);
-    delete g_instance;
-    g_instance = nullptr;
-}), true);
+HS_CLEAR_AT_STOP([] {
+    std::lock_guard lock(g_counterMutex);
+    delete g_counter;
+    g_counter = nullptr;
+});
 
 }  // namespace
 
@@ -41,13 +41,13 @@ std::int32_t ResourceInfo::GetHashCode() const {
 }
 
 ResourceCounter* ResourceCounter::Instance() {
-    std::lock_guard lock(g_instanceMutex);
-    if (!g_instance) {
-        g_instance = new ResourceCounter();  // lives for the engine's run
+    std::lock_guard lock(g_counterMutex);
+    if (!g_counter) {
+        g_counter = new ResourceCounter();  // lives for the engine's run
         OrvaneSceneObjectUtils::OnGameStop("ResourceCounter", 0, &ResourceCounter::FlushInstance);
         OrvaneThreadUtils::Schedule(&ResourceCounter::FlushInstance, OrvaneTimings::CounterPeriod());
     }
-    return g_instance;
+    return g_counter;
 }
 
 void ResourceCounter::Summarize(int maxPassedLevel, ::FlowType flowType, OptText itemType, OptText itemId,

@@ -18,14 +18,14 @@ OrvaneDateTime& DateStore() {
 }
 
 // The retention of a run: the next engine works it out again.
-[[maybe_unused]] const bool g_clearedAtStop = (engine::Engine::ClearAtStop([] {
+HS_CLEAR_AT_STOP([] {
     {
         std::lock_guard lock(DateMutex());
         DateStore() = {};
     }
     RetentionCounter::Retention = 0;
     RetentionCounter::RetentionChanged = false;
-}), true);
+});
 }  // namespace
 
 OrvaneDateTime RetentionCounter::FirstLoginDate() {

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr auto kColor = OrvaneLogUtils::CoreColor;
+constexpr auto kMainColor = OrvaneLogUtils::CoreColor;
 
 struct Entry {
     std::string name;
@@ -33,7 +33,7 @@ MainState& M() {
 
 // The kit starts afresh with every engine: its modules, their instances and the start-up flags
 // go when the engine stops (the kit's threads have ended with the kit object by then).
-[[maybe_unused]] const bool g_clearedAtStop = (engine::Engine::ClearAtStop([] {
+HS_CLEAR_AT_STOP([] {
     {
         std::lock_guard lock(M().mutex);
         M().modules.clear();
@@ -43,7 +43,7 @@ MainState& M() {
     }
     OrvaneMain::InitStarted = false;
     OrvaneMain::InitComplete = false;
-}), true);
+});
 
 }  // namespace
 
@@ -81,7 +81,7 @@ std::vector<std::string> OrvaneMain::InitOrder() {
 void OrvaneMain::Init() {
     if (InitStarted) return;
     try {
-        OrvaneLogUtils::Info("Sdk Initialize Started", kColor);
+        OrvaneLogUtils::Info("Sdk Initialize Started", kMainColor);
         M().mainThreadId = std::this_thread::get_id();
         InitComplete = false;
         OrvaneSceneObjectUtils::Instance();
@@ -96,7 +96,7 @@ void OrvaneMain::Init() {
                 if (!instance) continue;
                 discovered[instance->GetPriority()].push_back({module.Name, std::move(instance)});
             } catch (const std::exception& e) {
-                OrvaneLogUtils::Error(e, kColor);
+                OrvaneLogUtils::Error(e, kMainColor);
             }
         }
         {
@@ -107,13 +107,13 @@ void OrvaneMain::Init() {
         OrvaneThreadUtils::Execute(&OrvaneMain::RunInitialisers);
         InitStarted = true;
     } catch (const std::exception& e) {
-        OrvaneLogUtils::Error(e, kColor);
+        OrvaneLogUtils::Error(e, kMainColor);
     }
 }
 
 void OrvaneMain::RunInitialisers() {
     try {
-        OrvaneLogUtils::Info("Orvane Main start initializing", kColor);
+        OrvaneLogUtils::Info("Orvane Main start initializing", kMainColor);
         std::map<int, std::vector<Entry>> snapshot;
         {
             std::lock_guard lock(M().mutex);
@@ -123,20 +123,20 @@ void OrvaneMain::RunInitialisers() {
             for (auto& entry : list) {
                 try {
                     entry.instance->Init();
-                    OrvaneLogUtils::Info(entry.name + " init complete", kColor);
+                    OrvaneLogUtils::Info(entry.name + " init complete", kMainColor);
                 } catch (const ThreadException& e) {
-                    OrvaneLogUtils::Warning(e, kColor);
+                    OrvaneLogUtils::Warning(e, kMainColor);
                 } catch (const std::exception& e) {
-                    OrvaneLogUtils::Error(e, kColor);
+                    OrvaneLogUtils::Error(e, kMainColor);
                 }
                 std::lock_guard lock(M().mutex);
                 M().initOrder.push_back(entry.name);
             }
         }
-        OrvaneLogUtils::Info("Initialize complete", kColor);
+        OrvaneLogUtils::Info("Initialize complete", kMainColor);
         InitComplete = true;
     } catch (const std::exception& e) {
-        OrvaneLogUtils::Error(e, kColor);
+        OrvaneLogUtils::Error(e, kMainColor);
         InitStarted = false;
     }
 }

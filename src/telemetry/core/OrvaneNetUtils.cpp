@@ -8,11 +8,11 @@
 
 namespace {
 
-bool Blank(const std::string& s) {
+bool BlankBody(const std::string& s) {
     return std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isspace(c); });
 }
 
-platform::HttpRequest Request(const std::string& method, const std::string& url, OrvaneNetUtils::Timeout timeout) {
+platform::HttpRequest KitRequest(const std::string& method, const std::string& url, OrvaneNetUtils::Timeout timeout) {
     platform::HttpRequest r;
     r.method = method;
     r.url = url;
@@ -41,9 +41,9 @@ void OrvaneNetUtils::CheckUrl(const std::string& url) { platform::HttpClient::Ch
 
 std::string OrvaneNetUtils::DoRequest(const std::string& requestType, const std::string& url, const Headers& headers,
                                       const std::string& jsonBody, Timeout timeout) {
-    platform::HttpRequest r = Request(requestType, url, timeout);
+    platform::HttpRequest r = KitRequest(requestType, url, timeout);
     r.headers = headers;
-    if (!Blank(jsonBody)) r.body = jsonBody;
+    if (!BlankBody(jsonBody)) r.body = jsonBody;
     platform::HttpResponse answer = Run([&] { return platform::HttpClient::Send(r); });
     if (answer.status >= 200 && answer.status <= 299) return std::move(answer.body);
     throw OrvaneHttpException(answer.status, answer.body);
@@ -66,7 +66,7 @@ std::string OrvaneNetUtils::DoRequest(const std::string& requestType, const std:
 bool OrvaneNetUtils::HasInternet(int timeoutMs, const std::string& url) {
     if (url.empty()) return false;
     try {
-        platform::HttpRequest r = Request("GET", OrvaneAppInfo::ProbeUrl(), Timeout{timeoutMs > 0 ? timeoutMs : 1});
+        platform::HttpRequest r = KitRequest("GET", OrvaneAppInfo::ProbeUrl(), Timeout{timeoutMs > 0 ? timeoutMs : 1});
         r.freshConnection = true;
         platform::HttpClient::Send(r);
         return true;
@@ -76,7 +76,7 @@ bool OrvaneNetUtils::HasInternet(int timeoutMs, const std::string& url) {
 }
 
 void OrvaneNetUtils::GetFile(const std::string& url, const std::string& destination) {
-    const platform::HttpRequest r = Request("GET", url, DefaultTimeout);
+    const platform::HttpRequest r = KitRequest("GET", url, DefaultTimeout);
     const int status = Run([&] { return platform::HttpClient::Download(r, destination); });
     if (status < 200 || status > 299) throw OrvaneHttpException(status, {});
 }

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr auto kColor = OrvaneLogUtils::CoreColor;
+constexpr auto kPrefsColor = OrvaneLogUtils::CoreColor;
 
 struct PrefState {
     std::mutex cacheMutex;
@@ -36,14 +36,14 @@ PrefState& P() {
 
 // The cache mirrors the preference store of the engine's run, and its hand-offs wait for that
 // run's main thread: the next engine starts without either (the instance goes with its object).
-[[maybe_unused]] const bool g_clearedAtStop = (engine::Engine::ClearAtStop([] {
+HS_CLEAR_AT_STOP([] {
     {
         std::lock_guard lock(P().cacheMutex);
         P().cache.clear();
     }
     std::lock_guard lock(P().queueMutex);
     P().requestQueue.clear();
-}), true);
+});
 
 std::string NewGuid() {
     thread_local std::mt19937_64 gen{std::random_device{}()};
@@ -55,7 +55,7 @@ std::string NewGuid() {
     return buf;
 }
 
-bool Blank(const std::string& s) {
+bool BlankText(const std::string& s) {
     return std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isspace(c); });
 }
 
@@ -135,7 +135,7 @@ bool OrvanePlayerPrefUtils::HasKey(const std::string& key) {
             HandOff(key, {}, Request::Get, "Orvane Player Pref loading");
     }
     auto text = CachedText(key);
-    return text && !Blank(*text);
+    return text && !BlankText(*text);
 }
 
 void OrvanePlayerPrefUtils::SaveText(const std::string& key, const std::string& json) {
@@ -184,7 +184,7 @@ void OrvanePlayerPrefUtils::Awake() {
         engine::SceneManager::DontDestroyOnLoad(gameObject());
         OrvaneSceneObjectUtils::OnGameStop("OrvanePlayerPrefUtils", 99, &OrvanePlayerPrefUtils::SavePref);
     } catch (const std::exception& e) {
-        OrvaneLogUtils::Error(e, kColor);
+        OrvaneLogUtils::Error(e, kPrefsColor);
     }
 }
 
@@ -196,7 +196,7 @@ void OrvanePlayerPrefUtils::Update() {
         }
         SynchronizePrefAndCache();
     } catch (const std::exception& e) {
-        OrvaneLogUtils::Error(e, kColor);
+        OrvaneLogUtils::Error(e, kPrefsColor);
     }
 }
 

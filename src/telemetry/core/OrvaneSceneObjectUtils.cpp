@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr auto kColor = OrvaneLogUtils::CoreColor;
+constexpr auto kSceneColor = OrvaneLogUtils::CoreColor;
 
 struct Registry {
     std::mutex mutex;
@@ -44,7 +44,7 @@ DispatchState& D() {
 
 // The stop and continue actions (which hold the modules of a run), the queue and the main
 // thread belong to the engine's run: the next engine starts without them.
-[[maybe_unused]] const bool g_clearedAtStop = (engine::Engine::ClearAtStop([] {
+HS_CLEAR_AT_STOP([] {
     for (Registry* r : {&D().stop, &D().resume}) {
         std::lock_guard lock(r->mutex);
         r->actions.clear();
@@ -58,7 +58,7 @@ DispatchState& D() {
     D().sceneObject = nullptr;
     OrvaneSceneObjectUtils::MainThread = std::thread::id{};
     OrvaneSceneObjectUtils::ApplicationRunning = false;
-}), true);
+});
 
 void Enqueue(std::shared_ptr<OrvaneSceneObjectUtils::ActionRequest> request) {
     std::lock_guard lock(D().queueMutex);
@@ -70,10 +70,10 @@ void Report(const std::exception_ptr& e, const OrvaneSceneObjectUtils::ErrorCall
         try {
             onFail(e);
         } catch (const std::exception& inner) {
-            OrvaneLogUtils::Error(inner, kColor);
+            OrvaneLogUtils::Error(inner, kSceneColor);
         }
     } else {
-        OrvaneLogUtils::Error(e, kColor);
+        OrvaneLogUtils::Error(e, kSceneColor);
     }
 }
 
@@ -192,7 +192,7 @@ void OrvaneSceneObjectUtils::Awake() {
         ApplicationRunning = true;
         if (D().instance.load() == this) engine::SceneManager::DontDestroyOnLoad(gameObject());
     } catch (const std::exception& e) {
-        OrvaneLogUtils::Error(e, kColor);
+        OrvaneLogUtils::Error(e, kSceneColor);
     }
 }
 
@@ -218,7 +218,7 @@ void OrvaneSceneObjectUtils::Update() {
             if (request->ErrorCallBack) request->ErrorCallBack(std::current_exception());
         }
     } catch (const std::exception& e) {
-        OrvaneLogUtils::Error(e, kColor);
+        OrvaneLogUtils::Error(e, kSceneColor);
     }
 }
 
@@ -237,9 +237,9 @@ void OrvaneSceneObjectUtils::RunActions(Kind kind, bool quitting) {
             try {
                 action();
             } catch (const std::exception& e) {
-                OrvaneLogUtils::Error(e, kColor);
+                OrvaneLogUtils::Error(e, kSceneColor);
             } catch (...) {
-                OrvaneLogUtils::Error(std::current_exception(), kColor);
+                OrvaneLogUtils::Error(std::current_exception(), kSceneColor);
             }
         }
     }
@@ -247,7 +247,7 @@ void OrvaneSceneObjectUtils::RunActions(Kind kind, bool quitting) {
 
 void OrvaneSceneObjectUtils::Stop(const char* line, bool quitting) {
     gameStop = true;
-    OrvaneLogUtils::Info(line, kColor);
+    OrvaneLogUtils::Info(line, kSceneColor);
     RunActions(Kind::Stop, quitting);
 }
 
@@ -259,11 +259,11 @@ void OrvaneSceneObjectUtils::OnApplicationFocus(bool focus) {
             Stop("On Game Stop", false);
         } else if (focus && gameStop) {
             gameStop = false;
-            OrvaneLogUtils::Info("On Game Continue", kColor);
+            OrvaneLogUtils::Info("On Game Continue", kSceneColor);
             RunActions(Kind::Continue, false);
         }
     } catch (const std::exception& e) {
-        OrvaneLogUtils::Error(e, kColor);
+        OrvaneLogUtils::Error(e, kSceneColor);
     }
 }
 
@@ -276,7 +276,7 @@ void OrvaneSceneObjectUtils::OnApplicationQuit() {
         ApplicationRunning = false;
         if (!gameStop) Stop("On Game Quit", true);
     } catch (const std::exception& e) {
-        OrvaneLogUtils::Error(e, kColor);
+        OrvaneLogUtils::Error(e, kSceneColor);
     }
     // No kit thread outlives the app: wake and join them all.
     OrvaneThreadUtils::Shutdown();

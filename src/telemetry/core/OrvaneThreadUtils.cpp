@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr auto kColor = OrvaneLogUtils::CoreColor;
+constexpr auto kThreadsColor = OrvaneLogUtils::CoreColor;
 
 struct ThreadState {
     std::mutex mutex;  // guards everything below (the pool's lock, also the job queue's)
@@ -64,10 +64,10 @@ void AtExitShutdown() { OrvaneThreadUtils::Shutdown(); }
 
 // No kit thread or scheduled job outlives the engine it was started under, and the next engine
 // finds the kit not stopping.
-[[maybe_unused]] const bool g_clearedAtStop = (engine::Engine::ClearAtStop([] {
+HS_CLEAR_AT_STOP([] {
     OrvaneThreadUtils::Shutdown();
     S().stopping = false;
-}), true);
+});
 
 }  // namespace
 
@@ -76,7 +76,7 @@ void ActionWarp::Invoke() {
         if (Action) Action();
     } catch (...) {
         _exception = std::current_exception();
-        OrvaneLogUtils::Error(_exception, kColor);
+        OrvaneLogUtils::Error(_exception, kThreadsColor);
     }
     _isDone.store(true, std::memory_order_release);
 }
@@ -108,7 +108,7 @@ void OrvaneThreadUtils::EnsureSetUp() {
     try {
         OrvaneSceneObjectUtils::DoRoutine(&OrvaneThreadUtils::CheckSchedule);
     } catch (const std::exception& e) {
-        OrvaneLogUtils::Error(e, kColor);
+        OrvaneLogUtils::Error(e, kThreadsColor);
     }
 }
 
@@ -155,7 +155,7 @@ void OrvaneThreadUtils::WorkerBody() {
             _lastResponseTime = OrvaneTimeUtils::CurrentTimeMillis();
         }
     } catch (const std::exception& e) {
-        OrvaneLogUtils::Warning(e, kColor);
+        OrvaneLogUtils::Warning(e, kThreadsColor);
     }
     std::lock_guard lock(S().mutex);
     std::erase(S().threadPool, self);
@@ -176,7 +176,7 @@ void OrvaneThreadUtils::CreateNewThread() {
         if (S().stopping) return;
         S().threads.emplace_back(&OrvaneThreadUtils::WorkerBody);
     } catch (const std::exception& e) {
-        OrvaneLogUtils::Warning(e, kColor);
+        OrvaneLogUtils::Warning(e, kThreadsColor);
     }
 }
 
@@ -187,7 +187,7 @@ void OrvaneThreadUtils::StartDedicatedThread(std::function<void()> body) {
         try {
             body();
         } catch (const std::exception& e) {
-            OrvaneLogUtils::Error(e, kColor);
+            OrvaneLogUtils::Error(e, kThreadsColor);
         }
         std::lock_guard lock(S().mutex);
         S().finished.push_back(std::this_thread::get_id());
@@ -211,12 +211,12 @@ engine::Routine OrvaneThreadUtils::CheckSchedule() {
                 try {
                     if (entry->CanInvoke()) entry->Trigger();
                 } catch (const std::exception& e) {
-                    OrvaneLogUtils::Warning(e, kColor);
+                    OrvaneLogUtils::Warning(e, kThreadsColor);
                 }
             }
             if (ShouldCreateThread()) CreateNewThread();
         } catch (const std::exception& e) {
-            OrvaneLogUtils::Error(e, kColor);
+            OrvaneLogUtils::Error(e, kThreadsColor);
         }
         const auto tick = OrvaneTimings::CheckerTick();
         co_await engine::WaitForSecondsRealtime{std::chrono::duration<double>(tick).count()};
@@ -238,7 +238,7 @@ void OrvaneThreadUtils::Schedule(const engine::Delegate<void()>& action, std::ch
         try {
             S().scheduleMap.push_back(std::make_shared<ScheduleInfo>(timeSpan, action));
         } catch (const std::exception&) {
-            OrvaneLogUtils::Warning(std::string_view("Schedule fail"), kColor);
+            OrvaneLogUtils::Warning(std::string_view("Schedule fail"), kThreadsColor);
             return;
         }
     }

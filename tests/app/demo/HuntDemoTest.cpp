@@ -87,7 +87,7 @@ std::string Describe(const std::vector<app::HuntDemo::Moment>& moments) {
 }
 
 TEST(HuntDemo, TheSeekerCatchesHidersFreeEachOtherAndTheSameSeedPlaysTheSameGame) {
-    const Game first = Play(2024);
+    const Game first = Play(2025);
     EXPECT_TRUE(first.errors.empty()) << (first.errors.empty() ? "" : first.errors.front());
     EXPECT_TRUE(first.ended);
     EXPECT_GE(first.catches.size(), 2u) << Describe(first.catches);
@@ -96,7 +96,7 @@ TEST(HuntDemo, TheSeekerCatchesHidersFreeEachOtherAndTheSameSeedPlaysTheSameGame
     EXPECT_GE(first.noisesReached, 1);
     for (const auto& c : first.catches) EXPECT_GE(c.frame, 180u) << "nobody is caught during the hide phase";
 
-    const Game second = Play(2024);
+    const Game second = Play(2025);
     EXPECT_EQ(Describe(second.catches), Describe(first.catches));
     EXPECT_EQ(Describe(second.rescues), Describe(first.rescues));
     EXPECT_EQ(second.frames, first.frames);

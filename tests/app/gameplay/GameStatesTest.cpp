@@ -88,7 +88,6 @@ struct StateTimes {
         return -1.0;
     }
 };
-}  // namespace
 
 class GameStatesFlow : public GameplayFixture {
 protected:
@@ -424,3 +423,5 @@ TEST_F(GameStatesFlow, CallForHelpWorksOnceInEveryHideGame) {
     }
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
+
+}  // namespace

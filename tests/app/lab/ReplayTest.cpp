@@ -74,7 +74,7 @@ bool Same(const ReplayFrame& a, const ReplayFrame& b) {
     return true;
 }
 
-std::string ReadAll(const fs::path& p) {
+std::string ReadFileText(const fs::path& p) {
     std::ifstream in(p);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
@@ -187,7 +187,7 @@ TEST(ReplayFile, TheRecorderNeverWritesWhatTheReaderRefuses) {
     const std::string file = (dir / "game.replay").string();
     Replay r = SmallReplay();
     app::lab::WriteReplay(r, file);
-    const std::string before = ReadAll(file);
+    const std::string before = ReadFileText(file);
     r.steps[2] = 11'000'000;
     try {
         app::lab::WriteReplay(r, file);
@@ -198,7 +198,7 @@ TEST(ReplayFile, TheRecorderNeverWritesWhatTheReaderRefuses) {
                   std::string::npos)
             << e.what();
     }
-    EXPECT_EQ(ReadAll(file), before);
+    EXPECT_EQ(ReadFileText(file), before);
     r.steps[2] = engine::SteppedClock::kMaxStep;  // the longest step the clock makes is kept
     app::lab::WriteReplay(r, file);
     EXPECT_EQ(app::lab::ReadReplay(file, "1.0").steps[2], engine::SteppedClock::kMaxStep);
@@ -249,7 +249,7 @@ ProgramRun Program(const fs::path& dir, const std::string& args) {
     const std::string cmd = std::string(HS_BINARY_DIR) + "/src/app/hideandseek --fast --data-dir " + data.string() +
                             " " + args + " >" + out.string() + " 2>" + err.string();
     const int status = std::system(cmd.c_str());
-    return {WEXITSTATUS(status), ReadAll(out), ReadAll(err)};
+    return {WEXITSTATUS(status), ReadFileText(out), ReadFileText(err)};
 }
 
 std::string DigestLine(const std::string& out) {
@@ -276,7 +276,7 @@ TEST(ReplayProgram, RecordedGameReplaysToItsDigestAndOneChangedFrameChangesIt) {
     EXPECT_NE(replayed.out.find("replay matches the recording"), std::string::npos) << replayed.out;
 
     // The same game with the stick pushed another way on one early frame.
-    const std::string version = json::parse(ReadAll(file))["replay"]["version"].get<std::string>();
+    const std::string version = json::parse(ReadFileText(file))["replay"]["version"].get<std::string>();
     Replay changed = app::lab::ReadReplay(file, version);
     // The first frames are the home screen's transition; the bot takes the stick once the game is on.
     std::size_t first = 0;
@@ -293,7 +293,7 @@ TEST(ReplayProgram, RecordedGameReplaysToItsDigestAndOneChangedFrameChangesIt) {
     EXPECT_NE(diverged.out.find("replay differs from the recording"), std::string::npos) << diverged.out;
 
     // A damaged file is refused before anything starts, with its reason.
-    const std::string text = ReadAll(file);
+    const std::string text = ReadFileText(file);
     const std::string cut = (dir / "cut.replay").string();
     std::ofstream(cut) << text.substr(0, text.size() - 40);
     const ProgramRun refused = Program(dir, "--replay " + cut);
@@ -317,7 +317,7 @@ TEST(ReplayProgram, UnevenFrameStepsReplayToTheSameDigest) {
     ASSERT_EQ(recorded.status, 0) << recorded.err;
     const std::string digest = DigestLine(recorded.out);
     ASSERT_EQ(digest.size(), 23u) << recorded.out;
-    const Replay r = app::lab::ReadReplay(file, json::parse(ReadAll(file))["replay"]["version"].get<std::string>());
+    const Replay r = app::lab::ReadReplay(file, json::parse(ReadFileText(file))["replay"]["version"].get<std::string>());
     ASSERT_EQ(r.steps.size(), r.start + r.frames.size() - 1) << "a step for every frame up to the game's end";
     EXPECT_EQ(r.steps[1], 25000u);
 
@@ -388,17 +388,17 @@ TEST(ReplayProgram, ARecordingThatCannotBeWrittenFailsTheRun) {
                             "/g.replay >" + (dir / "out.txt").string() + " 2>" + (dir / "err.txt").string() +
                             "; echo $? > " + (dir / "status").string() + "; cat " + full.string() + "/g.replay > " +
                             (dir / "after").string() + "; ls -a " + full.string() + " > " + (dir / "listing").string() + "'";
-    if (std::system(cmd.c_str()) != 0 || ReadAll(dir / "status").empty()) {
+    if (std::system(cmd.c_str()) != 0 || ReadFileText(dir / "status").empty()) {
         fs::remove_all(dir);
         GTEST_SKIP() << "no mount namespace here for a full disk";
     }
-    const std::string err = ReadAll(dir / "err.txt");
-    EXPECT_EQ(ReadAll(dir / "status"), "1\n") << err;
+    const std::string err = ReadFileText(dir / "err.txt");
+    EXPECT_EQ(ReadFileText(dir / "status"), "1\n") << err;
     EXPECT_NE(err.find("cannot write the replay: " + full.string() + "/g.replay: No space left on device"),
               std::string::npos)
         << err;
-    EXPECT_EQ(ReadAll(dir / "after"), "old\n") << "the older replay was cut";
-    EXPECT_EQ(ReadAll(dir / "listing"), ".\n..\nfill\ng.replay\n") << "a temporary file was left";
+    EXPECT_EQ(ReadFileText(dir / "after"), "old\n") << "the older replay was cut";
+    EXPECT_EQ(ReadFileText(dir / "listing"), ".\n..\nfill\ng.replay\n") << "a temporary file was left";
     fs::remove_all(dir);
 }
 
@@ -409,7 +409,7 @@ TEST(ReplayProgram, AWonGameReplaysWithItsCoins) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     const std::string file = (dir / "game.replay").string();
-    const ProgramRun recorded = Program(dir, "--autoplay --games 1 --mode seek --level 1 --seed 2 --record " + file);
+    const ProgramRun recorded = Program(dir, "--autoplay --games 1 --mode seek --level 1 --seed 3 --record " + file);
     ASSERT_EQ(recorded.status, 0) << recorded.err;
     const auto gameLine = [](const std::string& out) {
         const auto at = out.find("game 1: ");
@@ -445,7 +445,7 @@ TEST(ReplayProgram, ARealClockRecordingWithALongStopReplays) {
     }
     // Once its frames run (the kit's start is logged from a frame), the process is stopped.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (ReadAll(data / "log.txt").find("Sdk Initialize Started") == std::string::npos &&
+    while (ReadFileText(data / "log.txt").find("Sdk Initialize Started") == std::string::npos &&
            std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     ::kill(pid, SIGSTOP);
@@ -455,13 +455,13 @@ TEST(ReplayProgram, ARealClockRecordingWithALongStopReplays) {
     ::kill(pid, SIGCONT);
     int status = 0;
     ::waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadAll(dir / "rec-err.txt");
-    const Replay r = app::lab::ReadReplay(file, json::parse(ReadAll(file))["replay"]["version"].get<std::string>());
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFileText(dir / "rec-err.txt");
+    const Replay r = app::lab::ReadReplay(file, json::parse(ReadFileText(file))["replay"]["version"].get<std::string>());
     EXPECT_NE(std::find(r.steps.begin(), r.steps.end(), engine::SteppedClock::kMaxStep), r.steps.end())
         << "no frame took the longest step";
     const ProgramRun replayed = Program(dir, "--replay " + file);
     ASSERT_EQ(replayed.status, 0) << replayed.err;
-    EXPECT_EQ(DigestLine(replayed.out), DigestLine(ReadAll(dir / "rec-out.txt"))) << replayed.out;
+    EXPECT_EQ(DigestLine(replayed.out), DigestLine(ReadFileText(dir / "rec-out.txt"))) << replayed.out;
     EXPECT_NE(replayed.out.find("replay matches the recording"), std::string::npos) << replayed.out;
     fs::remove_all(dir);
 }

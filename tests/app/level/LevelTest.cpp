@@ -80,8 +80,6 @@ protected:
     engine::Engine eng{engine::EngineOptions{}};
 };
 
-}  // namespace
-
 TEST(LevelFileTest, FixtureParsesAndPassesEveryCheck) {
     const LevelParseResult r = ParseLevel(Fixture().dump(), "Tiny.json");
     ASSERT_TRUE(r.level) << (r.issues.empty() ? "" : r.issues[0].message);
@@ -464,3 +462,5 @@ TEST_F(LevelSceneTest, ALevelFileIsCheckedOnceAndEveryLoadGetsAMeshOfItsOwn) {
     std::filesystem::remove(file);
     EXPECT_FALSE(CheckLevelFileOnce(file.string()).level) << "a file gone is not served from memory";
 }
+
+}  // namespace

@@ -83,20 +83,20 @@ TEST_F(CharactersWindow, SeekersConeReachesThroughADoorwayAndStopsAtTheWall) {
     ASSERT_NE(seeker->_radar, nullptr);
     ASSERT_TRUE(seeker->_radar->gameObject()->activeInHierarchy());
 
-    // The open doorway in the central hall's west wall (2.4 wide, z from -1.2 to 1.2, no door),
-    // the seeker three units in front of it, looking west through it.
-    seeker->SetPosition({-4.0f, 0.0f});
+    // The open doorway in the central hall's west wall (3.2 wide, z from -1.6 to 1.6, no door),
+    // the seeker six units in front of it, looking west through it.
+    seeker->SetPosition({-1.0f, 0.0f});
     seeker->SetRotation(-90.0f);
     Frames(90);  // the camera settles, the cone refreshes
 
-    // The rays at the sides end on the wall's face; the middle ones pass the door line.
+    // The rays at the sides end on the wall's face beside the doorway; the middle ones pass it.
     const auto& shown = seeker->_radar->ShownVertices();
     int cut = 0, through = 0;
     for (int i = 1; i <= 9; ++i) {
         const glm::vec3 end = seeker->_radar->Convert(shown[i]);
-        if (std::fabs(end.z) > 1.3f) {
-            EXPECT_GT(end.x, -7.0f) << "ray " << i << " passes the wall";
+        if (end.x > -7.0f) {
             EXPECT_LT(end.x, -6.5f) << "ray " << i << " stops short of the wall";
+            EXPECT_GT(std::fabs(end.z), 1.6f) << "ray " << i << " is cut in the doorway";
             ++cut;
         } else if (end.x < -7.5f) {
             ++through;
@@ -127,8 +127,9 @@ TEST_F(CharactersWindow, SeekersConeReachesThroughADoorwayAndStopsAtTheWall) {
     };
     const float inside = luma({-5.9f, 0.03f, 0.2f}, false);
     const float floor = luma({-5.9f, 0.03f, 2.1f}, false);
-    // The cone's side edge at 2.0 units of depth.
-    const float rim = luma({-6.0f, 0.03f, 2.5f * 2.0f / 4.5f}, true);
+    // The cone's side edge at 5.0 units of depth (the far edge's end on the +z side).
+    const glm::vec3 corner = seeker->_radar->Vertices()[9];
+    const float rim = luma({-6.0f, 0.03f, corner.x * 5.0f / corner.z}, true);
     EXPECT_LT(inside, floor * 0.8f) << "fill " << inside << " floor " << floor;
     EXPECT_LT(rim, floor - 25.0f) << "rim " << rim << " floor " << floor;
 }
@@ -164,7 +165,8 @@ TEST_F(CharactersWindow, HiderWalksWithAMouseDragAndWithTheArrowKeys) {
     Frames(10);
     const glm::vec2 standing = hider->Position();
     Frames(20);
-    EXPECT_EQ(hider->Position(), standing);
+    // (An AI hider running past may push it a hair aside, as the crowd keeps them apart.)
+    EXPECT_LT(glm::distance(hider->Position(), standing), 0.05f);
     EXPECT_EQ(hider->GetAnimationType(), Game::AnimationType::Idle);
 
     // Left arrow held: it turns round on the spot and walks back left (-x).

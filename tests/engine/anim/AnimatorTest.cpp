@@ -56,8 +56,6 @@ protected:
     StepCounter* counter = nullptr;
 };
 
-}  // namespace
-
 TEST_F(AnimatorTest, CharacterStatesByNameOnTwoLayers) {
     ASSERT_NE(animator, nullptr);
     EXPECT_EQ(animator->layerCount(), 2);
@@ -223,3 +221,5 @@ TEST_F(AnimatorTest, AnInactiveModelDoesNotAnimateAndEveryLookBuilds) {
         }
     }
 }
+
+}  // namespace

@@ -82,8 +82,6 @@ protected:
     RecordingAudioDevice device;
 };
 
-}  // namespace
-
 TEST_F(AudioPlayback, OneShotsAreRecordedWithTheirVolumeAndOverlap) {
     auto* player = GameObject::Create("Audio")->AddComponent<AudioPlayer>();
     player->SetDevice(&device);
@@ -171,3 +169,5 @@ TEST(SdlMixerDevice, PlaysOverlappingOneShotsAndStealsTheOldestWhenFull) {
     device->Forget(cheer);
     EXPECT_LE(device->playingCount(), 1);
 }
+
+}  // namespace

@@ -54,8 +54,6 @@ Routine Failing() {
     throw std::runtime_error("routine failed");
 }
 
-}  // namespace
-
 class Routines : public EngineTest {
 protected:
     Host* host = GameObject::Create("Host")->AddComponent<Host>();
@@ -172,3 +170,5 @@ TEST_F(Routines, ARoutineMayDeactivateItsOwnObject) {
     EXPECT_EQ(s->after, 1);
     EXPECT_EQ(eng.routines().running(), 0u);
 }
+
+}  // namespace

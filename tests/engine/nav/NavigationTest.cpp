@@ -54,8 +54,6 @@ protected:
     Engine eng{EngineOptions{}};
 };
 
-}  // namespace
-
 TEST_F(NavigationTest, TriangulationCoversTheFloorInsideTheWalls) {
     Build(true);
     const NavMeshTriangulation tri = NavMesh::CalculateTriangulation();
@@ -347,3 +345,5 @@ TEST_F(NavigationTest, LessImportantAgentsGiveWay) {
     EXPECT_TRUE(Arrived(walker));
     EXPECT_LT(shoved, 0.5f);
 }
+
+}  // namespace

@@ -66,8 +66,6 @@ std::vector<std::string> Names(const std::vector<Collider*>& cs) {
     return out;
 }
 
-}  // namespace
-
 TEST(LayerMaskTest, NamesIndexesAndMasks) {
     EXPECT_EQ(LayerMask::NameToLayer("Default"), 0);
     const int victim = LayerMask::NameToLayer("Victim");
@@ -367,3 +365,5 @@ TEST_F(PhysicsTest, ExceptionInATriggerCallbackIsContained) {
     Steps(3);
     EXPECT_EQ(log->calls.size(), 1u);
 }
+
+}  // namespace

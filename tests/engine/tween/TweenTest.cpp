@@ -43,8 +43,6 @@ protected:
     Engine eng{EngineOptions{}};
 };
 
-}  // namespace
-
 TEST(EaseTable, EachCurveMatchesItsFormulaAtQuarterPoints) {
     struct Row {
         Ease ease;
@@ -615,3 +613,5 @@ TEST_F(TweenMath, YoyoAndNestedSequencesPlayBackAndLandOnTheirEnds) {
     EXPECT_FALSE(outer.IsActive());
     EXPECT_EQ(calls, (std::vector<std::string>{"middle", "middle"}));  // crossed going and coming back
 }
+
+}  // namespace

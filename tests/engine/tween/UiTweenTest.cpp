@@ -25,8 +25,6 @@ protected:
     Engine eng{EngineOptions{}};
 };
 
-}  // namespace
-
 TEST_F(UiTweens, EachShortcutLandsOnItsEndAndTargetsItsComponent) {
     GameObject* panel = GameObject::Create("Panel");
     auto* rect = panel->AddComponent<RectTransform>();
@@ -85,3 +83,5 @@ TEST_F(UiTweens, ADestroyedComponentEndsItsTweensQuietly) {
     EXPECT_FALSE(completed);
     EXPECT_EQ(Tween::ActiveCount(), 0);
 }
+
+}  // namespace

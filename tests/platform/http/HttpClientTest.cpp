@@ -29,6 +29,7 @@ protected:
             res.set_content(std::string(HttpClient::kMaxBody + 1, 'x'), "text/plain");
         });
         _server.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
+            _slowStarted = true;
             for (int i = 0; i < 500 && !_release; ++i) std::this_thread::sleep_for(10ms);
             res.set_content("late", "text/plain");
         });
@@ -54,6 +55,7 @@ protected:
     std::thread _thread;
     int _port = 0;
     std::atomic<bool> _release{false};
+    std::atomic<bool> _slowStarted{false};
 };
 
 TEST_F(HttpClientTest, AnyStatusComesBackWithItsBody) {
@@ -78,8 +80,9 @@ TEST_F(HttpClientTest, TheCancelFlagEndsARequestInFlight) {
     std::atomic<bool> cancel{false};
     HttpRequest r = Get("/slow");
     r.cancel = &cancel;
-    std::thread stopper([&] {
-        std::this_thread::sleep_for(200ms);
+    std::thread stopper([&] {  // once the request is in flight: the server is answering it
+        const auto until = std::chrono::steady_clock::now() + 60s;
+        while (!_slowStarted && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(1ms);
         cancel = true;
     });
     const auto start = std::chrono::steady_clock::now();

@@ -319,8 +319,11 @@ TEST(BackendServer, ListingAndControlAnswerWhileManyRequestsAreStalled) {
             ++finished;
         });
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // let them all reach the delay
-    b.Control();
+    // Until all of them are held by the delay: the control endpoint answers meanwhile.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (b.Control()["delayed"].get<int>() < 20 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(b.Control()["delayed"].get<int>(), 20);
     b.Received("/level-log");
     EXPECT_EQ(finished, 0) << "the control endpoint answered only after the stalled requests";
     b.ClearFaults();

@@ -10,6 +10,13 @@ namespace {
 
 using nlohmann::json;
 
+// Until a request waits out the delay (a minute at most: the test's checks fail then).
+void UntilDelayed(const FaultInjector& f) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (f.Delayed() == 0 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
 TEST(FaultInjector, NoFaultByDefault) {
     FaultInjector f;
     EXPECT_EQ(f.Decide("/level-log").action, FaultAction::None);
@@ -81,7 +88,7 @@ TEST(FaultInjector, DelayWaitsAndShutdownCutsItShort) {
     f.Apply(json{{"delayMs", 60000}});
     start = std::chrono::steady_clock::now();
     std::thread stopper([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        UntilDelayed(f);
         f.Shutdown();
     });
     f.Decide("/level-log");
@@ -94,7 +101,7 @@ TEST(FaultInjector, ClearingTheDelayReleasesWaitingRequests) {
     f.Apply(json{{"delayMs", 60000}});
     const auto start = std::chrono::steady_clock::now();
     std::thread changer([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        UntilDelayed(f);
         f.Apply(json{{"reset", true}});
     });
     f.Decide("/level-log");
@@ -106,7 +113,7 @@ TEST(FaultInjector, AFaultSwitchedOffDuringTheDelayDoesNotHit) {
     FaultInjector f;
     f.Apply(json{{"status", 500}, {"delayMs", 300}});
     std::thread changer([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        UntilDelayed(f);
         f.Apply(json{{"status", 0}});
     });
     EXPECT_EQ(f.Decide("/level-log").action, FaultAction::None);

@@ -27,7 +27,7 @@ using Clock = std::chrono::steady_clock;
 // Hostile clients meet the server's real time-outs, not the short ones of other tests.
 const std::vector<std::string> kRealTimeouts = {"--idle-timeout", "5"};
 
-constexpr const char* kConfigPath = "/kapigateway/abtestingservice/rmconfigs/getRemoteConfigsByFilters";
+constexpr const char* kGatewayPath = "/kapigateway/abtestingservice/rmconfigs/getRemoteConfigsByFilters";
 
 int Connect(int port) {
     const int fd = socket(AF_INET, SOCK_STREAM, 0);
@@ -64,7 +64,7 @@ bool ClosedWithin(int fd, std::chrono::seconds limit) {
     }
 }
 
-std::string EnvelopeFor(const BackendProcess& b, const std::string& path, const std::string& data) {
+std::string EnvelopeBody(const BackendProcess& b, const std::string& path, const std::string& data) {
     ordered_json e;
     e["data"] = data;
     e["URL"] = b.Url(path);
@@ -85,7 +85,7 @@ long PeakMiB(pid_t pid) {
 TEST(HostileClients, IdleAndSlowConnectionsLeaveTheListingAndControlAnswering) {
     BackendProcess b(kRealTimeouts);
     httplib::Client sender("127.0.0.1", b.Port());
-    ASSERT_EQ(sender.Post("/level-log", EnvelopeFor(b, "/level-log", "{\"level\":1}"), "application/json")->status, 200);
+    ASSERT_EQ(sender.Post("/level-log", EnvelopeBody(b, "/level-log", "{\"level\":1}"), "application/json")->status, 200);
 
     std::vector<int> idle, slow;
     for (int i = 0; i < 500; ++i) idle.push_back(Connect(b.Port()));
@@ -139,7 +139,7 @@ TEST(HostileClients, IdleAndSlowConnectionsLeaveTheListingAndControlAnswering) {
     EXPECT_TRUE(ClosedWithin(idle.back(), std::chrono::seconds(15)));
     for (int fd : idle) close(fd);
     for (int fd : slow) close(fd);
-    EXPECT_EQ(sender.Post("/level-log", EnvelopeFor(b, "/level-log", "{\"level\":2}"), "application/json")->status, 200);
+    EXPECT_EQ(sender.Post("/level-log", EnvelopeBody(b, "/level-log", "{\"level\":2}"), "application/json")->status, 200);
 }
 
 TEST(HostileClients, AChunkedBodyPastTheLimitIsRefusedEarly) {
@@ -163,7 +163,7 @@ TEST(HostileClients, AChunkedBodyPastTheLimitIsRefusedEarly) {
     EXPECT_LT(PeakMiB(b.Pid()), 250) << "the body was not held in memory";
     // A chunked body inside the limit is read and stored as usual.
     httplib::Client client("127.0.0.1", b.Port());
-    const std::string body = EnvelopeFor(b, "/level-log", "{\"level\":3}");
+    const std::string body = EnvelopeBody(b, "/level-log", "{\"level\":3}");
     auto res = client.Post(
         "/level-log",
         [&](size_t offset, httplib::DataSink& sink) {
@@ -184,13 +184,13 @@ TEST(HostileClients, HeaderBytesThatAreNotUtf8AreStoredAndListed) {
         std::string path, header, value, type;
         int status;
     } cases[] = {
-        {kConfigPath, "Game-Id", "game-\xff\xfe-id", "application/json", 200},
-        {kConfigPath, "Game-Id", "\xc3\x28", "application/json", 200},  // a broken two-byte sequence
+        {kGatewayPath, "Game-Id", "game-\xff\xfe-id", "application/json", 200},
+        {kGatewayPath, "Game-Id", "\xc3\x28", "application/json", 200},  // a broken two-byte sequence
         {"/level-log", "X-Note", "ok", "application/\xffjson", 400},     // the content type is on record
-        {kConfigPath, "Game-Id", "ok-id", "application/json", 200},
+        {kGatewayPath, "Game-Id", "ok-id", "application/json", 200},
     };
     for (const auto& c : cases) {
-        auto res = client.Post(c.path, {{c.header, c.value}}, c.path == kConfigPath ? "{}" : EnvelopeFor(b, c.path, "{}"),
+        auto res = client.Post(c.path, {{c.header, c.value}}, c.path == kGatewayPath ? "{}" : EnvelopeBody(b, c.path, "{}"),
                                c.type);
         ASSERT_TRUE(res) << c.value;
         EXPECT_EQ(res->status, c.status) << res->body;
@@ -246,7 +246,7 @@ std::string PostRequest(const std::string& body) {
 // be stored) are the rest of what was refused and never read as requests of their own.
 TEST(HostileClients, AfterARefusedBodyTheConnectionIsClosed) {
     BackendProcess b;
-    const std::string smuggled = PostRequest(EnvelopeFor(b, "/level-log", "{\"smuggled\":1}"));
+    const std::string smuggled = PostRequest(EnvelopeBody(b, "/level-log", "{\"smuggled\":1}"));
     // Over the limit in chunks, with the smuggled request inside the chunks' data past it.
     std::string chunked = "POST /level-log HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
                           "Transfer-Encoding: chunked\r\n\r\n";
@@ -275,7 +275,7 @@ TEST(HostileClients, AfterARefusedBodyTheConnectionIsClosed) {
     }
     // Nothing of it was stored; the server carries on.
     httplib::Client client("127.0.0.1", b.Port());
-    ASSERT_EQ(client.Post("/level-log", EnvelopeFor(b, "/level-log", "{\"level\":1}"), "application/json")->status, 200);
+    ASSERT_EQ(client.Post("/level-log", EnvelopeBody(b, "/level-log", "{\"level\":1}"), "application/json")->status, 200);
     EXPECT_EQ(b.ReceivedData("/level-log"), std::vector<std::string>{"{\"level\":1}"});
 }
 

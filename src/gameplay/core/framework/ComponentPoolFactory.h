@@ -36,6 +36,9 @@ public:
     engine::Transform* Content() const { return _content; }
     int CountInstances() const { return static_cast<int>(_instances.size()); }
     int CountFree() const { return static_cast<int>(_pool.size()); }
+    // This pool's instances in use, oldest first; pools may share a content parent, so its
+    // children can be other pools' objects. An entry may be empty once its object is gone.
+    const std::vector<engine::Ref<engine::GameObject>>& Instances() const { return _instances; }
 
     template <class T>
     T* Get() {

@@ -32,10 +32,10 @@ std::set<std::string>& MissingSkinsLogged() {
 
 // The tab event and the warnings belong to a run: the next engine starts without them (the
 // instance is a weak reference, empty once its object is gone).
-[[maybe_unused]] const bool g_clearedAtStop = (engine::Engine::ClearAtStop([] {
+HS_CLEAR_AT_STOP([] {
     ShopController::OnChangeTabView.Clear();
     MissingSkinsLogged().clear();
-}), true);
+});
 }  // namespace
 
 void ShopController::Awake() {

@@ -15,7 +15,7 @@ namespace {
 
 // Which advert a full-screen ad shows next: the run's adverts start with the first.
 std::size_t g_nextAdvert = 0;
-[[maybe_unused]] const bool g_clearedAtStop = (engine::Engine::ClearAtStop([] { g_nextAdvert = 0; }), true);
+HS_CLEAR_AT_STOP([] { g_nextAdvert = 0; });
 
 std::mutex g_factoryMutex;
 AdMediation::Factory& FactorySlot() {

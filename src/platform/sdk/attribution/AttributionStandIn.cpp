@@ -29,10 +29,10 @@ std::unique_ptr<IAttribution>& Installed() {
 }
 
 // The service of a run (the stand-in, or one a test installed): the next engine gets a new one.
-[[maybe_unused]] const bool g_clearedAtStop = (engine::Engine::ClearAtStop([] {
+HS_CLEAR_AT_STOP([] {
     std::lock_guard lock(g_mutex);
     Installed().reset();
-}), true);
+});
 }  // namespace
 
 IAttribution& Attribution::Get() {

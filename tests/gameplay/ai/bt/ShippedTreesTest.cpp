@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,14 +18,24 @@ using namespace bt_test;
 using namespace BehaviourTreeAI;
 
 const std::filesystem::path kAssets = std::filesystem::path(HS_SOURCE_DIR) / "assets";
-const std::set<std::string> kTasks = {"CheckAlive",       "CheckGameEnd",   "GoToRandomPosition",
-                                      "GoToSafePosition", "GoToSavePlayer", "GoToNoise",
-                                      "ChaseFootStep",    "CallForHelp"};
+// The game's tasks and the fields the shipped trees author on them.
+const std::map<std::string, std::vector<std::string>> kTasks = {
+    {"CheckAlive", {}},
+    {"CheckGameEnd", {}},
+    {"CheckSafeToRescue", {"SeekerNear", "SightRange", "SightAngle"}},
+    {"GoToRandomPosition", {}},
+    {"GoToSafePosition", {}},
+    {"GoToSavePlayer", {}},
+    {"GoToNoise", {}},
+    {"ChaseFootStep", {}},
+    {"CallForHelp", {"FirstCall", "Interval"}},
+    {"LookAround", {"Turn", "Speed"}}};
 
 NodeRegistry WithStandInTasks(Result result) {
     NodeRegistry registry;
-    for (const std::string& task : kTasks) {
-        registry.Register(task, [task, result](NodeFields&) -> std::unique_ptr<Node> {
+    for (const auto& [task, fields] : kTasks) {
+        registry.Register(task, [task, fields, result](NodeFields& f) -> std::unique_ptr<Node> {
+            for (const std::string& field : fields) f.Float(field, 0.0f);
             auto node = std::make_unique<InteractorAction>(task);
             node->script = {result};
             return node;
@@ -59,8 +70,9 @@ INSTANTIATE_TEST_SUITE_P(
     Assets, ShippedTree,
     testing::Values(
         Shipped{"HiderTree",
-                {"CheckGameEnd", "CheckAlive", "GoToSavePlayer", "GoToSafePosition", "CallForHelp"}},
-        Shipped{"SeekerTree", {"CheckGameEnd", "GoToNoise", "ChaseFootStep", "GoToRandomPosition"}}),
+                {"CheckGameEnd", "CheckAlive", "CheckSafeToRescue", "GoToSavePlayer", "GoToSafePosition",
+                 "CallForHelp"}},
+        Shipped{"SeekerTree", {"CheckGameEnd", "LookAround", "GoToNoise", "ChaseFootStep", "GoToRandomPosition"}}),
     [](const testing::TestParamInfo<Shipped>& info) { return std::string(info.param.name); });
 
 }  // namespace

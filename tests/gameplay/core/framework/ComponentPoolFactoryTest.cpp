@@ -36,7 +36,6 @@ struct PoolFixture : ::testing::Test {
         eng.Step();  // the pool starts and parks its first instances
     }
 };
-}  // namespace
 
 TEST_F(PoolFixture, InstancesMoveBetweenStorageAndContent) {
     EXPECT_EQ(made, 3);
@@ -91,3 +90,5 @@ TEST_F(PoolFixture, StartActionWaitsThenRuns) {
     pool->StartCoroutine(Game::Core::ActionHelper::StartAction(nullptr, 0.1f));  // nothing to run
     for (int i = 0; i < 10; ++i) eng.Step();
 }
+
+}  // namespace

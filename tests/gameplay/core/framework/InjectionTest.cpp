@@ -8,8 +8,8 @@ struct Dep {
     virtual ~Dep() = default;
 };
 struct DerivedDep : Dep {};
-struct Other {
-    virtual ~Other() = default;
+struct OtherDep {
+    virtual ~OtherDep() = default;
 };
 
 class Base {
@@ -18,13 +18,13 @@ class Base {
 public:
     virtual ~Base() = default;
     Dep* BaseProtected() const { return _protectedDep; }
-    Other* BasePrivate() const { return _privateOther; }
+    OtherDep* BasePrivate() const { return _privateOther; }
 
 protected:
     Dep* _protectedDep = nullptr;
 
 private:
-    Other* _privateOther = nullptr;
+    OtherDep* _privateOther = nullptr;
 };
 }  // namespace
 HS_INJECT_FIELDS(Base, void, _protectedDep, _privateOther)
@@ -35,10 +35,10 @@ class Leaf : public Base {
 
 public:
     Dep* publicDep = nullptr;
-    Other* Own() const { return _own; }
+    OtherDep* Own() const { return _own; }
 
 private:
-    Other* _own = nullptr;
+    OtherDep* _own = nullptr;
 };
 }  // namespace
 HS_INJECT_FIELDS(Leaf, Base, publicDep, _own)
@@ -47,7 +47,7 @@ TEST(Injection, MarkedFieldsFollowAccess) {
     Injection::Context context;
     auto injector = std::make_shared<Injection::Injector>(&context);
     auto dep = std::make_shared<Dep>();
-    auto other = std::make_shared<Other>();
+    auto other = std::make_shared<OtherDep>();
     context.Install({injector, dep, other});
 
     Leaf leaf;
@@ -69,12 +69,12 @@ class NeedsDeps {
 public:
     virtual ~NeedsDeps() = default;
     Dep* First() const { return _first; }
-    Other* Second() const { return _second; }
+    OtherDep* Second() const { return _second; }
     DerivedDep* Third() const { return _third; }
 
 private:
     Dep* _first = nullptr;
-    Other* _second = nullptr;
+    OtherDep* _second = nullptr;
     DerivedDep* _third = nullptr;
 };
 }  // namespace
@@ -97,9 +97,9 @@ TEST(Injection, ContextKeysAreExactRunTimeTypes) {
     context.Uninstall({std::make_shared<DerivedDep>()});
     EXPECT_FALSE(context.Has<DerivedDep>()) << "uninstall goes by type, whatever object is there";
 
-    auto other = std::make_shared<Other>();
+    auto other = std::make_shared<OtherDep>();
     EXPECT_THROW(context.Install({other, nullptr, std::make_shared<Dep>()}), std::invalid_argument);
-    EXPECT_TRUE(context.Has<Other>()) << "elements before the null are registered";
+    EXPECT_TRUE(context.Has<OtherDep>()) << "elements before the null are registered";
     EXPECT_FALSE(context.Has<Dep>());
 }
 
@@ -112,9 +112,9 @@ TEST(Injection, ChildContextIsASnapshot) {
     EXPECT_EQ(child.Get<Injection::Context>(), &child);
     EXPECT_EQ(parent.Get<Injection::Context>(), &parent);
 
-    child.Install({std::make_shared<Other>()});
+    child.Install({std::make_shared<OtherDep>()});
     parent.Install({std::make_shared<DerivedDep>()});
-    EXPECT_FALSE(parent.Has<Other>());
+    EXPECT_FALSE(parent.Has<OtherDep>());
     EXPECT_FALSE(child.Has<DerivedDep>());
 }
 
@@ -128,11 +128,11 @@ TEST(Injection, MissingRegistrationFailsAtThatFieldKeepingEarlierOnes) {
     NeedsDeps target;
     try {
         injector->Inject(&target);
-        FAIL() << "Other is not registered";
+        FAIL() << "OtherDep is not registered";
     } catch (const Injection::LookupError& e) {
         const std::string message = e.what();
         EXPECT_NE(message.find("_second"), std::string::npos) << message;
-        EXPECT_NE(message.find("Other"), std::string::npos) << message;
+        EXPECT_NE(message.find("OtherDep"), std::string::npos) << message;
     }
     EXPECT_EQ(target.First(), dep.get());
     EXPECT_EQ(target.Third(), nullptr) << "fields after the failing one are untouched";
@@ -147,7 +147,7 @@ TEST(Injection, ApplyInstallInjectsEveryRegisteredObject) {
     auto injector = std::make_shared<Injection::Injector>(&context);
     auto needs = std::make_shared<NeedsDeps>();
     auto dep = std::make_shared<Dep>();
-    auto other = std::make_shared<Other>();
+    auto other = std::make_shared<OtherDep>();
     auto derived = std::make_shared<DerivedDep>();
     context.Install({needs, injector, dep, other, derived});
     context.ApplyInstall();

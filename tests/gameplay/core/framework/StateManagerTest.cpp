@@ -57,6 +57,8 @@ HS_INJECT_FIELDS(First, TestState, _machine)
 HS_INJECT_FIELDS(Second, TestState)
 HS_INJECT_FIELDS(NeedsMore, TestState, _needed)
 
+namespace {
+
 void First::Initialize() {
     g_events.push_back("First.Initialize");
     if (switchInside) _machine->SwitchToState<Second>();
@@ -120,3 +122,5 @@ TEST_F(StateManagerTest, FailedInjectionLeavesThePreviousStateCurrent) {
     EXPECT_EQ(g_events.front(), "Second.Dispose");
     EXPECT_EQ(machine->Current(), state) << "the cached object from the failed switch is reused";
 }
+
+}  // namespace

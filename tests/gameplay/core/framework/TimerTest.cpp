@@ -21,7 +21,6 @@ struct TimerFixture : ::testing::Test {
         timer.LateStep();
     }
 };
-}  // namespace
 
 TEST_F(TimerFixture, OneSecondTickOnFirstFrameAfterEachWholeSecond) {
     eng.Step();
@@ -89,3 +88,5 @@ TEST_F(TimerFixture, SubscribingTwiceCallsOnceAndAThrowStopsThePass) {
     EXPECT_FALSE(laterRan);
     EXPECT_EQ(calls, 2);
 }
+
+}  // namespace
