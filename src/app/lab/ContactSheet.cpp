@@ -25,7 +25,7 @@ namespace app::lab {
 
 namespace {
 
-constexpr int kWidth = 1200, kHeight = 1000;
+constexpr int kSheetWidth = 1200, kSheetHeight = 1000;
 // World units between two houses' floors: their gardens' fences (7 out) do not cross, and the
 // caption has the strip above its floor.
 constexpr float kGap = 16.0f;
@@ -55,7 +55,7 @@ int DrawContactSheet(const std::vector<SheetEntry>& entries, const std::string& 
     cell += glm::vec2(kGap, kGap + kLabel);
     // Columns so that the grid's shape is near the picture's.
     const int n = static_cast<int>(entries.size());
-    const float aspect = static_cast<float>(kWidth) / kHeight;
+    const float aspect = static_cast<float>(kSheetWidth) / kSheetHeight;
     int cols = 1;
     while (cols < n) {
         const int rows = (n + cols - 1) / cols;
@@ -72,7 +72,7 @@ int DrawContactSheet(const std::vector<SheetEntry>& entries, const std::string& 
     engine::Engine eng(eo);
     std::unique_ptr<engine::Window> window;
     try {
-        window = std::make_unique<engine::Window>(engine::WindowOptions{"Contact sheet", kWidth, kHeight, false, true});
+        window = std::make_unique<engine::Window>(engine::WindowOptions{"Contact sheet", kSheetWidth, kSheetHeight, false, true});
     } catch (const engine::WindowError& e) {
         std::fprintf(stderr, "hideandseek: contact sheet: %s (the picture needs a display)\n", e.what());
         return 2;
@@ -115,7 +115,7 @@ int DrawContactSheet(const std::vector<SheetEntry>& entries, const std::string& 
     camGo->transform()->LookAt({0.0f, 0.0f, 0.0f});
 
     // The window gives the screen its size on its first frame; the captions need it now.
-    engine::Screen::SetSize(kWidth, kHeight);
+    engine::Screen::SetSize(kSheetWidth, kSheetHeight);
     engine::Canvas* canvas = engine::UIFactory::ScreenCanvas("Contact sheet captions", 10);
     engine::RectTransform* ui = engine::UIFactory::Root(canvas);
     for (int i = 0; i < n; ++i) {
@@ -124,11 +124,11 @@ int DrawContactSheet(const std::vector<SheetEntry>& entries, const std::string& 
             centres[static_cast<std::size_t>(i)] + glm::vec3(0.0f, 0.0f, floors[static_cast<std::size_t>(i)].y * 0.5f + kLabel);
         // Anchored at the point's share of the screen, whatever the canvas's units.
         const glm::vec3 at = cam->WorldToScreenPoint(top);
-        const float width = cell.x / grid.x * kWidth;
+        const float width = cell.x / grid.x * kSheetWidth;
         const float size = std::clamp(width / 12.0f, 11.0f, 26.0f);
         engine::Text* label = engine::UIFactory::Label("Caption", ui, Caption(e), size);
         engine::UIFactory::Place(label->gameObject()->GetComponent<engine::RectTransform>(),
-                                 {at.x / static_cast<float>(kWidth), at.y / static_cast<float>(kHeight)},
+                                 {at.x / static_cast<float>(kSheetWidth), at.y / static_cast<float>(kSheetHeight)},
                                  {0.0f, size * 1.2f}, {width, size * 2.6f});
         label->SetColor(engine::ColorRGB(0xffffff));
         label->outlineWidth = 1.5f;
