@@ -13,6 +13,7 @@
 #include "app/demo/UiDemo.h"
 #include "app/lab/BalancePicture.h"
 #include "app/lab/GameTracker.h"
+#include "app/lab/LevelPipeline.h"
 #include "app/lab/Replay.h"
 #include "app/lab/Simulation.h"
 #include "app/level/HouseGenerator.h"
@@ -174,6 +175,25 @@ int RunBalanceLab(const Options& o) {
         }
     }
     return lab::RunSimulation(so);
+}
+
+// --make-levels N: houses from the generator, kept when the lab finds them fair.
+int RunLevelPipeline(const Options& o) {
+    lab::PipelineOptions po;
+    po.levels = o.makeLevels;
+    po.seed = *o.seed;
+    po.out = o.out;
+    po.firstNumber = o.level ? *o.level : LevelList::Count() + 1;
+    po.lab.games = o.labGames;
+    po.lab.jobs = o.jobs > 0 ? o.jobs : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    std::error_code ec;
+    po.lab.program = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+    if (ec) {
+        std::fprintf(stderr, "hideandseek: --make-levels: cannot find this program: %s\n", ec.message().c_str());
+        return 1;
+    }
+    po.lab.settingsFile = o.settingsFile;
+    return lab::MakeLevels(po);
 }
 
 // --merge DIR...: the report of a run whose shards were played elsewhere.
@@ -432,6 +452,7 @@ int RunApp(const Options& o) {
     if (o.labPicture >= 0) return DrawLabPicture(o);
     if (o.simulate > 0) return RunBalanceLab(o);
     if (!o.merge.empty()) return MergeLabShards(o);
+    if (o.makeLevels > 0) return RunLevelPipeline(o);
     // The level tools run on their own: no data folder, no game scenes.
     if (o.checkLevels) return level::CheckLevels(stdout, o.checkFiles);
     if (o.generateLevel) return level::GenerateLevelFile(*o.seed, o.out, stdout);

@@ -32,8 +32,11 @@ const char* Usage() {
            "                   [--level-file FILE] [--shard K/N]\n"
            "       hideandseek --merge DIR... [--out DIR] [--jobs J]\n"
            "       hideandseek --generate-level --seed S --out FILE\n"
+           "       hideandseek --make-levels N --seed S --out DIR [--level K] [--lab-games G] [--jobs J]\n"
            "--check-levels checks the game's levels, or the files given; --level-file has the lab play a\n"
-           "level file that is not shipped (as level 1); --generate-level writes a new house from a seed.\n"
+           "level file that is not shipped (as level 1); --generate-level writes a new house from a seed;\n"
+           "--make-levels generates houses from seed S on and keeps N whose novice win rates (G games of\n"
+           "hide, seek and a still player each) are fair, as LevelK.json on (K: after the game's levels).\n"
            "--bot sets the autoplay bot's skill: expert (the default) knows the whole level; novice plays\n"
            "like a person at the screen (only what the screen shows, a reaction time late, a wobbly stick).\n"
            "--record FILE writes the run's first game to FILE, whoever plays it (you from the home screen,\n"
@@ -150,6 +153,12 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
             while (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) o.checkFiles.push_back(args[++i]);
         } else if (a == "--generate-level") {
             o.generateLevel = true;
+        } else if (a == "--make-levels") {
+            o.makeLevels = Number<int>(a, value());
+            if (o.makeLevels < 1 || o.makeLevels > 1000) throw UsageError("--make-levels: must be 1 to 1000 levels");
+        } else if (a == "--lab-games") {
+            o.labGames = Number<int>(a, value());
+            if (o.labGames < 1 || o.labGames > 10000) throw UsageError("--lab-games: must be 1 to 10000 games");
         } else if (a == "--level-file") {
             o.levelFile = value();
             if (o.levelFile.empty()) throw UsageError("--level-file: the path is empty");
@@ -166,6 +175,22 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
             throw UsageError("--generate-level: runs on its own (drop --simulate/--check-levels/--view-level/--demo/--autoplay)");
         return o;
     }
+    if (o.makeLevels > 0) {
+        if (!o.seed) throw UsageError("--make-levels: give --seed S");
+        if (o.out.empty()) throw UsageError("--make-levels: give --out DIR");
+        const std::pair<bool, const char*> clashes[] = {
+            {o.simulate > 0, "--simulate"}, {o.autoplay, "--autoplay"}, {o.games > 0, "--games"},
+            {!o.record.empty(), "--record"}, {!o.replay.empty(), "--replay"}, {!o.demo.empty(), "--demo"},
+            {!o.viewLevel.empty(), "--view-level"}, {!o.screenshot.empty(), "--screenshot"},
+            {o.checkLevels, "--check-levels"}, {o.frames > 0, "--frames"}, {o.seconds > 0.0, "--seconds"},
+            {o.labWorker, "--lab-worker"}, {!o.merge.empty(), "--merge"}, {!o.mode.empty(), "--mode"},
+            {o.still, "--still"}, {o.shards > 0, "--shard"}, {!o.levelFile.empty(), "--level-file"},
+            {o.allLevels, "--level all"}, {!o.bot.empty(), "--bot"}};
+        for (const auto& [given, flag] : clashes)
+            if (given) throw UsageError(std::string("--make-levels: cannot be combined with ") + flag);
+        return o;
+    }
+    if (o.labGames != 100) throw UsageError("--lab-games: needs --make-levels");
     if (!o.levelFile.empty() && o.simulate == 0 && !o.labWorker && o.labPicture < 0)
         throw UsageError("--level-file: needs --simulate");
     if (o.simulate > 0) {

@@ -30,6 +30,8 @@ struct Options {
     std::vector<std::string> checkFiles;  // --check-levels FILE...: these files instead of the game's levels
     bool generateLevel = false;    // --generate-level --seed S --out FILE
     std::string levelFile;         // --level-file FILE (with --simulate): the lab plays this file
+    int makeLevels = 0;            // --make-levels N --seed S --out DIR: the level pipeline keeps N levels
+    int labGames = 100;            // --lab-games G (with --make-levels): games per mode on each candidate
     std::string record;            // --record FILE: the first game's replay
     std::string replay;            // --replay FILE
     int simulate = 0;              // --simulate N: N games per mode and level

@@ -23,6 +23,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UIFactory.h"
+#include "gameplay/core/framework/LevelList.h"
 #include "platform/logconsole/LogConsole.h"
 
 namespace {
@@ -198,7 +199,9 @@ TEST_F(CheatMenuTest, TheSaveButtonStoresTheTestDeviceId) {
 TEST_F(CheatMenuTest, LevelButtonsShowTheirIndexAndATapChangesNothing) {
     CheatMenu* menu = Build();
     auto buttons = menu->gameObject()->GetComponentsInChildren<LevelButton>(true);
-    ASSERT_EQ(buttons.size(), 3u);
+    // One button per level the game found, however many pages they take.
+    ASSERT_GE(LevelList::Count(), 3);
+    ASSERT_EQ(buttons.size(), static_cast<std::size_t>(LevelList::Count()));
     for (std::size_t i = 0; i < buttons.size(); ++i) {
         EXPECT_EQ(buttons[i]->levelIndex(), static_cast<int>(i));
         EXPECT_EQ(buttons[i]->levelText->text(), std::to_string(i));

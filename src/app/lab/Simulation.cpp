@@ -240,8 +240,10 @@ std::vector<BalanceRow> RowsOf(const SimulationOptions& o, const std::vector<std
         rows.push_back(Summarise(rowKeys[r].first, rowKeys[r].second, std::move(rowGames[r])));
         rows.back().bot = o.bot;
     }
-    std::fputs(Table(rows).c_str(), stdout);
-    std::fflush(stdout);
+    if (o.table) {
+        std::fputs(Table(rows).c_str(), stdout);
+        std::fflush(stdout);
+    }
     return rows;
 }
 
@@ -459,7 +461,11 @@ int RunSimulation(const SimulationOptions& o) {
     std::vector<Worker> running;
     std::size_t finished = 0;
     double cpuSeconds = 0.0, playedSeconds = 0.0;  // the workers' CPU time; the games' lengths
-    if (o.progress) Progress(0, total, 0.0);
+    auto progress = [&](std::size_t doneGames) {
+        if (o.onProgress) o.onProgress(doneGames, total);
+        else if (o.progress) Progress(doneGames, total, elapsed());
+    };
+    progress(0);
     // A game is over (with or without its result): its folder goes, the worker gets the next one
     // or, with the queue empty, the end of its input.
     auto gameOver = [&](Worker& w) {
@@ -469,7 +475,7 @@ int RunSimulation(const SimulationOptions& o) {
         else failed.push_back(w.task);
         fs::remove_all(w.data, ec);
         ++finished;
-        if (o.progress) Progress(finished, total, elapsed());
+        progress(finished);
     };
     auto feed = [&](Worker& w) {
         while (!queue.empty() && w.in >= 0) {
@@ -527,11 +533,12 @@ int RunSimulation(const SimulationOptions& o) {
     }
     const int stoppedBy = g_stopSignal;
     if (stoppedBy) StopWorkers(running);
-    if (o.progress) std::fprintf(stderr, "\n");
+    if (o.progress && !o.onProgress) std::fprintf(stderr, "\n");
     fs::remove_all(tmp, ec);
 
     const std::size_t played = done.size();
     auto figures = [&] {
+        if (!o.table) return;
         std::fprintf(stdout, "%zu games in %.1f s on %d workers; %.3f s CPU per game (start-up included), %.0fx real time\n",
                      played, elapsed(), o.jobs, played == 0 ? 0.0 : cpuSeconds / static_cast<double>(played),
                      cpuSeconds > 0.0 ? playedSeconds / cpuSeconds : 0.0);

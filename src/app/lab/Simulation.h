@@ -6,7 +6,9 @@
 // "lab {json}" line and "lab-next" at each game's end on its standard output. A game played so
 // is the game a process of its own plays (--lab-worker alone).
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,9 @@ struct SimulationOptions {
     std::string bot;                  // the bot's skill, passed on to the workers and named in the rows (empty: expert, unnamed)
     std::string levelFile;            // a level file played as level 1 instead of the game's (empty: the game's)
     bool progress = true;             // the progress bar on stderr
+    // Called instead of the bar after every game (games done, games of the run), when set.
+    std::function<void(std::size_t, std::size_t)> onProgress;
+    bool table = true;                // the table and the speed figures on stdout
     bool pictures = true;             // balance-LevelN-<mode>.png per row (needs a display)
     // With shards above 1, only the games whose number % shards is shard - 1 are played, and
     // their records go to shard-K-of-N.json in the folder (no report): MergeShards makes it.

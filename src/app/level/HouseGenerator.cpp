@@ -19,6 +19,15 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
+// A doorway: the gap between two wall ends (their boxes reach half a thickness into it) and the
+// door that fills it, as in the hand-made levels.
+constexpr double kDoorway = 3.5;
+constexpr double kDoorWidth = 3.2;
+
+// The player's seeker looks farther than the AI seeker (whose cone stays the game's default):
+// the far edge's half width, and the range of depths a house draws from.
+constexpr double kSeekConeHalfWidth = 3.1, kSeekConeNear = 10.5, kSeekConeFar = 13.5;
+
 // splitmix64: the same numbers on every platform, unlike the standard distributions.
 class Rng {
 public:
@@ -118,15 +127,19 @@ public:
 
     Json Build() {
         const Palette& pal = Palettes()[static_cast<std::size_t>(rng_.Int(0, static_cast<int>(Palettes().size()) - 1))];
-        const int total = rng_.Int(5, 9);
+        // Big houses of many rooms: the screen shows a small part of them, and the seeker has
+        // ground to search.
+        const int total = rng_.Int(7, 9);
         const int top = rng_.Chance(0.5) ? (total + 1) / 2 : total / 2;
         const int bottom = total - top;
         const int widest = std::max(top, bottom);
-        const int minW = std::max(30, static_cast<int>(std::ceil(6.5 * widest / 2.0)) * 2);
-        W_ = 2.0 * rng_.Int(minW / 2, 22);
-        D_ = 2.0 * rng_.Int(12, 16);
+        const int minW = std::max(36, static_cast<int>(std::ceil(6.5 * widest / 2.0)) * 2);
+        W_ = 2.0 * rng_.Int(minW / 2, 24);
+        D_ = 2.0 * rng_.Int(15, 19);
         h_ = rng_.Chance(0.5) ? 2.0 : 2.5;
-        transpose_ = rng_.Chance(0.5);
+        // The hallway runs up the portrait screen: looking along it shows little of the rooms
+        // on its sides, as the hand-made Level3's corridor does.
+        transpose_ = true;
         const double hw = W_ / 2, hd = D_ / 2;
 
         std::vector<std::string> names = RoomNames();
@@ -170,28 +183,42 @@ public:
             double from = -ox;
             for (const Room& r : rooms_) {
                 if (r.side != side) continue;
-                const double o0 = std::round(rng_.Uniform(r.area.x0 + 1.6, r.area.x1 - 4.3) * 2.0) / 2.0, o1 = o0 + 2.7;
+                // Most doorways open at the room's end nearest the spawns, so that a hider has
+                // a way out of the hallway within the hide phase's few seconds.
+                const double lo = r.area.x0 + 1.6, hi = r.area.x1 - 1.6 - kDoorway;
+                double at = rng_.Uniform(lo, hi);
+                if (rng_.Chance(0.75)) {
+                    if (r.area.x0 < -kDoorway / 2 && r.area.x1 > kDoorway / 2) at = -kDoorway / 2;
+                    else at = r.area.x1 <= 0 ? hi - rng_.Uniform(0.0, 1.0) : lo + rng_.Uniform(0.0, 1.0);
+                }
+                const double o0 = std::round(std::clamp(at, lo, hi) * 2.0) / 2.0, o1 = o0 + kDoorway;
                 Wall(from, z, o0, z);
                 from = o1;
-                keepOut_.push_back({o0 - 0.6, side > 0 ? z : z - 2.4, o1 + 0.6, side > 0 ? z + 2.4 : z});
-                if (rng_.Chance(0.5)) doors_.push_back({o0 + 0.15, z, false});
+                keepOut_.push_back({o0 - 0.6, side > 0 ? z : z - kDoorWidth - 0.2, o1 + 0.6, side > 0 ? z + kDoorWidth + 0.2 : z});
+                // Few swinging doors: a pushed door is a noise the seeker walks to.
+                if (rng_.Chance(0.2)) doors_.push_back({o0 + 0.15, z, false});
                 doorways_.push_back({(o0 + o1) / 2, z});
             }
             Wall(from, z, ox, z);
+        }
+        if (doors_.empty()) {
+            const auto& [dx, dz] = doorways_[static_cast<std::size_t>(rng_.Int(0, static_cast<int>(doorways_.size()) - 1))];
+            doors_.push_back({dx - kDoorWidth / 2, dz, false});
         }
         for (std::size_t i = 0; i + 1 < rooms_.size(); ++i) {
             const Room& a = rooms_[i];
             if (rooms_[i + 1].side != a.side) continue;
             const double x = a.area.x1;
             const double z0 = a.side > 0 ? h_ : -oz, z1 = a.side > 0 ? oz : -h_;
-            if (rng_.Chance(0.5)) {
-                const double p0 = std::round(rng_.Uniform(std::min(z0, z1) + 1.5, std::max(z0, z1) - 3.9) * 2.0) / 2.0;
-                const double p1 = p0 + 2.4;
+            // A second way out of every room, through its neighbour: a hider slips away instead
+            // of being cornered.
+            {
+                const double p0 =
+                    std::round(rng_.Uniform(std::min(z0, z1) + 1.5, std::max(z0, z1) - 1.5 - kDoorway) * 2.0) / 2.0;
+                const double p1 = p0 + kDoorway;
                 Wall(x, z0, x, p0);
                 Wall(x, p1, x, z1);
                 keepOut_.push_back({x - 2.3, p0 - 0.6, x + 2.3, p1 + 0.6});
-            } else {
-                Wall(x, z0, x, z1);
             }
         }
 
@@ -207,10 +234,14 @@ public:
 
         for (Room& r : rooms_) Furnish(r, pal);
 
-        // Puddles in the hallway, in front of doorways: trails rather than traps.
-        const int puddles = rng_.Int(2, 4);
+        // Two puddles in the hallway, in front of the doorways farthest from the spawns: trails
+        // rather than traps, on ways that few hiders take.
+        std::vector<std::pair<double, double>> far = doorways_;
+        std::sort(far.begin(), far.end(), [](const auto& a, const auto& b) { return std::abs(a.first) > std::abs(b.first); });
+        far.resize(std::max<std::size_t>(2, far.size() / 2));
+        const int puddles = 2;
         for (int k = 0, tries = 0; k < puddles && tries < 30; ++tries) {
-            const auto& [dx, dz] = doorways_[static_cast<std::size_t>(rng_.Int(0, static_cast<int>(doorways_.size()) - 1))];
+            const auto& [dx, dz] = far[static_cast<std::size_t>(rng_.Int(0, static_cast<int>(far.size()) - 1))];
             const double sx = R(rng_.Uniform(1.6, 2.6)), sz = R(rng_.Uniform(1.2, std::min(2.0, 2 * h_ - 1.0)));
             const double cx = R(dx + rng_.Uniform(-0.5, 0.5));
             const double cz = R(dz > 0 ? h_ - 0.15 - sz / 2 : -h_ + 0.15 + sz / 2);
@@ -223,7 +254,7 @@ public:
             ++k;
         }
 
-        // Coins: some along the hallway, two or three per room; the pickups in the rooms.
+        // Coins: some along the hallway, two or three per room (25 at most); the pickups in the rooms.
         const int hallCoins = rng_.Int(3, 5);
         for (int k = 0, tries = 0; k < hallCoins && tries < 40; ++tries) {
             const double x = rng_.Uniform(-hw + 1.5, hw - 1.5), z = rng_.Uniform(-h_ + 0.9, h_ - 0.9);
@@ -235,24 +266,31 @@ public:
         }
         for (const Room& r : rooms_) {
             const int n = rng_.Int(2, 3);
-            for (int k = 0; k < n; ++k)
+            for (int k = 0; k < n && coins_.size() < 25; ++k)
                 if (auto p = Spot(r)) coins_.push_back({(*p)[0], (*p)[1], static_cast<double>(rng_.Chance(0.25) ? rng_.Int(2, 3) : 1)});
         }
         std::vector<std::pair<const char*, const char*>> pickups;
-        const int speeds = rng_.Int(1, 3);
+        const int speeds = rng_.Int(2, 3);
         for (int k = 0; k < speeds; ++k) pickups.emplace_back("AdSpeed", "AdSpeeds");
         pickups.emplace_back("AdShield", "adsHiderPower");
         pickups.emplace_back("AdBoots", "adsHiderPower");
         pickups.emplace_back("AdSeeAll", "adsSeekerPower");
         Json pickupList = Json::array();
         for (const auto& [tag, list] : pickups) {
-            const Room& r = rooms_[static_cast<std::size_t>(rng_.Int(0, static_cast<int>(rooms_.size()) - 1))];
-            if (auto p = Spot(r)) pickupList.push_back(Json{{"tag", tag}, {"list", list}, {"position", Point((*p)[0], (*p)[1])}});
+            // A room with space left for it, from a random one on.
+            const std::size_t first = static_cast<std::size_t>(rng_.Int(0, static_cast<int>(rooms_.size()) - 1));
+            for (std::size_t k = 0; k < rooms_.size(); ++k)
+                if (auto p = Spot(rooms_[(first + k) % rooms_.size()])) {
+                    pickupList.push_back(Json{{"tag", tag}, {"list", list}, {"position", Point((*p)[0], (*p)[1])}});
+                    break;
+                }
         }
+
+        const double seekDepth = R(rng_.Uniform(kSeekConeNear, kSeekConeFar));
 
         // The file.
         Json doc;
-        doc["duration"] = 60 + 5 * rng_.Int(0, 4);
+        doc["duration"] = 75 + 5 * rng_.Int(0, 3);
         doc["floor"] = Json{{"size", transpose_ ? Json{D_, W_} : Json{W_, D_}}, {"color", pal.floor}};
         doc["colors"] = Json{{"wall", pal.wall}, {"door", pal.door}, {"puddle", pal.puddle}, {"coin", pal.coin}};
         Json rooms = Json::array();
@@ -262,7 +300,7 @@ public:
         doc["walls"] = walls_;
         Json doors = Json::array();
         for (const auto& d : doors_)
-            doors.push_back(Json{{"hinge", Point(d.x, d.z)}, {"width", 2.4}, {"yaw", transpose_ ? -90 : 0},
+            doors.push_back(Json{{"hinge", Point(d.x, d.z)}, {"width", kDoorWidth}, {"yaw", transpose_ ? -90 : 0},
                                  {"angleOffset", 70}, {"lerpFactor", 8}, {"speedFading", 0.96}});
         doc["doors"] = doors;
         Json puddleList = Json::array();
@@ -277,7 +315,9 @@ public:
         for (const auto& s : spawns_) {
             // Yaw θ faces (sin θ, cos θ) in (x, z); with x and z swapped it faces yaw 90 - θ.
             const double yaw = transpose_ ? 90.0 - s[2] : s[2];
-            spawnList.push_back(Json{{"position", Point(s[0], s[1])}, {"yaw", R(yaw > 180 ? yaw - 360 : yaw)}});
+            Json spawn{{"position", Point(s[0], s[1])}, {"yaw", R(yaw > 180 ? yaw - 360 : yaw)}};
+            if (spawnList.empty()) spawn["vision"] = Json{{"seekCone", Json{kSeekConeHalfWidth, seekDepth}}};
+            spawnList.push_back(std::move(spawn));
         }
         doc["spawns"] = spawnList;
         doc["decorations"] = decorations_;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/CommandLine.h"
+#include "gameplay/core/framework/LevelList.h"
 
 using app::ParseCommandLine;
 
@@ -57,9 +58,20 @@ TEST(CommandLine, ParsesTheGameFlags) {
     EXPECT_EQ(gen.seed, 7u);
     EXPECT_EQ(gen.out, "h.json");
     EXPECT_EQ(ParseCommandLine({"--simulate", "2", "--level-file", "h.json"}).levelFile, "h.json");
+    const auto make = ParseCommandLine({"--make-levels", "27", "--seed", "500", "--out", "new", "--level", "4",
+                                        "--lab-games", "50", "--jobs", "15"});
+    EXPECT_EQ(make.makeLevels, 27);
+    EXPECT_EQ(make.seed, 500u);
+    EXPECT_EQ(make.out, "new");
+    EXPECT_EQ(make.level, 4) << "the first kept level's number";
+    EXPECT_EQ(make.labGames, 50);
+    EXPECT_EQ(make.jobs, 15);
+    EXPECT_EQ(ParseCommandLine({"--make-levels", "1", "--seed", "1", "--out", "d"}).labGames, 100);
 }
 
 TEST(CommandLine, BadArgumentsNameTheArgument) {
+    // One past the levels the game found.
+    const std::string last = std::to_string(LevelList::Count()), beyond = std::to_string(LevelList::Count() + 1);
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
         {{"--bogus"}, "'--bogus'"},
         {{"--frames"}, "--frames needs a value"},
@@ -89,7 +101,7 @@ TEST(CommandLine, BadArgumentsNameTheArgument) {
         {{"--simulate", "0"}, "--simulate: must be 1 or more games"},
         {{"--simulate", "x"}, "--simulate: 'x'"},
         {{"--simulate", "4", "--jobs", "0"}, "--jobs: must be 1 to 256"},
-        {{"--simulate", "4", "--level", "4"}, "--level: 4 is not a level (1..3 or all)"},
+        {{"--simulate", "4", "--level", beyond}, "--level: " + beyond + " is not a level (1.." + last + " or all)"},
         {{"--simulate", "4", "--mode", "all"}, "--mode: 'all' is not hide or seek"},
         {{"--simulate", "4", "--out", ""}, "--out: the path is empty"},
         {{"--simulate", "4", "--games", "2"}, "--simulate: cannot be combined with --games"},
@@ -114,13 +126,20 @@ TEST(CommandLine, BadArgumentsNameTheArgument) {
         {{"--generate-level", "--seed", "3"}, "--generate-level: give --out FILE"},
         {{"--generate-level", "--seed", "3", "--out", "h", "--simulate", "2"}, "--generate-level: runs on its own"},
         {{"--level-file", "h.json"}, "--level-file: needs --simulate"},
+        {{"--make-levels", "3", "--out", "d"}, "--make-levels: give --seed S"},
+        {{"--make-levels", "3", "--seed", "1"}, "--make-levels: give --out DIR"},
+        {{"--make-levels", "0", "--seed", "1", "--out", "d"}, "--make-levels: must be 1 to 1000 levels"},
+        {{"--make-levels", "3", "--seed", "1", "--out", "d", "--simulate", "5"}, "--make-levels: cannot be combined with --simulate"},
+        {{"--make-levels", "3", "--seed", "1", "--out", "d", "--mode", "hide"}, "--make-levels: cannot be combined with --mode"},
+        {{"--make-levels", "3", "--seed", "1", "--out", "d", "--lab-games", "0"}, "--lab-games: must be 1 to 10000"},
+        {{"--simulate", "5", "--lab-games", "20"}, "--lab-games: needs --make-levels"},
         {{"--simulate", "2", "--level-file", ""}, "--level-file: the path is empty"},
         {{"--simulate", "2", "--level-file", "h.json", "--level", "all"}, "--level-file: the lab plays the file as level 1"},
     };
     for (const auto& [args, expected] : cases) {
         try {
             ParseCommandLine(args);
-            ADD_FAILURE() << "accepted " << args[0];
+            ADD_FAILURE() << "accepted " << args[0] << " " << expected;
         } catch (const app::UsageError& e) {
             EXPECT_NE(std::string(e.what()).find(expected), std::string::npos) << e.what();
         }

@@ -261,8 +261,8 @@ TEST(BalanceLab, BadRequestsFailWithAReason) {
         int status;
         std::string reason;
     } cases[] = {
-        {"more games than a run plays", "--simulate 2147483647 --out " + (dir / "out").string(), "", 2,
-         "hideandseek: --simulate: 12884901882 games in one run (2147483647 for each of 6 rows), at most 100000"},
+        {"more games than a run plays", "--simulate 2147483647 --level 1 --out " + (dir / "out").string(), "", 2,
+         "hideandseek: --simulate: 4294967294 games in one run (2147483647 for each of 2 rows), at most 100000"},
         {"TMPDIR a file", "--simulate 1 --level 1 --mode hide --out " + (dir / "out").string(),
          "TMPDIR=" + (dir / "a-file").string(), 2,
          "hideandseek: --simulate: no temporary folder (TMPDIR=" + (dir / "a-file").string() + ": Not a directory)"},

@@ -256,8 +256,9 @@ TEST(LevelFileTest, ShippedLevelsPassAndMeetTheDesignRules) {
         CheckedLevel c = CheckLevelFile(LevelPath(name));
         ASSERT_TRUE(c.level) << (c.issues.empty() ? "" : FormatIssue(c.file, c.issues[0]));
         const LevelData& L = *c.level;
+        // The hand-made levels' 5 to 7 rooms, a generated house's 7 to 9 beside its hallway.
         EXPECT_GE(L.rooms.size(), 5u) << name;
-        EXPECT_LE(L.rooms.size(), 8u) << name;
+        EXPECT_LE(L.rooms.size(), 10u) << name;
         EXPECT_GE(L.coins.size(), 12u) << name;
         EXPECT_LE(L.coins.size(), 25u) << name;
         EXPECT_GE(L.puddles.size(), 2u) << name;

@@ -104,6 +104,20 @@ TEST_P(WholeGame, TwoAutoplayedGamesAreLoggedAndPaid) {
     EXPECT_EQ(std::max(game.StoredInt("Total_money"), 0LL), coins) << "no key until money is first paid";
 }
 
+// The shipped cycle: the config's TotalLevel of 30 levels, so the game after Level30 is Level1.
+TEST(WholeGameCycle, Level30IsFollowedByLevel1) {
+    testsupport::BackendProcess backend;
+    testsupport::GameProgram game("whole-game-cycle", backend.Url());
+    game.Start({"--fast", "--autoplay", "--games", "2", "--seed", "7", "--mode", "seek", "--level", "30"});
+    ASSERT_TRUE(game.WaitForExit(std::chrono::seconds(240))) << "still running after two games:\n" << game.Output();
+    ASSERT_EQ(game.ExitCode(), 0) << game.Errors();
+    const std::vector<Game> games = ParseGames(game.Output());
+    ASSERT_EQ(games.size(), 2u) << game.Output();
+    EXPECT_EQ(games[0].level, 30);
+    EXPECT_EQ(games[1].level, 1) << "30 mod 30 + 1";
+    EXPECT_EQ(game.StoredInt("Current_level"), 31) << "the profile's count goes on";
+}
+
 // After a lost game the lose panel's restart plays the next level in the same gameplay scene,
 // without the home screen: that game too is a game of the run (seeded, played, ended, counted).
 TEST(WholeGameAfterALoss, TheRestartedGameIsPlayedToItsEndAndTheRunQuits) {
