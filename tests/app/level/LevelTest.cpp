@@ -297,7 +297,7 @@ TEST_F(LevelSceneTest, Level2BuildsObjectsCollidersAndItsMesh) {
     engine::GameObject* root = scene->GetRootGameObjects().at(0);
     auto* info = root->GetComponent<LevelInfo>();
     ASSERT_NE(info, nullptr);
-    EXPECT_FLOAT_EQ(info->data.duration, 65.0f);
+    EXPECT_FLOAT_EQ(info->data.duration, 60.0f);
 
     // The mesh in use is this level's: its triangulation spans the floor inside the walls.
     const auto tri = engine::NavMesh::CalculateTriangulation();

@@ -84,8 +84,9 @@ TEST_F(CharactersWindow, SeekersConeReachesThroughADoorwayAndStopsAtTheWall) {
     ASSERT_TRUE(seeker->_radar->gameObject()->activeInHierarchy());
 
     // The open doorway in the central hall's west wall (3.2 wide, z from -1.6 to 1.6, no door),
-    // the seeker six units in front of it, looking west through it.
-    seeker->SetPosition({-1.0f, 0.0f});
+    // the seeker nine units in front of it, looking west through it (nearer, the deep cone's
+    // side rays would all pass the doorway).
+    seeker->SetPosition({2.0f, 0.0f});
     seeker->SetRotation(-90.0f);
     Frames(90);  // the camera settles, the cone refreshes
 
@@ -96,7 +97,7 @@ TEST_F(CharactersWindow, SeekersConeReachesThroughADoorwayAndStopsAtTheWall) {
         const glm::vec3 end = seeker->_radar->Convert(shown[i]);
         if (end.x > -7.0f) {
             EXPECT_LT(end.x, -6.5f) << "ray " << i << " stops short of the wall";
-            EXPECT_GT(std::fabs(end.z), 1.6f) << "ray " << i << " is cut in the doorway";
+            EXPECT_GE(std::fabs(end.z), 1.6f - 1e-3f) << "ray " << i << " is cut in the doorway (its jambs end at 1.6)";
             ++cut;
         } else if (end.x < -7.5f) {
             ++through;
