@@ -13,25 +13,9 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
+#include "gameplay/core/Ground.h"
 #include "gameplay/level/LevelView.h"
 #include "gameplay/units/UnitView.h"
-
-namespace {
-
-float Flat(const glm::vec3& a, const glm::vec3& b) {
-    const float dx = a.x - b.x, dz = a.z - b.z;
-    return std::sqrt(dx * dx + dz * dz);
-}
-
-// Ground distance from `p` to the segment a-b.
-float FlatToSegment(const glm::vec3& p, const glm::vec3& a, const glm::vec3& b) {
-    const glm::vec2 ab{b.x - a.x, b.z - a.z}, ap{p.x - a.x, p.z - a.z};
-    const float len2 = glm::dot(ab, ab);
-    const float t = len2 > 1e-6f ? std::clamp(glm::dot(ap, ab) / len2, 0.0f, 1.0f) : 0.0f;
-    return glm::length(ap - t * ab);
-}
-
-}  // namespace
 
 std::unique_ptr<BehaviourTreeAI::Node> GoToSafePosition::Clone() const { return std::make_unique<GoToSafePosition>(*this); }
 
@@ -96,7 +80,7 @@ glm::vec3 GoToSafePosition::PickSpot(float y) {
 float GoToSafePosition::Score(const glm::vec3& spot) {
     const glm::vec3 me = _agent->View()->transform()->position();
     const glm::vec3 seeker = _seeker->transform()->position();
-    const float fromSeeker = Flat(spot, seeker);
+    const float fromSeeker = Game::Ground::Distance(spot, seeker);
     float score = std::min(fromSeeker, kFarEnough);
     if (fromSeeker <= kSeekerTooClose) score -= kTooCloseCost;
     // Out of the seeker's sight: walls, doors and furniture between the spot and the seeker.
@@ -108,12 +92,12 @@ float GoToSafePosition::Score(const glm::vec3& spot) {
     if (engine::NavMesh::CalculatePath(me, spot, _way) && _way.corners.size() >= 2) {
         const auto& corners = _way.corners;
         for (std::size_t i = 1; i < corners.size(); ++i) {
-            length += Flat(corners[i - 1], corners[i]);
-            passes = std::min(passes, FlatToSegment(seeker, corners[i - 1], corners[i]));
+            length += Game::Ground::Distance(corners[i - 1], corners[i]);
+            passes = std::min(passes, Game::Ground::DistanceToSegment(seeker, corners[i - 1], corners[i]));
         }
     } else {
-        length = Flat(me, spot);
-        passes = FlatToSegment(seeker, me, spot);
+        length = Game::Ground::Distance(me, spot);
+        passes = Game::Ground::DistanceToSegment(seeker, me, spot);
     }
     score -= kWalkCost * length;
     if (passes < kPassBy) score -= kPassByCost * (kPassBy - passes);

@@ -10,6 +10,7 @@
 #include "engine/nav/NavMesh.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
+#include "gameplay/core/Ground.h"
 
 namespace Game {
 
@@ -23,15 +24,6 @@ constexpr float kPassByCost = 4.0f;   // ...costs this per unit nearer
 constexpr float kEyeHeight = 1.0f;
 constexpr float kFirstStep = 0.6f;    // a corner nearer than this is where the hider stands
 constexpr std::size_t kPlanned = 6;   // best spots by the straight line whose ways are planned
-
-float Flat(const glm::vec3& a, const glm::vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
-
-float FlatToSegment(const glm::vec3& p, const glm::vec3& a, const glm::vec3& b) {
-    const glm::vec2 ab{b.x - a.x, b.z - a.z}, ap{p.x - a.x, p.z - a.z};
-    const float len2 = glm::dot(ab, ab);
-    const float t = len2 > 1e-6f ? std::clamp(glm::dot(ap, ab) / len2, 0.0f, 1.0f) : 0.0f;
-    return glm::length(ap - t * ab);
-}
 
 }  // namespace
 
@@ -53,7 +45,7 @@ glm::vec3 WayOut::Direction(const glm::vec3& hider, const glm::vec3& seeker) {
     ranked.reserve(_spots.size());
     for (std::size_t i = 0; i < _spots.size(); ++i) {
         const glm::vec3& s = _spots[i];
-        float score = std::min(Flat(s, seeker), kFarEnough) - kWalkCost * Flat(hider, s);
+        float score = std::min(Ground::Distance(s, seeker), kFarEnough) - kWalkCost * Ground::Distance(hider, s);
         if (!engine::Physics::Linecast(glm::vec3(seeker.x, s.y, seeker.z) + eye, s + eye, walls)) score -= kInSightCost;
         ranked.emplace_back(-score, i);
     }
@@ -68,15 +60,15 @@ glm::vec3 WayOut::Direction(const glm::vec3& hider, const glm::vec3& seeker) {
         const auto& corners = _path.corners;
         float length = 0.0f, passes = std::numeric_limits<float>::max();
         for (std::size_t i = 1; i < corners.size(); ++i) {
-            length += Flat(corners[i - 1], corners[i]);
-            passes = std::min(passes, FlatToSegment(seeker, corners[i - 1], corners[i]));
+            length += Ground::Distance(corners[i - 1], corners[i]);
+            passes = std::min(passes, Ground::DistanceToSegment(seeker, corners[i - 1], corners[i]));
         }
-        float score = -ranked[k].first + kWalkCost * Flat(hider, s) - kWalkCost * length;
+        float score = -ranked[k].first + kWalkCost * Ground::Distance(hider, s) - kWalkCost * length;
         if (passes < kPassBy) score -= kPassByCost * (kPassBy - passes);
         if (score <= best) continue;
         // The first corner a step away gives the direction.
         for (std::size_t i = 1; i < corners.size(); ++i) {
-            if (Flat(hider, corners[i]) < kFirstStep && i + 1 < corners.size()) continue;
+            if (Ground::Distance(hider, corners[i]) < kFirstStep && i + 1 < corners.size()) continue;
             const glm::vec3 d{corners[i].x - hider.x, 0.0f, corners[i].z - hider.z};
             if (glm::length(d) > 1e-4f) {
                 best = score;
