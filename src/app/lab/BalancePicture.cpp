@@ -6,25 +6,21 @@
 #include <map>
 #include <memory>
 
+#include "app/lab/PictureWindow.h"
 #include "app/level/LevelBuilder.h"
 #include "app/level/LevelFile.h"
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/json/JsonReader.h"
-#include "engine/nav/NavMesh.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIFactory.h"
-#include "engine/ui/UISystem.h"
 #include "engine/window/Window.h"
 
 namespace app::lab {
@@ -200,26 +196,13 @@ int DrawBalancePicture(const std::string& reportFile, int rowIndex, const std::s
     }
     const glm::vec2 floor = checked.level->floorSize;
 
-    engine::EngineOptions eo;
-    eo.virtualClock = true;
-    eo.headless = false;
-    eo.targetFrameRate = 0;
-    engine::Engine eng(eo);
-    std::unique_ptr<engine::Window> window;
+    std::unique_ptr<PictureWindow> picture;
     try {
-        window = std::make_unique<engine::Window>(engine::WindowOptions{"Balance " + name, kWidth, kHeight, false, true});
+        picture = std::make_unique<PictureWindow>("Balance " + name, kWidth, kHeight, png);
     } catch (const engine::WindowError& e) {
         std::fprintf(stderr, "hideandseek: picture: %s (the pictures need a display)\n", e.what());
         return 2;
     }
-    window->Attach(eng);
-    constexpr std::uint64_t kShotFrame = 3;
-    engine::Window* w = window.get();
-    eng.AddHook(engine::Engine::Phase::Input, engine::Engine::HookSlot::FrameRequests, [w, png] {
-        if (engine::Time::frameCount() == kShotFrame) w->RequestScreenshot(png);
-    });
-    engine::RenderSystem::Install(eng);
-    engine::UISystem::Install(eng);
 
     level::BuildLevel(std::move(checked));
     const json& games = row["results"];
@@ -241,12 +224,8 @@ int DrawBalancePicture(const std::string& reportFile, int rowIndex, const std::s
     camGo->transform()->SetPosition({0.0f, extent * 1.6f, -extent * 0.45f});
     camGo->transform()->LookAt({0.0f, 0.0f, extent * 0.04f});
 
-    eng.Run(kShotFrame + 2);
-    engine::UISystem::Uninstall();
-    engine::RenderSystem::Uninstall();
-    window->Detach();
-    window.reset();
-    engine::NavMesh::Clear();
+    picture->Shoot();
+    picture.reset();
     return 0;
 }
 

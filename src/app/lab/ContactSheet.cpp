@@ -5,20 +5,16 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/lab/PictureWindow.h"
 #include "app/level/LevelBuilder.h"
 #include "app/level/LevelFile.h"
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/nav/NavMesh.h"
 #include "engine/render/Camera.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIFactory.h"
-#include "engine/ui/UISystem.h"
 #include "engine/window/Window.h"
 
 namespace app::lab {
@@ -65,26 +61,13 @@ int DrawContactSheet(const std::vector<SheetEntry>& entries, const std::string& 
     const int rows = (n + cols - 1) / cols;
     const glm::vec2 grid{cols * cell.x, rows * cell.y};
 
-    engine::EngineOptions eo;
-    eo.virtualClock = true;
-    eo.headless = false;
-    eo.targetFrameRate = 0;
-    engine::Engine eng(eo);
-    std::unique_ptr<engine::Window> window;
+    std::unique_ptr<PictureWindow> picture;
     try {
-        window = std::make_unique<engine::Window>(engine::WindowOptions{"Contact sheet", kSheetWidth, kSheetHeight, false, true});
+        picture = std::make_unique<PictureWindow>("Contact sheet", kSheetWidth, kSheetHeight, png);
     } catch (const engine::WindowError& e) {
         std::fprintf(stderr, "hideandseek: contact sheet: %s (the picture needs a display)\n", e.what());
         return 2;
     }
-    window->Attach(eng);
-    constexpr std::uint64_t kShotFrame = 3;
-    engine::Window* w = window.get();
-    eng.AddHook(engine::Engine::Phase::Input, engine::Engine::HookSlot::FrameRequests, [w, png] {
-        if (engine::Time::frameCount() == kShotFrame) w->RequestScreenshot(png);
-    });
-    engine::RenderSystem::Install(eng);
-    engine::UISystem::Install(eng);
 
     // Level i in row i / cols (the first at the top) and column i % cols, each centred in its
     // cell below the caption's strip.
@@ -134,13 +117,8 @@ int DrawContactSheet(const std::vector<SheetEntry>& entries, const std::string& 
         label->outlineWidth = 1.5f;
     }
 
-    eng.Run(kShotFrame + 2);
-    const bool failed = window->screenshotFailures() > 0;
-    engine::UISystem::Uninstall();
-    engine::RenderSystem::Uninstall();
-    window->Detach();
-    window.reset();
-    engine::NavMesh::Clear();
+    const bool failed = !picture->Shoot();
+    picture.reset();
     if (failed) std::fprintf(stderr, "hideandseek: contact sheet: %s could not be written\n", png.c_str());
     return failed ? 1 : 0;
 }
