@@ -1,5 +1,6 @@
 #include "gameplay/core/GameStartBehaviour.h"
 
+#include "ads/AdsController.h"
 #include "ads/AdsManager.h"
 #include "engine/core/Application.h"
 #include "engine/core/AsyncOperation.h"
@@ -110,6 +111,9 @@ bool GameStartBehaviour::Pause() {
     auto* view = gameObject()->GetComponent<GameView>();
     if (_paused || !_contextReady || !view || !view->PauseHud) return false;
     if (GameManager && GameManager->isGameEnd) return false;
+    // A full-screen ad holds the game itself and gives its time scale back when it closes, which
+    // would set the game running behind the panel.
+    if (AdsController* ads = AdsController::Instance(); ads && ads->isShowingNormalAd) return false;
     // Only a running game pauses: the intro and the level swap are short and have no HUD.
     if (!view->GameHud || !view->GameHud->gameObject()->activeInHierarchy()) return false;
     _paused = true;

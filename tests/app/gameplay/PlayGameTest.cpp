@@ -389,6 +389,24 @@ TEST_F(PlayGame, PausePanelStopsTheGameAndRestartsWithTheClockRunning) {
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
+// Escape pressed while a rewarded ad is up opens no panel: the ad gives the game its time back
+// when it closes, and the game would run behind a panel that says it is paused.
+TEST_F(PlayGame, NoPauseWhileAFullScreenAdIsUp) {
+    engine::GameObject* adsObject = engine::GameObject::Create("AdsController");
+    auto* ads = adsObject->AddComponent<AdsController>();
+    engine::SceneManager::DontDestroyOnLoad(adsObject);
+    StartHunt("Seek");
+    ads->isShowingNormalAd = true;
+    View()->GameHud->BtnPause->Press();
+    EXPECT_FALSE(Bootstrap()->IsPaused());
+    EXPECT_FALSE(View()->PauseHud->IsShown());
+    ads->isShowingNormalAd = false;
+    View()->GameHud->BtnPause->Press();
+    EXPECT_TRUE(Bootstrap()->IsPaused()) << "once the ad has gone";
+    View()->PauseHud->BtnResume->Press();
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
 TEST_F(PlayGame, NoPauseOnceTheGameHasEnded) {
     StartHunt("Hide");
     Kill({1, 2, 3, 4, 5});
