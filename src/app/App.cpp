@@ -143,6 +143,21 @@ int DrawLabPicture(const Options& o) {
     return lab::DrawBalancePicture(dir + "/balance.json", o.labPicture, png, o.levelFile);
 }
 
+// What every run of the lab takes from the command line: its workers (one per core unless
+// --jobs says otherwise), the program they run (this one) and the settings file they read.
+// False, with the reason on stderr, when this program cannot be found.
+bool LabWorkers(const Options& o, const char* flag, lab::SimulationOptions& so) {
+    so.jobs = o.jobs > 0 ? o.jobs : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    std::error_code ec;
+    so.program = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+    if (ec) {
+        std::fprintf(stderr, "hideandseek: %s: cannot find this program: %s\n", flag, ec.message().c_str());
+        return false;
+    }
+    so.settingsFile = o.settingsFile;
+    return true;
+}
+
 // --simulate N: the balance lab, its games played by child processes of this program.
 int RunBalanceLab(const Options& o) {
     lab::SimulationOptions so;
@@ -154,20 +169,14 @@ int RunBalanceLab(const Options& o) {
         for (int n = 1; n <= LevelList::Count(); ++n) so.levels.push_back(n);
     // The control rows: hide games in which the player never moves (mode "still").
     if (o.still) so.modes.push_back("still");
-    so.jobs = o.jobs > 0 ? o.jobs : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    if (!LabWorkers(o, "--simulate", so)) return 1;
     so.seed = o.seed ? *o.seed : 1;
     so.out = o.out.empty() ? "balance" : o.out;
-    std::error_code ec;
-    so.program = std::filesystem::read_symlink("/proc/self/exe", ec).string();
-    if (ec) {
-        std::fprintf(stderr, "hideandseek: --simulate: cannot find this program: %s\n", ec.message().c_str());
-        return 1;
-    }
-    so.settingsFile = o.settingsFile;
     so.bot = o.bot;
     if (o.shards > 1) so.shard = o.shard, so.shards = o.shards;
     if (!o.levelFile.empty()) {
         // Workers start in this folder, but the report may be read from elsewhere.
+        std::error_code ec;
         so.levelFile = std::filesystem::absolute(o.levelFile, ec).string();
         if (!std::filesystem::is_regular_file(so.levelFile)) {
             std::fprintf(stderr, "hideandseek: --level-file: '%s' is not a file\n", o.levelFile.c_str());
@@ -185,29 +194,15 @@ int RunLevelPipeline(const Options& o) {
     po.out = o.out;
     po.firstNumber = o.level ? *o.level : LevelList::Count() + 1;
     po.lab.games = o.labGames;
-    po.lab.jobs = o.jobs > 0 ? o.jobs : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
-    std::error_code ec;
-    po.lab.program = std::filesystem::read_symlink("/proc/self/exe", ec).string();
-    if (ec) {
-        std::fprintf(stderr, "hideandseek: --make-levels: cannot find this program: %s\n", ec.message().c_str());
-        return 1;
-    }
-    po.lab.settingsFile = o.settingsFile;
+    if (!LabWorkers(o, "--make-levels", po.lab)) return 1;
     return lab::MakeLevels(po);
 }
 
 // --merge DIR...: the report of a run whose shards were played elsewhere.
 int MergeLabShards(const Options& o) {
     lab::SimulationOptions so;
-    so.jobs = o.jobs > 0 ? o.jobs : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    if (!LabWorkers(o, "--merge", so)) return 1;
     so.out = o.out.empty() ? "balance" : o.out;
-    std::error_code ec;
-    so.program = std::filesystem::read_symlink("/proc/self/exe", ec).string();
-    if (ec) {
-        std::fprintf(stderr, "hideandseek: --merge: cannot find this program: %s\n", ec.message().c_str());
-        return 1;
-    }
-    so.settingsFile = o.settingsFile;
     return lab::MergeShards(o.merge, so);
 }
 

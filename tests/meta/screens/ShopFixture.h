@@ -2,9 +2,13 @@
 // A small shop (its own catalogue, two families on paged views, plain tiles) and a prize wheel
 // over it, built the way the home scene wires them.
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Transform.h"
 #include "engine/ui/Image.h"
@@ -18,6 +22,10 @@
 #include "meta/screens/shop/SkinViewItem.h"
 #include "meta/screens/spin/PickerWheel.h"
 #include "meta/screens/spin/SpinDailyReward.h"
+#include "telemetry/analytics/DWHLog.h"
+#include "telemetry/analytics/ResourceCounter.h"
+#include "telemetry/core/OrvaneMain.h"
+#include "telemetry/core/OrvaneSceneObjectUtils.h"
 
 // Five hider and three seeker skins: free defaults, coin skins and ad skins.
 inline const char* kTestCatalogue = R"({"SkinItems": [
@@ -33,6 +41,36 @@ inline const char* kTestCatalogue = R"({"SkinItems": [
 
 class ShopTest : public MetaTest {
 protected:
+    // The telemetry kit as the resource logs need it: started, on this thread, nothing queued.
+    static void StartKitForResourceLogs() {
+        OrvaneSceneObjectUtils::MainThread = std::this_thread::get_id();  // its message checks compare with it
+        OrvaneSceneObjectUtils::Instance();
+        OrvaneMain::InitComplete = true;
+        ResourceCounter::FlushInstance();
+        while (DWHLog::NoWaitingQueue.Dequeue()) {
+        }
+    }
+    static void StopKitForResourceLogs() {
+        OrvaneMain::InitComplete = false;
+        while (DWHLog::NoWaitingQueue.Dequeue()) {
+        }
+    }
+    // The resource sums logged so far, flushed. The kit's own schedule may flush them on a worker
+    // thread at any moment, and from there the log comes back to the main thread a frame later,
+    // so frames run until one is queued (or five seconds have passed).
+    std::vector<nlohmann::ordered_json> FlushedResourceLogs() {
+        ResourceCounter::FlushInstance();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (DWHLog::NoWaitingQueue.IsEmpty() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            eng.Step();
+        }
+        std::vector<nlohmann::ordered_json> logs;
+        for (const auto& envelope : DWHLog::NoWaitingQueue.ToListInstance())
+            logs.push_back(nlohmann::ordered_json::parse(envelope.Data));
+        return logs;
+    }
+
     void BuildShop(int itemsPerPage = 3) {
         engine::GameObject* root = engine::GameObject::Create("Shop");
         shop = root->AddComponent<ShopController>();

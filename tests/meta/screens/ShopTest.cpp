@@ -1,16 +1,8 @@
 // The skin shop: tiles on pages, wearing, buying with coins, unlocking with ads, the wheel's
 // skin offers, and taps told apart from swipes.
 
-#include <thread>
-
-#include <nlohmann/json.hpp>
-
 #include "meta/screens/ShopFixture.h"
 #include "meta/screens/pageview/Page.h"
-#include "telemetry/analytics/DWHLog.h"
-#include "telemetry/analytics/ResourceCounter.h"
-#include "telemetry/core/OrvaneMain.h"
-#include "telemetry/core/OrvaneSceneObjectUtils.h"
 
 namespace {
 
@@ -45,29 +37,21 @@ TEST_F(ShopTest, TilesFillPagesInCatalogueOrder) {
 
 TEST_F(ShopTest, ABuyIsLoggedAsAGoldSinkOfThatSkin) {
     BuildShop();
-    OrvaneSceneObjectUtils::MainThread = std::this_thread::get_id();
-    OrvaneSceneObjectUtils::Instance();
-    OrvaneMain::InitComplete = true;
-    ResourceCounter::FlushInstance();
-    while (DWHLog::NoWaitingQueue.Dequeue()) {
-    }
+    StartKitForResourceLogs();
     UserData::SetCurrentLevel(3);
     UserData::SetTotalMoney(1000);
     Tile("Hide_Skin1")->OnSelectView();
     Tile("Hide_Skin1")->OnSelectView();  // owned now: wearing it again costs and logs nothing
-    ResourceCounter::FlushInstance();
-    const auto queued = DWHLog::NoWaitingQueue.ToListInstance();
-    ASSERT_EQ(queued.size(), 1u);
-    const auto log = nlohmann::ordered_json::parse(queued[0].Data);
+    const auto logs = FlushedResourceLogs();
+    ASSERT_EQ(logs.size(), 1u);
+    const auto& log = logs[0];
     EXPECT_EQ(log["flowType"], "Sink");
     EXPECT_EQ(log["itemType"], "BuySKin");
     EXPECT_EQ(log["itemId"], "Hide_Skin1");
     EXPECT_EQ(log["currency"], "Gold");
     EXPECT_EQ(log["amount"], 300);
     EXPECT_EQ(log["level"], 3);
-    OrvaneMain::InitComplete = false;
-    while (DWHLog::NoWaitingQueue.Dequeue()) {
-    }
+    StopKitForResourceLogs();
 }
 
 TEST_F(ShopTest, BuyingWithCoins) {

@@ -2,11 +2,7 @@
 // spin's eight-hour rule on the local clock (clock set back included), the countdown, and the
 // payouts (coins, skins, coins once every skin is owned).
 
-#include <chrono>
 #include <cmath>
-#include <thread>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/core/PlayerPrefs.h"
@@ -15,10 +11,6 @@
 #include "engine/ui/Text.h"
 #include "meta/MoneyUIEffectCoordinator.h"
 #include "meta/UserData.h"
-#include "telemetry/analytics/DWHLog.h"
-#include "telemetry/analytics/ResourceCounter.h"
-#include "telemetry/core/OrvaneMain.h"
-#include "telemetry/core/OrvaneSceneObjectUtils.h"
 #include "meta/screens/ShopFixture.h"
 #include "support/LogCapture.h"
 
@@ -200,13 +192,7 @@ TEST_F(SpinDailyTest, CoinsArePaidWhenTheCoinsHaveFlownWithTheirPopupLogAndTheSp
     eng.Step();
     UserData::SetTotalMoney(100);
     UserData::SetCurrentLevel(4);
-    // The kit's main thread, which its message checks compare with.
-    OrvaneSceneObjectUtils::MainThread = std::this_thread::get_id();
-    OrvaneSceneObjectUtils::Instance();
-    OrvaneMain::InitComplete = true;
-    ResourceCounter::FlushInstance();
-    while (DWHLog::NoWaitingQueue.Dequeue()) {
-    }
+    StartKitForResourceLogs();
 
     now = At(23, 10);
     spin->OnSpinEnd(wheel->wheelPieces[0]);
@@ -225,17 +211,9 @@ TEST_F(SpinDailyTest, CoinsArePaidWhenTheCoinsHaveFlownWithTheirPopupLogAndTheSp
     EXPECT_EQ(UserData::TotalMoney(), 350) << "paid as they land, 0.95 s after the spin";
     EXPECT_EQ(Stored(), "2026-12-23 10:00:00") << "the time of the spin, not of the landing";
     EXPECT_EQ(flight->childCount(), 0u);
-    // The kit's own schedule may flush the sums on a worker thread at any moment; from there the
-    // log comes back to the main thread a frame later. Flush here and let such a frame run.
-    ResourceCounter::FlushInstance();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (DWHLog::NoWaitingQueue.IsEmpty() && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        eng.Step();
-    }
-    const auto queued = DWHLog::NoWaitingQueue.ToListInstance();
-    ASSERT_EQ(queued.size(), 1u);
-    const auto log = nlohmann::ordered_json::parse(queued[0].Data);
+    const auto logs = FlushedResourceLogs();
+    ASSERT_EQ(logs.size(), 1u);
+    const auto& log = logs[0];
     EXPECT_EQ(log["flowType"], "Source");
     EXPECT_EQ(log["itemType"], "SpinGold");
     EXPECT_EQ(log["itemId"], "spin_gold");
@@ -245,9 +223,7 @@ TEST_F(SpinDailyTest, CoinsArePaidWhenTheCoinsHaveFlownWithTheirPopupLogAndTheSp
     Seconds(2.0);
     EXPECT_FALSE(popup->gameObject()->activeSelf()) << "the popup closes itself";
     EXPECT_EQ(UserData::TotalMoney(), 350) << "paid once";
-    OrvaneMain::InitComplete = false;
-    while (DWHLog::NoWaitingQueue.Dequeue()) {
-    }
+    StopKitForResourceLogs();
 }
 
 TEST_F(SpinDailyTest, CoinsNearThe32BitLimitStayAtIt) {
