@@ -10,6 +10,7 @@
 #include "app/level/LevelFile.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/nav/NavMesh.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/RectTransform.h"
@@ -79,6 +80,9 @@ int DrawContactSheet(const std::vector<SheetEntry>& entries, const std::string& 
                            grid.y * 0.5f - (static_cast<float>(i / cols) + 0.5f) * cell.y - kLabel * 0.5f};
         engine::GameObject* root = level::BuildLevel(std::move(levels[static_cast<std::size_t>(i)]));
         root->transform()->SetPosition(at);
+        // The mesh stays where the level was built: with it in use, the characters' agents would
+        // step back onto it, out of their moved house. Standing off any mesh, they stay put.
+        engine::NavMesh::Clear();
         centres.push_back(at);
     }
 
