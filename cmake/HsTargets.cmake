@@ -79,6 +79,11 @@ function(hs_test name)
   if("window" IN_LIST A_LABELS)
     set(_props TIMEOUT 600 RESOURCE_GROUPS "gl:1")
   endif()
+  # Cases labelled program start the game as a child process and take seconds each: ctest starts
+  # them first (a clean build has no timings of its own yet), so that they do not end the run alone.
+  if("program" IN_LIST A_LABELS)
+    list(APPEND _props COST 100)
+  endif()
   if(A_LABELS)
     list(APPEND _props LABELS "${A_LABELS}")
   endif()
