@@ -51,6 +51,11 @@ bool NavMesh::SamplePosition(const glm::vec3& source, NavMeshHit& hit, float max
     return active() && active()->SamplePosition(source, hit, maxDistance);
 }
 
+bool NavMesh::Raycast(const glm::vec3& from, const glm::vec3& to, NavMeshHit& hit) {
+    hit = {};
+    return active() && active()->Raycast(from, to, hit);
+}
+
 bool NavMesh::CalculatePath(const glm::vec3& from, const glm::vec3& to, NavMeshPath& path) {
     path.corners.clear();  // keeps its storage: callers re-planning every few frames reuse it
     path.status = NavMeshPathStatus::PathInvalid;

@@ -24,6 +24,8 @@ public:
     // Vertices and triangles of the mesh in use (empty without one).
     static NavMeshTriangulation CalculateTriangulation();
     static bool SamplePosition(const glm::vec3& source, NavMeshHit& hit, float maxDistance);
+    // See NavMeshData::Raycast; false without a mesh.
+    static bool Raycast(const glm::vec3& from, const glm::vec3& to, NavMeshHit& hit);
     static bool CalculatePath(const glm::vec3& from, const glm::vec3& to, NavMeshPath& path);
 };
 

@@ -297,6 +297,27 @@ bool NavMeshData::SamplePosition(const glm::vec3& source, NavMeshHit& hit, float
     return true;
 }
 
+bool NavMeshData::Raycast(const glm::vec3& from, const glm::vec3& to, NavMeshHit& hit) const {
+    hit = {};
+    glm::vec3 start;
+    const glm::vec3 ext(0.5f, _settings.agentHeight, 0.5f);
+    const dtPolyRef ref = static_cast<dtPolyRef>(FindNearestPoly(from, ext, &start));
+    if (!ref) return false;
+    constexpr int kMaxRayPolys = 32;
+    dtPolyRef visited[kMaxRayPolys];
+    int count = 0;
+    float t = 0.0f;
+    float normal[3];
+    const glm::vec3 end(to.x, start.y, to.z);
+    if (dtStatusFailed(_query->raycast(ref, &start.x, &end.x, _filter.get(), &t, normal, visited, &count, kMaxRayPolys)))
+        return false;
+    if (t > 1.0f) return false;  // reached `to`
+    hit.position = start + (end - start) * t;
+    hit.distance = glm::length(hit.position - start);
+    hit.hit = true;
+    return true;
+}
+
 bool NavMeshData::CalculatePath(const glm::vec3& from, const glm::vec3& to, NavMeshPath& path) const {
     path.corners.clear();
     path.status = NavMeshPathStatus::PathInvalid;

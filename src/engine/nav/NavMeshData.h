@@ -58,6 +58,9 @@ public:
     NavMeshTriangulation CalculateTriangulation() const;
     // Nearest point of the mesh within `maxDistance` (horizontally) of `source`.
     bool SamplePosition(const glm::vec3& source, NavMeshHit& hit, float maxDistance) const;
+    // Walks the mesh surface straight from the point nearest to `from` towards `to`: true when an
+    // edge of the mesh stops it first, `hit` then saying where and how far from the start.
+    bool Raycast(const glm::vec3& from, const glm::vec3& to, NavMeshHit& hit) const;
     // Path between the mesh points nearest to `from` and `to`.
     bool CalculatePath(const glm::vec3& from, const glm::vec3& to, NavMeshPath& path) const;
     // Nearest polygon within a search box of the given half extents; 0 when none.

@@ -9,6 +9,7 @@
 #include "ads/AdsManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Joystick.h"
@@ -77,12 +78,45 @@ void PlayerLiveState::TimerOnTICK() {
     view->SetRotation(step.heading);
     // Straight along the new heading; the navigation agent only keeps the feet on the mesh
     // (it slides along walls instead of passing through them).
-    const glm::vec3 delta = _transform->forward() * step.advance;
+    const glm::vec3 forward = _transform->forward();
+    const glm::vec3 delta = forward * step.advance;
     engine::NavMeshAgent* agent = view->MeshAgent;
-    if (agent && agent->isActiveAndEnabled() && agent->isOnNavMesh())
-        agent->Move(delta);
-    else
+    if (!agent || !agent->isActiveAndEnabled() || !agent->isOnNavMesh()) {
         _transform->SetPosition(_transform->position() + delta);
+        return;
+    }
+    const glm::vec3 before = _transform->position();
+    agent->Move(delta);
+    // Walked head-on into a wall beside a doorway: what the wall took of the step goes sideways,
+    // towards the doorway, so a stick held a little off the opening still finds it.
+    const glm::vec3 after = _transform->position();
+    const float moved = glm::length(glm::vec2(after.x - before.x, after.z - before.z));
+    if (step.advance > 0.0f && moved < kBlockedShare * step.advance) {
+        glm::vec3 side;
+        if (FindOpening(after, forward, side)) agent->Move(side * (step.advance - moved));
+    }
+}
+
+bool PlayerLiveState::FindOpening(const glm::vec3& at, const glm::vec3& forward, glm::vec3& side) {
+    const glm::vec3 right(forward.z, 0.0f, -forward.x);
+    bool open[2] = {true, true};  // a side stays open until a wall is met along it
+    engine::NavMeshHit hit;
+    for (float offset = kOpeningProbe; offset <= kOpeningReach + 1e-4f; offset += kOpeningProbe) {
+        for (int s = 0; s < 2; ++s) {
+            if (!open[s]) continue;
+            const glm::vec3 along = right * (s == 0 ? offset : -offset);
+            const glm::vec3 p = at + along;
+            if (engine::NavMesh::Raycast(at, p, hit)) {
+                open[s] = false;
+                continue;
+            }
+            if (!engine::NavMesh::Raycast(p, p + forward * kOpeningDepth, hit)) {
+                side = glm::normalize(along);
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 }  // namespace Game::Player::States

@@ -3,6 +3,11 @@
 // seeker's), then turns and walks it after the on-screen joystick. Turning is faster the
 // further the stick is pushed; walking slows while the heading differs from the stick and
 // stops at 90 degrees or more, so a stick pulled straight back turns the unit on the spot.
+// The feet stay on the navigation mesh and slide along walls; walked head-on into a wall or a
+// piece of furniture, the unit slips sideways towards the nearest way past it (a doorway's edge,
+// the furniture's end) when one is close.
+
+#include <glm/vec3.hpp>
 
 #include "gameplay/core/GameConfig.h"
 #include "gameplay/core/GameManager.h"
@@ -35,6 +40,15 @@ public:
         float advance;   // distance walked along the new heading
     };
     static Step Steer(float heading, float h, float v, float angleLerpFactor, float speed, float frameTime);
+
+    // The doorway assist: a step that the wall ahead took more than this share of...
+    static constexpr float kBlockedShare = 0.3f;
+    // ...looks this far to either side along the wall (in steps of the probe), nearest first, for a
+    // place from which the way ahead is free this far; its sideways direction goes to `side`.
+    static constexpr float kOpeningReach = 1.4f;
+    static constexpr float kOpeningProbe = 0.35f;
+    static constexpr float kOpeningDepth = 1.0f;
+    static bool FindOpening(const glm::vec3& at, const glm::vec3& forward, glm::vec3& side);
 
     void Initialize() override;
     void Dispose() override;

@@ -81,6 +81,15 @@ TEST_F(NavigationTest, TriangulationCoversTheFloorInsideTheWalls) {
     ASSERT_TRUE(NavMesh::CalculatePath({-5, 0, -3}, {5, 0, -3}, path));
     EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete);
     EXPECT_GT(path.Length(), 14.0f);  // around the wall's end at z = 3
+
+    // Rays along the surface: the inner wall stops one at its eroded face, the gap above it and
+    // the open floor let them through.
+    EXPECT_TRUE(NavMesh::Raycast({-3, 0, -2}, {3, 0, -2}, hit));
+    EXPECT_NEAR(hit.position.x, -0.55f, 0.15f);
+    EXPECT_NEAR(hit.distance, 2.45f, 0.15f);
+    EXPECT_FALSE(NavMesh::Raycast({-3, 0, 4.5f}, {3, 0, 4.5f}, hit));
+    EXPECT_FALSE(NavMesh::Raycast({-5, 0, -2}, {-5, 0, 2}, hit));
+    EXPECT_TRUE(NavMesh::Raycast({-5, 0, 0}, {-12, 0, 0}, hit)) << "the outer wall";
 }
 
 TEST_F(NavigationTest, BrokenInputIsRefusedAndKeepsThePreviousMesh) {

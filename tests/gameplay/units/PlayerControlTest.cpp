@@ -17,8 +17,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshSource.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/ui/Joystick.h"
 #include "gameplay/core/GameConfig.h"
@@ -223,6 +226,45 @@ TEST_F(PlayerControlTest, StickPulledBackTurnsOnTheSpotFirst) {
     EXPECT_GE(framesInPlace, 3);
     EXPECT_LT(unit->Position().y, -1.0f);  // then it walks the other way
     Hold(engine::Key::Down, false);
+}
+
+// A stick held head-on into a wall: beside a doorway the unit slips sideways into it and walks
+// through; far from any doorway it stays against the wall.
+TEST_F(PlayerControlTest, AStickIntoAWallBesideADoorwayFindsTheDoorway) {
+    // A 14 x 10 floor cut across at z = 0 by a wall with a doorway from x = 1 to x = 4.2.
+    engine::NavMeshSource source;
+    source.AddFloor({0, 0, 0}, 14, 10);
+    source.AddObstacleBox({-3, 1.25f, 0}, {4, 1.25f, 0.15f});
+    source.AddObstacleBox({5.6f, 1.25f, 0}, {1.4f, 1.25f, 0.15f});
+    std::string error;
+    ASSERT_NE(engine::NavMesh::Build(source, engine::NavMeshBuildSettings{}, &error), 0) << error;
+    struct Case {
+        const char* name;
+        float x;
+        bool through;
+    };
+    for (const Case c : {Case{"a metre beside the doorway", 0.4f, true}, Case{"five metres from it", -4.0f, false}}) {
+        SCOPED_TRACE(c.name);
+        UnitView* unit = Unit("Character", {c.x, 0, -2});
+        unit->MeshAgent = unit->gameObject()->AddComponent<engine::NavMeshAgent>();
+        manager->CreatePlayer(unit, true);
+        Frames(1);
+        ASSERT_TRUE(unit->MeshAgent->isOnNavMesh());
+        Hold(engine::Key::Up, true);
+        Frames(120);
+        Hold(engine::Key::Up, false);
+        if (c.through) {
+            EXPECT_GT(unit->Position().y, 1.0f) << "through the doorway";
+            EXPECT_GT(unit->Position().x, 1.3f);
+        } else {
+            EXPECT_NEAR(unit->Position().y, -0.55f, 0.1f) << "against the wall";
+            EXPECT_NEAR(unit->Position().x, c.x, 0.05f) << "not sliding along it";
+        }
+        manager->Dispose();
+        engine::Object::Destroy(unit->gameObject());
+        Frames(1);
+    }
+    engine::NavMesh::Clear();
 }
 
 TEST_F(PlayerControlTest, OnlyASeekerCatches) {
