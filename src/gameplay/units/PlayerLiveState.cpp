@@ -99,18 +99,20 @@ void PlayerLiveState::TimerOnTICK() {
 
 bool PlayerLiveState::FindOpening(const glm::vec3& at, const glm::vec3& forward, glm::vec3& side) {
     const glm::vec3 right(forward.z, 0.0f, -forward.x);
+    // The feet stand on the mesh's edge: rays along it start a little way back from it.
+    const glm::vec3 from = at - forward * kOpeningBackOff;
     bool open[2] = {true, true};  // a side stays open until a wall is met along it
     engine::NavMeshHit hit;
     for (float offset = kOpeningProbe; offset <= kOpeningReach + 1e-4f; offset += kOpeningProbe) {
         for (int s = 0; s < 2; ++s) {
             if (!open[s]) continue;
             const glm::vec3 along = right * (s == 0 ? offset : -offset);
-            const glm::vec3 p = at + along;
-            if (engine::NavMesh::Raycast(at, p, hit)) {
+            const glm::vec3 p = from + along;
+            if (engine::NavMesh::Raycast(from, p, hit)) {
                 open[s] = false;
                 continue;
             }
-            if (!engine::NavMesh::Raycast(p, p + forward * kOpeningDepth, hit)) {
+            if (!engine::NavMesh::Raycast(p, p + forward * (kOpeningDepth + kOpeningBackOff), hit)) {
                 side = glm::normalize(along);
                 return true;
             }

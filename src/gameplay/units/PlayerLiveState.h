@@ -48,6 +48,7 @@ public:
     static constexpr float kOpeningReach = 1.4f;
     static constexpr float kOpeningProbe = 0.35f;
     static constexpr float kOpeningDepth = 1.0f;
+    static constexpr float kOpeningBackOff = 0.1f;
     static bool FindOpening(const glm::vec3& at, const glm::vec3& forward, glm::vec3& side);
 
     void Initialize() override;

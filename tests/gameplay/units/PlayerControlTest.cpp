@@ -236,16 +236,18 @@ TEST_F(PlayerControlTest, AStickIntoAWallBesideADoorwayFindsTheDoorway) {
     source.AddFloor({0, 0, 0}, 14, 10);
     source.AddObstacleBox({-3, 1.25f, 0}, {4, 1.25f, 0.15f});
     source.AddObstacleBox({5.6f, 1.25f, 0}, {1.4f, 1.25f, 0.15f});
+    source.AddObstacleBox({-3, 0.5f, -2.5f}, {0.8f, 0.5f, 0.6f});  // a chest in the open
     std::string error;
     ASSERT_NE(engine::NavMesh::Build(source, engine::NavMeshBuildSettings{}, &error), 0) << error;
     struct Case {
         const char* name;
-        float x;
+        float x, z;
         bool through;
     };
-    for (const Case c : {Case{"a metre beside the doorway", 0.4f, true}, Case{"five metres from it", -4.0f, false}}) {
+    for (const Case c : {Case{"a metre beside the doorway", 0.4f, -2, true}, Case{"five metres from it", -5.5f, -2, false},
+                         Case{"a chest on the way to the wall", -3.2f, -4.5f, false}}) {
         SCOPED_TRACE(c.name);
-        UnitView* unit = Unit("Character", {c.x, 0, -2});
+        UnitView* unit = Unit("Character", {c.x, 0, c.z});
         unit->MeshAgent = unit->gameObject()->AddComponent<engine::NavMeshAgent>();
         manager->CreatePlayer(unit, true);
         Frames(1);
@@ -257,8 +259,10 @@ TEST_F(PlayerControlTest, AStickIntoAWallBesideADoorwayFindsTheDoorway) {
             EXPECT_GT(unit->Position().y, 1.0f) << "through the doorway";
             EXPECT_GT(unit->Position().x, 1.3f);
         } else {
-            EXPECT_NEAR(unit->Position().y, -0.55f, 0.1f) << "against the wall";
-            EXPECT_NEAR(unit->Position().x, c.x, 0.05f) << "not sliding along it";
+            EXPECT_NEAR(unit->Position().y, -0.55f, 0.1f) << "against the wall (past the chest)";
+            if (c.z == -2) {
+                EXPECT_NEAR(unit->Position().x, c.x, 0.05f) << "not sliding along it";
+            }
         }
         manager->Dispose();
         engine::Object::Destroy(unit->gameObject());
