@@ -12,6 +12,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/lab/GameDigest.h"
 #include "app/lab/Replay.h"
@@ -422,6 +423,32 @@ TEST(ReplayProgram, AWonGameReplaysWithItsCoins) {
     ASSERT_EQ(replayed.status, 0) << replayed.err;
     EXPECT_NE(replayed.out.find("replay matches the recording"), std::string::npos) << replayed.out;
     EXPECT_EQ(gameLine(replayed.out), line);
+    fs::remove_all(dir);
+}
+
+// A seeded game does not depend on how long the start took: the splash bar run at another speed
+// brings the home screen up at another frame, and the seed still plays the same game.
+TEST(SeededProgram, TheSplashBarsSpeedDoesNotChangeTheSeedsGame) {
+    const fs::path dir = fs::temp_directory_path() / ("seeded-splash-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::vector<std::string> digests;
+    std::vector<std::uint64_t> starts;
+    for (const char* speed : {"5", "1.5"}) {
+        const fs::path settings = dir / (std::string("splash-") + speed + ".json");
+        std::ofstream(settings) << "{\"splash\": {\"barSpeed\": " << speed << "}}";
+        // Recorded, to read the frame the game was started on.
+        const std::string file = (dir / (std::string("game-") + speed + ".replay")).string();
+        const ProgramRun run = Program(dir, "--autoplay --games 1 --mode seek --level 1 --seed 11 --settings " +
+                                                settings.string() + " --record " + file);
+        ASSERT_EQ(run.status, 0) << run.err;
+        digests.push_back(DigestLine(run.out));
+        ASSERT_EQ(digests.back().size(), 23u) << run.out;
+        starts.push_back(
+            app::lab::ReadReplay(file, json::parse(ReadFileText(file))["replay"]["version"].get<std::string>()).start);
+    }
+    EXPECT_EQ(starts[0], starts[1]) << "the mode button was pressed on the same frame";
+    EXPECT_EQ(digests[0], digests[1]);
     fs::remove_all(dir);
 }
 
