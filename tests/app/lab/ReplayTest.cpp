@@ -467,6 +467,10 @@ TEST(ReplayProgram, ARealClockRecordingWithALongStopReplays) {
     const pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
+        // A process group of its own: stopped in ours, it would get the kernel's SIGHUP (and quit
+        // without its game) as soon as whatever started the tests went away during the stop,
+        // which leaves our group orphaned with a stopped member in it.
+        ::setpgid(0, 0);
         ::execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
@@ -483,6 +487,7 @@ TEST(ReplayProgram, ARealClockRecordingWithALongStopReplays) {
     int status = 0;
     ::waitpid(pid, &status, 0);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFileText(dir / "rec-err.txt");
+    ASSERT_FALSE(ReadFileText(file).empty()) << "no game was recorded: " << ReadFileText(data / "log.txt");
     const Replay r = app::lab::ReadReplay(file, json::parse(ReadFileText(file))["replay"]["version"].get<std::string>());
     EXPECT_NE(std::find(r.steps.begin(), r.steps.end(), engine::SteppedClock::kMaxStep), r.steps.end())
         << "no frame took the longest step";
