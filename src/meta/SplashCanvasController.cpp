@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Settings.h"
 #include "engine/render/Sprites.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -81,6 +82,7 @@ void SplashCanvasController::Build(const engine::ScreenSite& site) {
     }
 
     auto* splash = root->gameObject()->AddComponent<SplashCanvasController>();
+    splash->loadingFakeSpeed = static_cast<float>(engine::Settings::GetDouble("splash.barSpeed", splash->loadingFakeSpeed));
     engine::Image* track = Panel("BarTrack", root, {0.5f, 0.0f}, {0, 250}, {760, 64}, ColorRGB(0x14182E, 0.45f), "pill");
     engine::Image* fill = Panel("BarFill", track->rectTransform(), {0.5f, 0.5f}, {0, 0}, {740, 46}, Gold, "pill");
     fill->type = engine::Image::Type::Sliced;

@@ -1,6 +1,10 @@
 #pragma once
 // The splash screen's loading bar. It runs up to the maximum the start-up sequence allows and
-// waits there; it is full only once the home scene has loaded.
+// waits there; it is full only once the home scene has loaded. Its speed is set so that, with the
+// ad mediation up within its first half second (as it normally is), the bar runs without a stop
+// from the home scene's load start to full in half a second: the real steps (load started, ads
+// up, load ready) all come within that run, so the bar never waits at a maximum, and the start
+// is only that half second longer than the steps themselves.
 
 #include "engine/core/Routine.h"
 #include "gameplay/core/framework/Singleton.h"
@@ -14,7 +18,7 @@ struct ScreenSite;
 class SplashCanvasController : public Singleton<SplashCanvasController> {
 public:
     bool isCanvasLoadDone = false;
-    float loadingFakeSpeed = 5.0f;  // bar units per second
+    float loadingFakeSpeed = 2.0f;  // bar units per second
     engine::Image* imgLoadingFill = nullptr;
     engine::Text* textProgress = nullptr;  // optional "Loading 60%"
     float currentProgress = 0.0f;

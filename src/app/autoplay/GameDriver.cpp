@@ -8,8 +8,10 @@
 #include "app/lab/BalanceReport.h"
 #include "app/lab/Simulation.h"
 #include "engine/core/Application.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -35,6 +37,15 @@ namespace app::autoplay {
 namespace {
 
 constexpr double kHomePause = 0.8;  // seconds the home screen is shown before the bot presses
+// The first game's mode button is pressed on this frame of the run (frames the clock held left
+// out), at the earliest, and once the home screen has been up for kFirstHomePause. The game reads
+// the clock's own reading (the gameplay timer's millisecond and whole-second ticks, the fixed
+// step's phase, the vision's alternate frames), so a seeded game is the same only if it starts
+// at the same reading: on the same frame, however long the splash and the home scene took to
+// come up. Frame 95 (1.58 s) gives the splash about 1.3 s (it takes 1 s) and is the frame the
+// balance tables' games were pressed on.
+constexpr std::uint64_t kFirstPressFrame = 95;
+constexpr double kFirstHomePause = 0.25;
 constexpr int kTelemetryWaitSeconds = 10;  // real seconds at most, at start and before quitting
 constexpr double kWinPanelWait = 15.0;     // game seconds a replay waits for a win panel's coins
 
@@ -136,10 +147,18 @@ void GameDriver::OnHome() {
     if (_homeSince < 0.0) _homeSince = now;
     // A replay's button is pressed by the tracker, on the recorded frame.
     const bool press = !_options.replaying && (_options.autoplay || (!_options.mode.empty() && !_firstPressDone));
-    if (!press || now - _homeSince < kHomePause) return;
+    if (!press) return;
+    const engine::Clock& clock = engine::Engine::Current().clock();
+    const std::uint64_t runFrame = engine::Time::frameCount() - clock.heldFrames();
+    if (_firstPressDone ? now - _homeSince < kHomePause : runFrame < kFirstPressFrame || now - _homeSince < kFirstHomePause)
+        return;
     engine::Scene* scene = engine::SceneManager::GetActiveScene();
     const std::string buttonName = UserData::CurrentPlayMode() == "Seek" ? "BtnSeek" : "BtnHide";
     if (engine::Button* button = FindButton(*scene, buttonName)) {
+        if (!_firstPressDone && runFrame > kFirstPressFrame && clock.isVirtual())
+            engine::Log::Warning("autoplay: the home screen was ready late, the first game starts on frame " +
+                                 std::to_string(runFrame) + " instead of " + std::to_string(kFirstPressFrame) +
+                                 ": its seed's game is not the one other runs play");
         _firstPressDone = true;
         _homeSince = std::numeric_limits<double>::max();
         button->Press();

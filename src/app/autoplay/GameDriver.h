@@ -1,7 +1,8 @@
 #pragma once
 // Runs games from the command line: sets the profile's mode and level, presses the home
 // scene's mode button (with --autoplay every time the home scene appears, else once when a
-// mode was given), lets the autoplay bot play, writes one line per finished game to stdout and
+// mode was given; the first press on a fixed frame of the run, so that a seed's first game
+// starts from the same clock whatever came before it), lets the autoplay bot play, writes one line per finished game to stdout and
 // quits after the number of games asked for. The games themselves (seeds, digests, recording,
 // replaying) are followed by the run's lab::GameTracker, created after the driver. Lives across
 // scene loads.

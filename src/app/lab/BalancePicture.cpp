@@ -149,7 +149,9 @@ void AddLegend(const json& row, int mostCaught, int mostStill) {
     Line(root, "player wins " + pct("winRate") + "% (95% CI " + pct("winLow") + "-" + pct("winHigh") + "%)", 70, 26);
     Line(root, "length " + FixedText(row["lengthMean"].get<double>(), 1) + " s ± " + FixedText(row["lengthSd"].get<double>(), 1) +
                    ", first catch " +
-                   (row["firstCatchMean"].is_number() ? FixedText(row["firstCatchMean"].get<double>(), 1) + " s" : "-"),
+                   (row.contains("firstCatchMean") && row["firstCatchMean"].is_number()
+                        ? FixedText(row["firstCatchMean"].get<double>(), 1) + " s"
+                        : "-"),
          102, 26);
     Line(root, "per game: " + FixedText(row["rescuesPerGame"].get<double>(), 2) + " rescues, " +
                    FixedText(row["coinsPerGame"].get<double>(), 1) + " coins, " +
@@ -224,9 +226,10 @@ int DrawBalancePicture(const std::string& reportFile, int rowIndex, const std::s
     camGo->transform()->SetPosition({0.0f, extent * 1.6f, -extent * 0.45f});
     camGo->transform()->LookAt({0.0f, 0.0f, extent * 0.04f});
 
-    picture->Shoot();
+    const bool failed = !picture->Shoot();
     picture.reset();
-    return 0;
+    if (failed) std::fprintf(stderr, "hideandseek: picture: %s could not be written\n", png.c_str());
+    return failed ? 1 : 0;
 }
 
 }  // namespace app::lab

@@ -11,7 +11,7 @@ namespace app::lab {
 std::string PictureName(int level, const std::string& mode);
 
 // Draws row `row` of the report `reportFile` into `png`. Returns 0, 1 when the report or the
-// level cannot be read, 2 without a display.
+// level cannot be read or the picture cannot be written, 2 without a display.
 // `levelFile`, when given, is the level the row was played on (the lab's --level-file).
 int DrawBalancePicture(const std::string& reportFile, int row, const std::string& png, const std::string& levelFile = "");
 

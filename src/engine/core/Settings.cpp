@@ -92,6 +92,7 @@ constexpr NumberRange kNumberRanges[] = {
     {"ads.appOpen.closeAfter", 0, 600, false, "seconds"},
     {"ads.appOpen.valueMicros", 0, 1e9, true, "micros of currency per ad"},
     {"analytics.dependencyCheckSeconds", 0, 600, false, "seconds"},
+    {"splash.barSpeed", 0.1, 100, false, "loading bar units per second"},
 };
 
 std::string Number(double v) {

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
+#include "app/lab/BalancePicture.h"
 #include "app/lab/ContactSheet.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -36,4 +38,24 @@ TEST(ContactSheetWindow, DrawsEveryLevelWithItsCaption) {
     EXPECT_GT(s.Colours(), 50u);
 
     EXPECT_EQ(app::lab::DrawContactSheet({{"/no/such/level.json", 4, 0.5, 0.5}}, shot), 1);
+}
+
+// A balance picture that cannot be written fails its run, as the contact sheet does; the lab
+// counts the run's failure.
+TEST(ContactSheetWindow, ABalancePictureThatCannotBeWrittenFails) {
+    engine::Log::SetStderrLevel(engine::LogLevel::Error);
+    engine::Paths::SetAssets(HS_SOURCE_DIR "/assets");
+    const std::string report = HS_BINARY_DIR "/tests/app/lab/picture-report.json";
+    std::ofstream(report, std::ios::trunc)
+        << R"({"rows":[{"mode":"hide","level":1,"games":1,"winRate":0,"winLow":0,"winHigh":1,"lengthMean":1,)"
+           R"("lengthSd":0,"rescuesPerGame":0,"coinsPerGame":0,"caughtPerGame":0,"results":[{"catches":[[1,2]]}]}]})";
+    const std::string shot = HS_BINARY_DIR "/tests/app/lab/balance-picture.png";
+    std::filesystem::remove(shot);
+    const int rc = app::lab::DrawBalancePicture(report, 0, shot);
+    if (rc == 2) GTEST_SKIP() << "no display";
+    ASSERT_EQ(rc, 0);
+    EXPECT_TRUE(std::filesystem::exists(shot));
+    EXPECT_EQ(app::lab::DrawBalancePicture(report, 0, HS_BINARY_DIR "/tests/app/lab/no-such-folder/balance.png"), 1);
+    std::filesystem::remove(shot);
+    std::filesystem::remove(report);
 }

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/lab/GameDigest.h"
 #include "app/lab/Replay.h"
@@ -425,6 +426,32 @@ TEST(ReplayProgram, AWonGameReplaysWithItsCoins) {
     fs::remove_all(dir);
 }
 
+// A seeded game does not depend on how long the start took: the splash bar run at another speed
+// brings the home screen up at another frame, and the seed still plays the same game.
+TEST(SeededProgram, TheSplashBarsSpeedDoesNotChangeTheSeedsGame) {
+    const fs::path dir = fs::temp_directory_path() / ("seeded-splash-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::vector<std::string> digests;
+    std::vector<std::uint64_t> starts;
+    for (const char* speed : {"5", "1.5"}) {
+        const fs::path settings = dir / (std::string("splash-") + speed + ".json");
+        std::ofstream(settings) << "{\"splash\": {\"barSpeed\": " << speed << "}}";
+        // Recorded, to read the frame the game was started on.
+        const std::string file = (dir / (std::string("game-") + speed + ".replay")).string();
+        const ProgramRun run = Program(dir, "--autoplay --games 1 --mode seek --level 1 --seed 11 --settings " +
+                                                settings.string() + " --record " + file);
+        ASSERT_EQ(run.status, 0) << run.err;
+        digests.push_back(DigestLine(run.out));
+        ASSERT_EQ(digests.back().size(), 23u) << run.out;
+        starts.push_back(
+            app::lab::ReadReplay(file, json::parse(ReadFileText(file))["replay"]["version"].get<std::string>()).start);
+    }
+    EXPECT_EQ(starts[0], starts[1]) << "the mode button was pressed on the same frame";
+    EXPECT_EQ(digests[0], digests[1]);
+    fs::remove_all(dir);
+}
+
 // A recording on the real clock whose process was stopped for 11 s (longer than a replay's
 // longest step) is still written, and plays back to its digest: the clock counts such a frame
 // as its longest step.
@@ -440,6 +467,10 @@ TEST(ReplayProgram, ARealClockRecordingWithALongStopReplays) {
     const pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
+        // A process group of its own: stopped in ours, it would get the kernel's SIGHUP (and quit
+        // without its game) as soon as whatever started the tests went away during the stop,
+        // which leaves our group orphaned with a stopped member in it.
+        ::setpgid(0, 0);
         ::execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
@@ -456,6 +487,7 @@ TEST(ReplayProgram, ARealClockRecordingWithALongStopReplays) {
     int status = 0;
     ::waitpid(pid, &status, 0);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFileText(dir / "rec-err.txt");
+    ASSERT_FALSE(ReadFileText(file).empty()) << "no game was recorded: " << ReadFileText(data / "log.txt");
     const Replay r = app::lab::ReadReplay(file, json::parse(ReadFileText(file))["replay"]["version"].get<std::string>());
     EXPECT_NE(std::find(r.steps.begin(), r.steps.end(), engine::SteppedClock::kMaxStep), r.steps.end())
         << "no frame took the longest step";

@@ -182,7 +182,18 @@ TEST_F(StartupSequenceTest, AReadyAdMediationEndsTheWaitAtOnce) {
     ads.initialized = true;
     const std::vector<Frame> frames = Run(3.0);
     ASSERT_TRUE(frames.back().home);
-    EXPECT_LT(frames.back().t, 0.8) << "half a second, the load and the bar's run to full";
+    EXPECT_LT(frames.back().t, 1.1) << "half a second, the load and the bar's run to full";
+    // From the load's start the bar moves on every frame until it is full: it never waits at a
+    // maximum while the steps catch up, nor jumps.
+    const auto moving = std::find_if(frames.begin(), frames.end(), [](const Frame& f) { return f.bar > 0.0f; });
+    ASSERT_NE(moving, frames.end());
+    EXPECT_LT(moving->t, 0.55);
+    for (auto f = moving + 1; f != frames.end() && f->bar < 1.0f; ++f) {
+        SCOPED_TRACE(f->t);
+        EXPECT_GT(f->bar, (f - 1)->bar) << "the bar stopped";
+        EXPECT_LT(f->bar - (f - 1)->bar, 0.05f) << "the bar jumped";
+    }
+    EXPECT_GT(frames.back().t - moving->t, 0.4) << "a run a player can follow, not a flash";
 }
 
 }  // namespace
