@@ -82,6 +82,11 @@ Window::Window(const WindowOptions& options) : _impl(std::make_unique<Impl>()) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw WindowError(std::string("cannot open a window: ") + SDL_GetError());
     // Game controllers are welcome but not needed: without the subsystem there is no pad.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) Log::Info(std::string("No game controllers: ") + SDL_GetError());
+    // The GL driver too stays loaded until the process ends: SDL unloads it with the last GL
+    // window, and a process that opens a second window (the lab's pictures, tests) would leave
+    // the first driver's allocations behind as anonymous leaks. One load of our own keeps it.
+    static bool glLoaded = false;
+    if (!glLoaded) glLoaded = SDL_GL_LoadLibrary(nullptr) == 0;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
