@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <deque>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -27,12 +28,16 @@ struct ThreadState {
     std::vector<std::thread> threads;         // every started kit thread, joined at shutdown
     std::vector<std::thread::id> finished;    // ended threads not yet joined
     int idle = 0;
+    int waiting = 0;  // pool threads inside a Waiting
     bool setUp = false;
     std::atomic<bool> stopping{false};
 
     std::mutex scheduleMutex;
     std::vector<std::shared_ptr<ScheduleInfo>> scheduleMap;
 };
+
+// Set on the pool's threads.
+thread_local bool t_poolThread = false;
 
 // Never destroyed: threads may still look at it while static destructors run.
 ThreadState& S() {
@@ -125,6 +130,7 @@ std::shared_ptr<ActionWarp> OrvaneThreadUtils::Execute(std::function<void()> act
 
 void OrvaneThreadUtils::WorkerBody() {
     const auto self = std::this_thread::get_id();
+    t_poolThread = true;
     {
         std::lock_guard lock(S().mutex);
         S().threadPool.push_back(self);
@@ -196,7 +202,35 @@ void OrvaneThreadUtils::StartDedicatedThread(std::function<void()> body) {
 
 bool OrvaneThreadUtils::SleepFor(std::chrono::milliseconds duration) {
     std::unique_lock lock(S().mutex);
-    return !S().quitSignal.wait_for(lock, duration, [] { return !Running(); });
+    if (t_poolThread) ++S().waiting;
+    const bool slept = !S().quitSignal.wait_for(lock, duration, [] { return !Running(); });
+    if (t_poolThread) --S().waiting;
+    return slept;
+}
+
+OrvaneThreadUtils::Waiting::Waiting() : _counted(t_poolThread) {
+    if (!_counted) return;
+    std::lock_guard lock(S().mutex);
+    ++S().waiting;
+}
+
+OrvaneThreadUtils::Waiting::~Waiting() {
+    if (!_counted) return;
+    std::lock_guard lock(S().mutex);
+    --S().waiting;
+}
+
+bool OrvaneThreadUtils::WaitForIdle(std::chrono::milliseconds limit) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        {
+            std::lock_guard lock(S().mutex);
+            if (S().actionQueue.empty() && S().idle + S().waiting >= static_cast<int>(S().threadPool.size()))
+                return true;
+        }
+        if (std::chrono::steady_clock::now() >= until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 engine::Routine OrvaneThreadUtils::CheckSchedule() {
