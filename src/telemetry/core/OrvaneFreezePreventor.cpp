@@ -9,7 +9,7 @@
 void OrvaneFreezePreventor::Wait(const std::function<bool()>& waitTill, const std::string& waitingFor,
                                  int checkInterval) {
     if (checkInterval <= 0) checkInterval = 1;
-    // A pool thread waiting here queues nothing until the main thread answers.
+    // A kit thread waiting here queues nothing until the main thread answers.
     const OrvaneThreadUtils::Waiting waiting;
     int elapsed = 0;
     while (true) {

@@ -28,7 +28,8 @@ struct ThreadState {
     std::vector<std::thread> threads;         // every started kit thread, joined at shutdown
     std::vector<std::thread::id> finished;    // ended threads not yet joined
     int idle = 0;
-    int waiting = 0;  // pool threads inside a Waiting
+    int dedicated = 0;  // live threads of StartDedicatedThread
+    int waiting = 0;    // kit threads inside a Waiting (or SleepFor)
     bool setUp = false;
     std::atomic<bool> stopping{false};
 
@@ -36,8 +37,8 @@ struct ThreadState {
     std::vector<std::shared_ptr<ScheduleInfo>> scheduleMap;
 };
 
-// Set on the pool's threads.
-thread_local bool t_poolThread = false;
+// Set on the kit's own threads (the pool's and the dedicated ones).
+thread_local bool t_kitThread = false;
 
 // Never destroyed: threads may still look at it while static destructors run.
 ThreadState& S() {
@@ -130,7 +131,7 @@ std::shared_ptr<ActionWarp> OrvaneThreadUtils::Execute(std::function<void()> act
 
 void OrvaneThreadUtils::WorkerBody() {
     const auto self = std::this_thread::get_id();
-    t_poolThread = true;
+    t_kitThread = true;
     {
         std::lock_guard lock(S().mutex);
         S().threadPool.push_back(self);
@@ -189,26 +190,29 @@ void OrvaneThreadUtils::CreateNewThread() {
 void OrvaneThreadUtils::StartDedicatedThread(std::function<void()> body) {
     std::lock_guard lock(S().mutex);
     if (S().stopping) return;
+    ++S().dedicated;
     S().threads.emplace_back([body = std::move(body)] {
+        t_kitThread = true;
         try {
             body();
         } catch (const std::exception& e) {
             OrvaneLogUtils::Error(e, kThreadsColor);
         }
         std::lock_guard lock(S().mutex);
+        --S().dedicated;
         S().finished.push_back(std::this_thread::get_id());
     });
 }
 
 bool OrvaneThreadUtils::SleepFor(std::chrono::milliseconds duration) {
     std::unique_lock lock(S().mutex);
-    if (t_poolThread) ++S().waiting;
+    if (t_kitThread) ++S().waiting;
     const bool slept = !S().quitSignal.wait_for(lock, duration, [] { return !Running(); });
-    if (t_poolThread) --S().waiting;
+    if (t_kitThread) --S().waiting;
     return slept;
 }
 
-OrvaneThreadUtils::Waiting::Waiting() : _counted(t_poolThread) {
+OrvaneThreadUtils::Waiting::Waiting() : _counted(t_kitThread) {
     if (!_counted) return;
     std::lock_guard lock(S().mutex);
     ++S().waiting;
@@ -225,7 +229,11 @@ bool OrvaneThreadUtils::WaitForIdle(std::chrono::milliseconds limit) {
     for (;;) {
         {
             std::lock_guard lock(S().mutex);
-            if (S().actionQueue.empty() && S().idle + S().waiting >= static_cast<int>(S().threadPool.size()))
+            // Every kit thread idle or waiting, and no idle one about to take a queued job (with
+            // none idle, a queued job waits for a thread the main thread has to answer first).
+            const ThreadState& t = S();
+            if (t.idle + t.waiting >= static_cast<int>(t.threadPool.size()) + t.dedicated &&
+                (t.actionQueue.empty() || t.idle == 0))
                 return true;
         }
         if (std::chrono::steady_clock::now() >= until) return false;
