@@ -372,7 +372,8 @@ int RunGame(const Options& o) {
     engine::Engine engine(eo);
     RunScope scope(dataDir);  // closed before the engine goes
     engine::Application::SetTargetFrameRate(eo.targetFrameRate);
-    engine::PlayerPrefs::Open(dataDir + "/prefs.sqlite");
+    // A lab game's store is thrown away after it: its saves need not wait for the disk.
+    engine::PlayerPrefs::Open(dataDir + "/prefs.sqlite", !o.labWorker);
 
     // Without a window the screen is the recording's, so that its pointer input lands where it did.
     if (!o.replay.empty() && o.headless) engine::Screen::SetSize(replay.screen.x, replay.screen.y);
