@@ -7,6 +7,10 @@ find_package(nlohmann_json 3.10 REQUIRED)
 find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)
 find_package(glm REQUIRED)
+# At -O2 glm's small operators (a vec4 times a float, a sum of two) stay calls of their own, and
+# one world matrix or transformed point is dozens of them. Forced inline, the same arithmetic in
+# the same order (no fast-math, no fused multiply-add) gives the same numbers several times faster.
+add_compile_definitions(GLM_FORCE_INLINE)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
 pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)

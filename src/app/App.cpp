@@ -128,19 +128,33 @@ bool CheckSkinCatalogue() {
     }
 }
 
-// --lab-picture N: one row's picture of the balance report, drawn by a child of --simulate.
+// --lab-picture N: a row's picture of the balance report, drawn by a child of --simulate; with
+// --jobs J the rows N, N + J, N + 2J ... of the report, one after another in this process (one
+// child per job draws them all, instead of a process and its start-up per picture).
 int DrawLabPicture(const Options& o) {
     const std::string dir = o.out.empty() ? "balance" : o.out;
-    std::string png;
+    std::vector<std::pair<int, std::string>> pictures;  // row, file
     try {
         const auto report = engine::ReadJsonFile(dir + "/balance.json");
-        const auto& row = report.at("rows").at(static_cast<std::size_t>(o.labPicture));
-        png = dir + "/" + lab::PictureName(row.at("level").get<int>(), row.at("mode").get<std::string>());
+        const auto& rows = report.at("rows");
+        const std::size_t step = o.jobs > 0 ? static_cast<std::size_t>(o.jobs) : rows.size() + 1;
+        // The first row must be there; the others are those that are.
+        for (std::size_t r = static_cast<std::size_t>(o.labPicture); pictures.empty() || r < rows.size(); r += step) {
+            const auto& row = rows.at(r);
+            pictures.emplace_back(static_cast<int>(r),
+                                  dir + "/" + lab::PictureName(row.at("level").get<int>(), row.at("mode").get<std::string>()));
+        }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "hideandseek: --lab-picture: %s\n", e.what());
         return 1;
     }
-    return lab::DrawBalancePicture(dir + "/balance.json", o.labPicture, png, o.levelFile);
+    int rc = 0;
+    for (const auto& [row, png] : pictures) {
+        const int drawn = lab::DrawBalancePicture(dir + "/balance.json", row, png, o.levelFile);
+        if (drawn == 2) return 2;  // no display: none of them can be drawn
+        if (drawn != 0) rc = drawn;
+    }
+    return rc;
 }
 
 // What every run of the lab takes from the command line: its workers (one per core unless
@@ -358,7 +372,8 @@ int RunGame(const Options& o) {
     engine::Engine engine(eo);
     RunScope scope(dataDir);  // closed before the engine goes
     engine::Application::SetTargetFrameRate(eo.targetFrameRate);
-    engine::PlayerPrefs::Open(dataDir + "/prefs.sqlite");
+    // A lab game's store is thrown away after it: its saves need not wait for the disk.
+    engine::PlayerPrefs::Open(dataDir + "/prefs.sqlite", !o.labWorker);
 
     // Without a window the screen is the recording's, so that its pointer input lands where it did.
     if (!o.replay.empty() && o.headless) engine::Screen::SetSize(replay.screen.x, replay.screen.y);

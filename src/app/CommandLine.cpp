@@ -223,7 +223,7 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
         if (o.still) throw UsageError("--still: needs --simulate");
         if (!o.bot.empty() && !o.autoplay) throw UsageError("--bot: needs --autoplay or --simulate");
         if (o.allLevels) throw UsageError("--level: 'all' needs --simulate");
-        if (o.jobs > 0) throw UsageError("--jobs: needs --simulate");
+        if (o.jobs > 0 && o.labPicture < 0) throw UsageError("--jobs: needs --simulate");
         if (!o.out.empty() && o.labPicture < 0) throw UsageError("--out: needs --simulate");
     }
     if (!o.record.empty() && !o.replay.empty()) throw UsageError("--record: cannot record while replaying");

@@ -38,7 +38,7 @@ struct Options {
     int jobs = 0;                  // --jobs J (0: all cores)
     std::string out;               // --out DIR, the report's folder
     bool allLevels = false;        // --level all (with --simulate)
-    int labPicture = -1;           // draws this row of --out's balance.json (a worker of --simulate)
+    int labPicture = -1;           // draws this row of --out's balance.json (a worker of --simulate); with --jobs J every J-th from it
     bool labWorker = false;        // a worker of --simulate: one "lab {json}" line per game
     bool labQueue = false;         // --lab-queue (with --lab-worker): plays the games its standard input lists
     bool still = false;            // --still (with --simulate): also hide games by a player who never moves

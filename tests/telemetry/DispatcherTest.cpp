@@ -2,9 +2,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <thread>
 
 #include "KitFixture.h"
+#include "telemetry/core/OrvaneFreezePreventor.h"
 #include "telemetry/core/OrvaneMain.h"
 #include "telemetry/core/SingletonDontDestroy.h"
 #include "telemetry/core/ThreadException.h"
@@ -195,6 +197,33 @@ TEST_F(Workers, AJobsExceptionIsKeptAndLoggedAndTheWorkerLives) {
     auto good = OrvaneThreadUtils::Execute([] {});
     ASSERT_TRUE(RunUntil([&] { return good->IsDone(); }, 5s));
     EXPECT_EQ(OrvaneThreadUtils::PoolSize(), 1);
+}
+
+// The stop's moment for the kit's threads: over once none of them can still queue anything (each
+// idle, asleep or waiting for the main thread), not a fixed time; a busy one holds it to the limit.
+TEST_F(Workers, WaitForIdleEndsOnceNoKitThreadIsBusy) {
+    StartDispatcher();
+    EXPECT_TRUE(OrvaneThreadUtils::WaitForIdle(0ms)) << "no kit thread yet";
+    std::atomic<bool> release{false}, asleep{false};
+    auto busy = OrvaneThreadUtils::Execute([&] {
+        while (!release) std::this_thread::sleep_for(1ms);
+        asleep = true;
+        OrvaneThreadUtils::SleepFor(60s);  // ends with the engine's stop
+    });
+    ASSERT_TRUE(RunUntil([] { return OrvaneThreadUtils::PoolSize() == 1 && OrvaneThreadUtils::QueuedJobs() == 0; }, 5s));
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(OrvaneThreadUtils::WaitForIdle(50ms)) << "a job is running";
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 50ms);
+    release = true;
+    ASSERT_TRUE(RunUntil([&] { return asleep.load(); }, 5s));
+    EXPECT_TRUE(OrvaneThreadUtils::WaitForIdle(20s)) << "a job asleep in SleepFor queues nothing";
+    // The thread outlives this body until the fixture's shutdown: what it reads is its own.
+    auto answered = std::make_shared<std::atomic<bool>>(false);
+    OrvaneThreadUtils::StartDedicatedThread([answered] {
+        OrvaneFreezePreventor::Wait([answered] { return answered->load(); }, "test", 1);
+    });
+    EXPECT_TRUE(OrvaneThreadUtils::WaitForIdle(20s)) << "a dedicated thread waiting for the main thread";
+    *answered = true;
 }
 
 TEST_F(Workers, PoolGrowsWhileJobsWaitAndKeepsFourIdleThreads) {

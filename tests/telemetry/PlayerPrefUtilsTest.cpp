@@ -125,11 +125,12 @@ TEST_F(PlayerPrefUtils, SavePrefDrainsAndWritesAtGameStopAfterTheOtherActions) {
         } catch (const ThreadException&) {
         }
     });
-    // Until the worker's save waits for the main thread, however long the machine takes to run it.
+    // Until the worker's save waits for the main thread, however long the machine takes to run it
+    // (the stop gives the kit's own threads a moment, not a thread of the test's).
     const auto until = std::chrono::steady_clock::now() + 20s;
-    while (OrvaneSceneObjectUtils::WaitingCount() == 0 && std::chrono::steady_clock::now() < until)
+    while (Prefs::PendingRequests() == 0 && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(1ms);
-    EXPECT_EQ(OrvaneSceneObjectUtils::WaitingCount(), 1) << "the worker's save never asked the main thread";
+    EXPECT_EQ(Prefs::PendingRequests(), 1) << "the worker's save never asked the main thread";
     eng.NotifyFocus(false);  // the stop drains the worker's request before writing
     worker.join();
     EXPECT_EQ(order, std::vector<std::string>{"kit work"});

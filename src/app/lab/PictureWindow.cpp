@@ -1,5 +1,7 @@
 #include "app/lab/PictureWindow.h"
 
+#include <limits>
+
 #include "engine/core/Time.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/render/RenderSystem.h"
@@ -15,6 +17,9 @@ engine::EngineOptions PictureOptions() {
     eo.virtualClock = true;
     eo.headless = false;
     eo.targetFrameRate = 0;
+    // Only the shot reaches the screen: the frames before it lay the picture out, and a software
+    // renderer would spend most of the picture's time drawing them.
+    eo.drawEvery = std::numeric_limits<int>::max();
     return eo;
 }
 

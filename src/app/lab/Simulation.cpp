@@ -247,8 +247,8 @@ std::vector<BalanceRow> RowsOf(const SimulationOptions& o, const std::vector<std
     return rows;
 }
 
-// balance.json and .csv into the folder, then the pictures, one child each (a window of its
-// own), J at a time. A partial report (the run was stopped) is marked so and gets no pictures.
+// balance.json and .csv into the folder, then the pictures, drawn by J children side by side
+// (each its every J-th row, one window after another). A partial report (the run was stopped) is marked so and gets no pictures.
 bool WriteReport(const SimulationOptions& o, const std::vector<BalanceRow>& rows, bool partial = false) {
     auto report = ReportJson(rows, o.seed, o.games);
     if (partial) report["partial"] = true;
@@ -267,8 +267,12 @@ bool WriteReport(const SimulationOptions& o, const std::vector<BalanceRow>& rows
             ok = false;
         }
     };
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        std::vector<std::string> args = {o.program, "--lab-picture", std::to_string(r), "--out", o.out};
+    // Each child draws every J-th row, one picture after another: a process's start-up and its
+    // window's once, not per picture.
+    const std::size_t children = std::min(rows.size(), static_cast<std::size_t>(std::max(1, o.jobs)));
+    for (std::size_t r = 0; r < children; ++r) {
+        std::vector<std::string> args = {o.program, "--lab-picture", std::to_string(r), "--jobs",
+                                         std::to_string(children), "--out", o.out};
         if (!o.levelFile.empty()) args.insert(args.end(), {"--level-file", o.levelFile});
         const pid_t pid = SpawnChild(o, std::move(args),
                                      [](posix_spawn_file_actions_t& actions) {

@@ -189,6 +189,9 @@ bool Rebuild(sqlite3* db, const Values& values) {
     return ok;
 }
 
+// Whether saves wait for the disk (the last Open's say).
+bool g_syncToDisk = true;
+
 // Opens the file for writing, in WAL mode, with our table; nullptr (and the reason) when it
 // cannot be.
 sqlite3* OpenForWriting(const std::string& path, Opened& result) {
@@ -196,8 +199,12 @@ sqlite3* OpenForWriting(const std::string& path, Opened& result) {
     int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc == SQLITE_OK) {
         sqlite3_busy_timeout(db, 2000);
-        if (!Exec(db, "PRAGMA journal_mode=WAL;", true) || !Exec(db, "PRAGMA synchronous=NORMAL;", true) ||
-            !Exec(db, kCreateTable, true))
+        // Without waiting for the disk from the first write on: the switch to WAL writes too.
+        const bool pragmas = g_syncToDisk ? Exec(db, "PRAGMA journal_mode=WAL;", true) &&
+                                                Exec(db, "PRAGMA synchronous=NORMAL;", true)
+                                          : Exec(db, "PRAGMA synchronous=OFF;", true) &&
+                                                Exec(db, "PRAGMA journal_mode=WAL;", true);
+        if (!pragmas || !Exec(db, kCreateTable, true))
             rc = sqlite3_errcode(db);
         // A file SQLite opened read-only (no write permission) takes no saves either.
         else if (sqlite3_db_readonly(db, "main") == 1)
@@ -331,8 +338,9 @@ static bool Write(Store& s, std::string& error);
 static bool TryReopen(Store& s);
 static bool Pending(const Store& s) { return !s.dirty.empty() || !s.deleted.empty() || s.clearAll; }
 
-void PlayerPrefs::Open(const std::string& path) {
+void PlayerPrefs::Open(const std::string& path, bool syncToDisk) {
     Close();
+    g_syncToDisk = syncToDisk;
     Store& s = S();
     s.values.clear();
     s.dirty.clear();

@@ -15,8 +15,10 @@ public:
     // Opens (or creates) the store file. Only a damaged file (SQLite says corrupt or not a
     // database, or the integrity check fails) is moved aside for a fresh store; a healthy one that
     // takes no writes (a full disk, a read-only folder, a lock) is read without writing and
-    // saving is tried again. Without Open the store is memory-only (tests).
-    static void Open(const std::string& path);
+    // saving is tried again. Without Open the store is memory-only (tests). With syncToDisk
+    // false no save waits for the disk to have it (a store thrown away after the run: the lab's
+    // games), at the price of what the last moments wrote if the machine itself goes down.
+    static void Open(const std::string& path, bool syncToDisk = true);
     static void Close();  // saves first
     static const std::string& path();
 

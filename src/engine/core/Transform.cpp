@@ -87,7 +87,17 @@ const glm::mat4& Transform::localToWorldMatrix() const {
     return _world;
 }
 
-glm::vec3 Transform::position() const { return glm::vec3(localToWorldMatrix()[3]); }
+glm::vec3 Transform::position() const {
+    if (!_dirty) return glm::vec3(_world[3]);
+    // A transform that moved (a spinning coin, a walking character) is often only asked where it
+    // is: the world matrix's last column alone, each number as localToWorldMatrix() would make it.
+    // There the translation's column is the local position with a zero read as +0 (x + 0), and the
+    // parent's matrix takes it in the same order of sums; the rotation and scale products drop out.
+    const glm::vec3 local = _localPosition + 0.0f;
+    if (!_parent) return local;
+    const glm::mat4& p = _parent->localToWorldMatrix();
+    return glm::vec3(p[0] * local.x + p[1] * local.y + p[2] * local.z + p[3]);
+}
 
 glm::quat Transform::rotation() const {
     glm::quat q = _localRotation;

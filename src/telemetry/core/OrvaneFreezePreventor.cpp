@@ -9,6 +9,8 @@
 void OrvaneFreezePreventor::Wait(const std::function<bool()>& waitTill, const std::string& waitingFor,
                                  int checkInterval) {
     if (checkInterval <= 0) checkInterval = 1;
+    // A kit thread waiting here queues nothing until the main thread answers.
+    const OrvaneThreadUtils::Waiting waiting;
     int elapsed = 0;
     while (true) {
         if (waitTill()) return;

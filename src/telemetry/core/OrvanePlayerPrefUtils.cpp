@@ -16,6 +16,7 @@
 #include "engine/core/SceneManager.h"
 #include "telemetry/core/OrvaneFreezePreventor.h"
 #include "telemetry/core/OrvaneSceneObjectUtils.h"
+#include "telemetry/core/OrvaneThreadUtils.h"
 
 namespace {
 
@@ -153,8 +154,9 @@ void OrvanePlayerPrefUtils::Delete(const std::string& key) {
 }
 
 void OrvanePlayerPrefUtils::SavePref() {
-    // Gives workers a moment to queue their last writes.
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // Gives the kit's workers a moment to queue their last writes: until none has a job left,
+    // at most 100 ms. (A fixed wait cost every stop its full 100 ms, each lab game's too.)
+    OrvaneThreadUtils::WaitForIdle(std::chrono::milliseconds(100));
     SynchronizePrefAndCache();
     engine::PlayerPrefs::Save();
 }

@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <deque>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -27,12 +28,17 @@ struct ThreadState {
     std::vector<std::thread> threads;         // every started kit thread, joined at shutdown
     std::vector<std::thread::id> finished;    // ended threads not yet joined
     int idle = 0;
+    int dedicated = 0;  // live threads of StartDedicatedThread
+    int waiting = 0;    // kit threads inside a Waiting (or SleepFor)
     bool setUp = false;
     std::atomic<bool> stopping{false};
 
     std::mutex scheduleMutex;
     std::vector<std::shared_ptr<ScheduleInfo>> scheduleMap;
 };
+
+// Set on the kit's own threads (the pool's and the dedicated ones).
+thread_local bool t_kitThread = false;
 
 // Never destroyed: threads may still look at it while static destructors run.
 ThreadState& S() {
@@ -125,6 +131,7 @@ std::shared_ptr<ActionWarp> OrvaneThreadUtils::Execute(std::function<void()> act
 
 void OrvaneThreadUtils::WorkerBody() {
     const auto self = std::this_thread::get_id();
+    t_kitThread = true;
     {
         std::lock_guard lock(S().mutex);
         S().threadPool.push_back(self);
@@ -183,20 +190,55 @@ void OrvaneThreadUtils::CreateNewThread() {
 void OrvaneThreadUtils::StartDedicatedThread(std::function<void()> body) {
     std::lock_guard lock(S().mutex);
     if (S().stopping) return;
+    ++S().dedicated;
     S().threads.emplace_back([body = std::move(body)] {
+        t_kitThread = true;
         try {
             body();
         } catch (const std::exception& e) {
             OrvaneLogUtils::Error(e, kThreadsColor);
         }
         std::lock_guard lock(S().mutex);
+        --S().dedicated;
         S().finished.push_back(std::this_thread::get_id());
     });
 }
 
 bool OrvaneThreadUtils::SleepFor(std::chrono::milliseconds duration) {
     std::unique_lock lock(S().mutex);
-    return !S().quitSignal.wait_for(lock, duration, [] { return !Running(); });
+    if (t_kitThread) ++S().waiting;
+    const bool slept = !S().quitSignal.wait_for(lock, duration, [] { return !Running(); });
+    if (t_kitThread) --S().waiting;
+    return slept;
+}
+
+OrvaneThreadUtils::Waiting::Waiting() : _counted(t_kitThread) {
+    if (!_counted) return;
+    std::lock_guard lock(S().mutex);
+    ++S().waiting;
+}
+
+OrvaneThreadUtils::Waiting::~Waiting() {
+    if (!_counted) return;
+    std::lock_guard lock(S().mutex);
+    --S().waiting;
+}
+
+bool OrvaneThreadUtils::WaitForIdle(std::chrono::milliseconds limit) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        {
+            std::lock_guard lock(S().mutex);
+            // Every kit thread idle or waiting, and no idle one about to take a queued job (with
+            // none idle, a queued job waits for a thread the main thread has to answer first).
+            const ThreadState& t = S();
+            if (t.idle + t.waiting >= static_cast<int>(t.threadPool.size()) + t.dedicated &&
+                (t.actionQueue.empty() || t.idle == 0))
+                return true;
+        }
+        if (std::chrono::steady_clock::now() >= until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 engine::Routine OrvaneThreadUtils::CheckSchedule() {

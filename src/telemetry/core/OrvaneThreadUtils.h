@@ -69,6 +69,21 @@ public:
     static void StartDedicatedThread(std::function<void()> body);
     // Sleeps up to `duration`; returns early (false) when the app quits.
     static bool SleepFor(std::chrono::milliseconds duration);
+    // Waits, at most `limit`, until every kit thread (the pool's and the dedicated ones) is idle
+    // or waiting (in SleepFor, or for the main thread) and no idle one has a queued job to take,
+    // so that none is about to queue anything; true when so (at once with no kit thread).
+    static bool WaitForIdle(std::chrono::milliseconds limit);
+    // While one lives on a kit thread, WaitForIdle counts that thread as waiting.
+    class Waiting {
+    public:
+        Waiting();
+        ~Waiting();
+        Waiting(const Waiting&) = delete;
+        Waiting& operator=(const Waiting&) = delete;
+
+    private:
+        bool _counted;
+    };
 
     // App quit: wakes every kit thread, joins them, and forgets the scheduled jobs so that a
     // later start begins afresh. Safe to call more than once; never call from a kit thread.

@@ -185,6 +185,18 @@ TEST(BalanceLab, TwoRunsWithTheSameSeedWriteTheSameReport) {
     EXPECT_NE(ReadAll(dir / "run0" / "balance.csv").find("mode,level,games,wins,win_rate"), std::string::npos);
     if (std::getenv("DISPLAY")) {
         EXPECT_TRUE(fs::exists(dir / "run0" / "balance-Level1-hide.png"));
+        // One picture child draws every J-th row from its own: here rows 0 and 2 of three.
+        auto three = report;
+        for (const int level : {2, 3}) {
+            three["rows"].push_back(report["rows"][0]);
+            three["rows"].back()["level"] = level;
+        }
+        fs::create_directories(dir / "three");
+        std::ofstream(dir / "three" / "balance.json") << three.dump();
+        ASSERT_EQ(RunProgram(dir, "--lab-picture 0 --jobs 2 --out " + (dir / "three").string()), 0) << ReadAll(dir / "err.txt");
+        EXPECT_TRUE(fs::exists(dir / "three" / "balance-Level1-hide.png"));
+        EXPECT_FALSE(fs::exists(dir / "three" / "balance-Level2-hide.png")) << "row 1 is the other child's";
+        EXPECT_TRUE(fs::exists(dir / "three" / "balance-Level3-hide.png"));
     }
     fs::remove_all(dir);
 }

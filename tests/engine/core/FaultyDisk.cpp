@@ -7,6 +7,7 @@ namespace testsupport {
 namespace {
 
 std::atomic<FaultyDisk::Fault> g_fault{FaultyDisk::Fault::None};
+std::atomic<int> g_syncs{0};
 sqlite3_vfs* g_real = nullptr;
 sqlite3_vfs g_vfs;
 
@@ -29,6 +30,7 @@ int Truncate(sqlite3_file* f, sqlite3_int64 size) {
     return Real(f)->pMethods->xTruncate(Real(f), size);
 }
 int Sync(sqlite3_file* f, int flags) {
+    ++g_syncs;
     if (Refusing()) return SQLITE_IOERR_FSYNC;
     return Real(f)->pMethods->xSync(Real(f), flags);
 }
@@ -80,6 +82,7 @@ int FullPathname(sqlite3_vfs*, const char* name, int n, char* out) { return g_re
 }  // namespace
 
 FaultyDisk::FaultyDisk() {
+    g_syncs = 0;
     g_real = sqlite3_vfs_find(nullptr);
     std::memcpy(&g_vfs, g_real, sizeof g_vfs);
     g_vfs.iVersion = 1;  // the first version's calls, which are all passed on
@@ -103,5 +106,6 @@ FaultyDisk::~FaultyDisk() {
 
 void FaultyDisk::Set(Fault fault) { g_fault = fault; }
 FaultyDisk::Fault FaultyDisk::Current() { return g_fault; }
+int FaultyDisk::Syncs() { return g_syncs; }
 
 }  // namespace testsupport

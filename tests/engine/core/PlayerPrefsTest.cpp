@@ -61,6 +61,28 @@ TEST_F(Prefs, ValuesSurviveARestartAndWrongTypesReadTheDefault) {
     EXPECT_FALSE(PlayerPrefs::HasKey("Total_money"));
 }
 
+// A store thrown away after its run (a lab game's) never waits for the disk, from its first
+// write on, and still keeps its values across a restart; the game's own store does wait.
+TEST_F(Prefs, AStoreThatNeedNotSyncAsksTheDiskForNoSync) {
+    for (const bool sync : {false, true}) {
+        SCOPED_TRACE(sync ? "synced" : "not synced");
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        testsupport::FaultyDisk disk;
+        PlayerPrefs::Open(file, sync);
+        for (int frame = 0; frame < 5; ++frame) {
+            PlayerPrefs::SetInt("frame", frame);
+            PlayerPrefs::EndFrame();
+        }
+        PlayerPrefs::Close();
+        if (sync) EXPECT_GT(testsupport::FaultyDisk::Syncs(), 0);
+        else EXPECT_EQ(testsupport::FaultyDisk::Syncs(), 0);
+        PlayerPrefs::Open(file, sync);
+        EXPECT_EQ(PlayerPrefs::GetInt("frame", -1), 4);
+        PlayerPrefs::Close();
+    }
+}
+
 namespace {
 // A value as another reader of the file sees it (-1: absent).
 int OnDisk(const std::string& file, const char* key) {

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
+#include <vector>
 
 #include "EngineFixture.h"
 
@@ -61,4 +63,39 @@ TEST_F(TransformVersions, AChildMovedUnderAnUnseenParentFollowsItsLaterMoves) {
     EXPECT_NE(other->transform()->version(), attached);
     EXPECT_FLOAT_EQ(other->transform()->position().x, 2.0f);
     EXPECT_FLOAT_EQ(other->transform()->position().z, 5.0f);
+}
+
+// A moved transform's position is read without its whole world matrix: it must be that matrix's
+// last column bit for bit (a zero's sign included), or games would drift from what they were.
+TEST_F(TransformVersions, APositionReadAfterAMoveIsTheWorldMatrixColumnBitForBit) {
+    std::uint32_t state = 12345;
+    auto next = [&] {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<float>(state >> 8) / static_cast<float>(1u << 24);
+    };
+    auto value = [&] {
+        const float r = next();
+        if (r < 0.1f) return -0.0f;
+        if (r < 0.2f) return 0.0f;
+        return (next() - 0.5f) * 40.0f;
+    };
+    auto bits = [](const glm::vec3& v) {
+        std::uint32_t b[3];
+        std::memcpy(b, &v, sizeof b);
+        return std::vector<std::uint32_t>(b, b + 3);
+    };
+    for (int i = 0; i < 500; ++i) {
+        SCOPED_TRACE(i);
+        for (Transform* t : {R, mid->transform(), L}) {
+            t->SetLocalPosition({value(), value(), value()});
+            t->SetLocalRotation(glm::normalize(glm::quat(next() + 0.1f, next() - 0.5f, next() - 0.5f, next() - 0.5f)));
+            if (next() < 0.3f) t->SetLocalScale({0.5f + next(), 0.5f + next(), 0.5f + next()});
+        }
+        // The root (no parent) and the leaf (under a parent's matrix) read while they are dirty.
+        const glm::vec3 top = R->position();
+        const glm::vec3 leaf = L->position();
+        EXPECT_EQ(bits(leaf), bits(glm::vec3(L->localToWorldMatrix()[3])));
+        EXPECT_EQ(bits(top), bits(glm::vec3(R->localToWorldMatrix()[3])));
+        EXPECT_EQ(bits(L->position()), bits(glm::vec3(L->localToWorldMatrix()[3])));
+    }
 }
