@@ -112,6 +112,8 @@ void GameTracker::Update() {
 void GameTracker::WatchHome() {
     engine::Scene* scene = engine::SceneManager::GetActiveScene();
     if (!scene || scene->name() != SceneNames::Home) return;
+    // The home screen already followed is still up: no search of the scene every frame.
+    if (HomeController* known = _home.get(); known && known->gameObject()->scene() == scene) return;
     HomeController* home = nullptr;
     for (engine::GameObject* root : scene->GetRootGameObjects())
         if ((home = root->GetComponentInChildren<HomeController>())) break;
