@@ -87,6 +87,7 @@ GameRun PlayOne(const std::string& mode, std::uint64_t seed, const fs::path& dat
     d.level = 1;
     d.seed = seed;
     d.waitForKit = false;
+    d.labLines = true;  // as a lab worker: its last game ends at the win panel's offer
     d.out = sink;
     app::autoplay::GameDriver* driver = app::autoplay::GameDriver::Create(d);
     // The games' seeds and digests, as in the program: created after the driver.

@@ -211,6 +211,16 @@ void GameDriver::OnGameplay() {
         }
     }
     if (!_ended) return;
+    // A lab worker's last game is over once its win panel offers its coins (the bot takes the
+    // plain claim, which pays exactly that): the end screens and the way home that would follow
+    // change nothing the lab reports, and they cost a third of a short game's time.
+    if (_options.labLines && _result.win && _options.games > 0 && _finished + 1 >= _options.games) {
+        auto* win = view->EndGameHud ? dynamic_cast<Game::UI::WinPanelController*>(view->EndGameHud->Panel(0)) : nullptr;
+        if (win && win->gameObject()->activeInHierarchy() && win->TotalCoin() > 0) {
+            Finish(win->TotalCoin());
+            return;
+        }
+    }
     if (_options.replaying) {
         // A won game's coins are what its win panel offers: the recording's player claimed them
         // after the digest, so the replay waits for the panel to count them.
