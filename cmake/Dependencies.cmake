@@ -10,7 +10,9 @@ find_package(glm REQUIRED)
 # At -O2 glm's small operators (a vec4 times a float, a sum of two) stay calls of their own, and
 # one world matrix or transformed point is dozens of them. Forced inline, the same arithmetic in
 # the same order (no fast-math, no fused multiply-add) gives the same numbers several times faster.
-add_compile_definitions(GLM_FORCE_INLINE)
+# Not in the debug build: at -O0 under the sanitizers every inlined operator brings its own stack
+# slots and checks into its caller, and the debug build's games ran 3.5 times slower.
+add_compile_definitions($<$<NOT:$<CONFIG:Debug>>:GLM_FORCE_INLINE>)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
 pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
