@@ -210,7 +210,6 @@ void AutoplayBot::PlayHider(GameView& view, Game::LevelView& level, bool hunting
     engine::Joystick& stick = *view.GameHud->Joystick;
     const double now = engine::Time::time();
     Game::UnitView* self = level.Units[1];
-    Game::UnitView* seeker = level.Units[0];
     if (self->IsCaught()) {
         stick.LetGo();
         engine::Button* help = view.GameHud->BtnCallForHelp;
@@ -221,7 +220,6 @@ void AutoplayBot::PlayHider(GameView& view, Game::LevelView& level, bool hunting
         }
         return;
     }
-    (void)seeker;
     const bool novice = _skill == Skill::Novice;
     const glm::vec3 me = Position(self);
     // Where the seeker is, as far as the screen told.
