@@ -33,7 +33,8 @@ constexpr float kSafeRescue = 7.0f;     // a caged hider is freed only this far 
 constexpr double kChoiceEvery = 1.5;    // seconds between choices of a target
 constexpr double kPathEvery = 0.25;     // seconds between path plans
 constexpr double kHelpEvery = 4.0;      // seconds between calls for help
-constexpr double kNoiseFresh = 6.0;     // seconds a noise is worth following
+constexpr double kNoiseKept = 3.0;      // seconds a noise's place is kept after its marker went
+constexpr float kOnFloor = 0.6f;        // a place this near the navigation mesh is walkable
 constexpr std::size_t kMaxPoints = 160;
 // The novice.
 constexpr float kLagLow = 0.3f, kLagHigh = 0.5f;  // seconds from what the screen shows to a reaction
@@ -70,17 +71,7 @@ void AutoplayBot::Reset(std::uint64_t seed) {
     _lag = 0.4;
     _nextLag = _nextWobble = 0.0;
     _wobble = _wobbleAim = 0.0f;
-    _noiseInView = false;
     _seekerWasNear = false;
-}
-
-void AutoplayBot::Heard(const glm::vec3& position, double time) {
-    _noise = position;
-    _noiseTime = time;
-    if (_skill == Skill::Novice) {
-        const engine::Camera* camera = engine::Camera::main();
-        _noiseInView = camera && ScreenSight::OnScreen(*camera, position);
-    }
 }
 
 void AutoplayBot::NoviceFrame(double now) {
@@ -115,6 +106,24 @@ bool AutoplayBot::GuessSeeker(double now, glm::vec3& where, bool& inView) const 
         where = _sight.LastGlimpse(0).position;
         return true;
     }
+    return false;
+}
+
+bool AutoplayBot::NoiseTarget(glm::vec3& target) const {
+    engine::NavMeshHit hit;
+    if (_sight.NoiseOnSpot()) {
+        if (!engine::NavMesh::SamplePosition(_sight.NoiseGuess(), hit, 2.0f)) return false;
+        target = hit.position;
+        return true;
+    }
+    // Off the screen the marker gives a way, not a place: the farthest walkable point along it
+    // (a guess past the edge may lie in a wall or outside the house).
+    const glm::vec3 from = _sight.NoiseFrom(), to = _sight.NoiseGuess();
+    for (float share = 1.0f; share > 0.15f; share -= 0.1f)
+        if (engine::NavMesh::SamplePosition(from + (to - from) * share, hit, kOnFloor)) {
+            target = hit.position;
+            return true;
+        }
     return false;
 }
 
@@ -186,12 +195,11 @@ void AutoplayBot::PlayFrame(GameView& view, Game::LevelView& level, Game::GameMa
     _calledForHelp = false;
     if (_points.empty()) LearnLevel();
     if (level.Units.size() < 2 || !view.GameHud || !view.GameHud->Joystick) return;
-    if (_skill == Skill::Novice) {
-        const double now = engine::Time::time();
-        NoviceFrame(now);
-        _sight.Look(level, engine::Camera::main(), hideMode ? view.GameHud->TrRadarIcon : nullptr, hideMode ? 1 : 0,
-                    now, _lag);
-    }
+    const double now = engine::Time::time();
+    // The expert takes in the screen at once, the novice a reaction time late.
+    if (_skill == Skill::Novice) NoviceFrame(now);
+    _sight.Look(level, engine::Camera::main(), view.GameHud, hideMode ? 1 : 0, now,
+                _skill == Skill::Novice ? _lag : 0.0);
     if (hideMode)
         PlayHider(view, level, hunting);
     else
@@ -202,7 +210,6 @@ void AutoplayBot::PlayHider(GameView& view, Game::LevelView& level, bool hunting
     engine::Joystick& stick = *view.GameHud->Joystick;
     const double now = engine::Time::time();
     Game::UnitView* self = level.Units[1];
-    Game::UnitView* seeker = level.Units[0];
     if (self->IsCaught()) {
         stick.LetGo();
         engine::Button* help = view.GameHud->BtnCallForHelp;
@@ -215,26 +222,19 @@ void AutoplayBot::PlayHider(GameView& view, Game::LevelView& level, bool hunting
     }
     const bool novice = _skill == Skill::Novice;
     const glm::vec3 me = Position(self);
-    // The expert knows where the seeker is; the novice only what the screen told it.
-    glm::vec3 hunter = novice ? glm::vec3(0.0f) : Position(seeker);
-    bool hunterKnown = true, hunterInView = true;
-    if (novice) hunterKnown = GuessSeeker(now, hunter, hunterInView);
+    // Where the seeker is, as far as the screen told.
+    glm::vec3 hunter{0.0f};
+    bool hunterInView = false;
+    const bool hunterKnown = GuessSeeker(now, hunter, hunterInView);
     const float danger = hunterInView ? Flat(me, hunter) : std::numeric_limits<float>::max();
 
     // Free a caged hider when the seeker is far enough from it.
     bool caged = false;
     glm::vec3 cage{0.0f};
     float cagedDistance = std::numeric_limits<float>::max();
-    for (std::size_t k = 2; k < level.Units.size(); ++k) {
-        bool isCaught = false;
-        glm::vec3 at{0.0f};
-        if (!novice) {
-            isCaught = level.Units[k]->IsCaught();
-            at = Position(level.Units[k]);
-        } else if (k < ScreenSight::kMaxUnits) {
-            isCaught = _sight.Unit(k).caught;
-            at = _sight.Unit(k).position;
-        }
+    for (std::size_t k = 2; k < level.Units.size() && k < ScreenSight::kMaxUnits; ++k) {
+        const bool isCaught = _sight.Unit(k).caught;
+        const glm::vec3 at = _sight.Unit(k).position;
         if (!isCaught || (hunterKnown && Flat(at, hunter) < kSafeRescue)) continue;
         const float d = Flat(me, at);
         if (d < cagedDistance) cagedDistance = d, cage = at, caged = true;
@@ -282,13 +282,13 @@ void AutoplayBot::PlaySeeker(GameView& view, Game::LevelView& level) {
     const double now = engine::Time::time();
     const glm::vec3 me = Position(level.Units[0]);
     const bool novice = _skill == Skill::Novice;
-    const engine::Camera* camera = novice ? engine::Camera::main() : nullptr;
+    const engine::Camera* camera = engine::Camera::main();
     auto inView = [&](const glm::vec3& p) { return camera && ScreenSight::OnScreen(*camera, p); };
-    // The expert has looked where it has been; the novice at what its screen shows.
+    // What the screen shows has been looked at.
     for (std::size_t i = 0; i < _points.size(); ++i)
-        if (novice ? inView(_points[i]) : Flat(_points[i], me) < 4.0f && InSight(me, _points[i])) _lastSeen[i] = now;
+        if (inView(_points[i])) _lastSeen[i] = now;
 
-    if (novice) {
+    {
         // A free hider in view is run at; one that has just left the screen is looked for where
         // it was last seen.
         const std::size_t count = std::min(level.Units.size(), ScreenSight::kMaxUnits);
@@ -308,10 +308,12 @@ void AutoplayBot::PlaySeeker(GameView& view, Game::LevelView& level) {
             return;
         }
     }
-    // A noise the novice hears off screen says nothing of where it was; one in view, after its
-    // reaction time.
-    const bool noiseKnown = !novice || (_noiseInView && now - _noiseTime >= _lag);
-    if (noiseKnown && now - _noiseTime < kNoiseFresh && Flat(me, _noise) > kArrived) {
+    // The noise marker: walked to where it stands on the spot, or past the edge its arrow points
+    // at (re-read as the screen moves on), and the place kept a little after it went.
+    if (_sight.NoiseShown() && NoiseTarget(_noise)) {
+        _noiseTime = now;
+    }
+    if (now - _noiseTime < kNoiseKept && Flat(me, _noise) > kArrived) {
         Steer(stick, me, _noise, now);
         return;
     }
@@ -323,7 +325,7 @@ void AutoplayBot::PlaySeeker(GameView& view, Game::LevelView& level) {
             engine::GameObject* step = steps[i].get();
             if (!step || !step->activeSelf()) continue;
             const glm::vec3 at = step->transform()->position();
-            if (novice && !inView(at)) continue;
+            if (!inView(at)) continue;
             const float d = Flat(me, at);
             if (d > 1.5f && d < 15.0f) {
                 Steer(stick, me, at, now);

@@ -168,8 +168,7 @@ void GameDriver::OnHome() {
 void GameDriver::OnGameplay() {
     Game::GameStartBehaviour* bootstrap = Game::GameStartBehaviour::Instance();
     if (_bootstrap.get() != bootstrap) {
-        // A new gameplay scene (or none): what was followed went with the old one.
-        _listening = nullptr;
+        // A new gameplay scene (or none).
         _bootstrap.Reset(bootstrap);
     }
     if (!bootstrap || !bootstrap->Context() || !_tracker) return;
@@ -187,8 +186,6 @@ void GameDriver::OnGameplay() {
             _hideMode = UserData::CurrentPlayMode() != "Seek";  // read once: a stored preference
             _moneyBefore = UserData::TotalMoney();
             _bot.Reset(_tracker->CurrentSeed() ^ 0xb07b07b07ULL);
-            _listening = bootstrap->GameManager.get();
-            _listening->UNIT_SOUND += engine::Delegate<void(glm::vec3)>(this, &GameDriver::OnSound);
         }
         if (_options.autoplay && !_options.standStill) {
             const bool hunting = state->StartTime() > 1e30;
@@ -201,7 +198,6 @@ void GameDriver::OnGameplay() {
     if (!_inGame) return;
     if (!_ended && _tracker->GamesEnded() > _endsSeen) {
         _ended = true;
-        Unsubscribe();
         _result = GameResult::Of(_tracker->LastGame());
         _endedAt = engine::Time::time();
         if (_options.replaying && !_result.win) {
@@ -261,15 +257,5 @@ void GameDriver::Finish(int coins) {
         _quitSince = _idleSince = std::chrono::steady_clock::now();
     }
 }
-
-void GameDriver::OnSound(glm::vec3 position) { _bot.Heard(position, engine::Time::time()); }
-
-void GameDriver::Unsubscribe() {
-    if (_listening && _bootstrap.get())
-        _listening->UNIT_SOUND -= engine::Delegate<void(glm::vec3)>(this, &GameDriver::OnSound);
-    _listening = nullptr;
-}
-
-void GameDriver::OnDestroy() { Unsubscribe(); }
 
 }  // namespace app::autoplay

@@ -64,14 +64,11 @@ public:
     void Follow(lab::GameTracker& tracker) { _tracker = &tracker; }
 
     void Update() override;
-    void OnDestroy() override;
 
 private:
     void OnHome();
     void OnGameplay();
     void Finish(int coins);
-    void OnSound(glm::vec3 position);
-    void Unsubscribe();
     static bool TelemetryIdle();
     // True while still waiting (real time, bounded) for `done`.
     static bool WaitReal(std::chrono::steady_clock::time_point since, bool done);
@@ -92,7 +89,6 @@ private:
     GameResult _result;
     int _finished = 0;
     engine::Ref<Game::GameStartBehaviour> _bootstrap;
-    Game::GameManager* _listening = nullptr;
     bool _kitWaitStarted = false;
     bool _holdingClock = false;  // the engine's clock, while the kit starts
     std::chrono::steady_clock::time_point _kitSince{};

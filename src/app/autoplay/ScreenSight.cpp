@@ -9,6 +9,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
+#include "gameplay/ui/GameHud.h"
 #include "gameplay/level/LevelView.h"
 #include "gameplay/units/UnitView.h"
 
@@ -51,17 +52,16 @@ bool ScreenSight::OnScreen(const engine::Camera& camera, const glm::vec3& ground
            s.y <= static_cast<float>(camera.pixelHeight());
 }
 
-glm::vec3 ScreenSight::ReadArrow(const engine::Camera& camera, const engine::RectTransform& arrow,
+glm::vec3 ScreenSight::ReadArrow(const engine::Camera& camera, const engine::RectTransform& arrow, glm::vec2 start,
                                  const glm::vec3& self) {
     // The arrow is drawn pointing up and turned by its angle; its direction read to the nearest step.
     const glm::vec3 up = arrow.transform()->localRotation() * glm::vec3(0.0f, 1.0f, 0.0f);
     float heading = std::atan2(up.y, up.x) * kDegrees;
     heading = std::round(heading / kArrowStep) * kArrowStep / kDegrees;
     const glm::vec2 dir{std::cos(heading), std::sin(heading)};
-    // From the player's place on the screen along that direction to the screen's edge.
+    // From `start` along that direction to the screen's edge.
     const auto w = static_cast<float>(camera.pixelWidth()), h = static_cast<float>(camera.pixelHeight());
-    const glm::vec3 at = camera.WorldToScreenPoint(self);
-    const glm::vec2 from{std::clamp(at.x, 0.0f, w), std::clamp(at.y, 0.0f, h)};
+    const glm::vec2 from{std::clamp(start.x, 0.0f, w), std::clamp(start.y, 0.0f, h)};
     float reach = 1e9f;
     if (dir.x > 1e-4f) reach = std::min(reach, (w - from.x) / dir.x);
     if (dir.x < -1e-4f) reach = std::min(reach, -from.x / dir.x);
@@ -82,7 +82,22 @@ glm::vec3 ScreenSight::ReadArrow(const engine::Camera& camera, const engine::Rec
     return self + away / length * (std::round(length) + kPastEdge);
 }
 
-void ScreenSight::Look(const Game::LevelView& level, const engine::Camera* camera, const engine::RectTransform* arrow,
+bool ScreenSight::ReadEdgeMarker(const engine::Camera& camera, glm::vec2 marker, glm::vec3& from, glm::vec3& guess) {
+    // The marker stands where the line from the screen's middle to what it marks leaves the
+    // screen: that line on the floor, its heading read to the nearest step, from the floor under
+    // the middle to a little past the floor under the marker.
+    const glm::vec2 middle{static_cast<float>(camera.pixelWidth()) / 2.0f, static_cast<float>(camera.pixelHeight()) / 2.0f};
+    glm::vec3 at;
+    if (!Ground(camera, middle, from) || !Ground(camera, marker, at)) return false;
+    const float length = FlatDistance(at, from);
+    if (length < 1e-3f) return false;
+    float heading = std::atan2(at.z - from.z, at.x - from.x) * kDegrees;
+    heading = std::round(heading / kArrowStep) * kArrowStep / kDegrees;
+    guess = from + glm::vec3(std::cos(heading), 0.0f, std::sin(heading)) * (std::round(length) + kPastEdge);
+    return true;
+}
+
+void ScreenSight::Look(const Game::LevelView& level, const engine::Camera* camera, const Game::UI::GameHud* hud,
                        std::size_t self, double now, double lag) {
     Snapshot shot;
     shot.time = now;
@@ -97,9 +112,22 @@ void ScreenSight::Look(const Game::LevelView& level, const engine::Camera* camer
         g.caught = g.seen && unit->IsCaught();
         if (!g.seen) g.position = glm::vec3(0.0f);
     }
+    const engine::RectTransform* arrow = hud ? hud->TrRadarIcon : nullptr;
     if (camera && arrow && arrow->gameObject()->activeInHierarchy() && self < count) {
+        // The seeker arrow is read from the player's character.
+        const glm::vec3 me = shot.units[self].position;
+        const glm::vec3 at = camera->WorldToScreenPoint(me);
         shot.arrow = true;
-        shot.arrowGuess = ReadArrow(*camera, *arrow, shot.units[self].position);
+        shot.arrowGuess = ReadArrow(*camera, *arrow, {at.x, at.y}, me);
+    }
+    const engine::RectTransform* noise = hud ? hud->TrNoiseMarker : nullptr;
+    if (camera && noise && noise->gameObject()->activeInHierarchy() && self < count) {
+        const glm::vec3 marker = noise->position();  // screen pixels
+        const engine::RectTransform* pointer = hud->TrNoiseArrow;
+        shot.noise = true;
+        shot.noiseOnSpot = !pointer || !pointer->gameObject()->activeInHierarchy();
+        if (shot.noiseOnSpot) shot.noise = Ground(*camera, {marker.x, marker.y}, shot.noiseGuess);
+        else shot.noise = ReadEdgeMarker(*camera, {marker.x, marker.y}, shot.noiseFrom, shot.noiseGuess);
     }
     _seen.push_back(shot);
     // Take in the newest look that is at least `lag` old; never an older one than taken in before.

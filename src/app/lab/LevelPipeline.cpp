@@ -87,39 +87,51 @@ std::string Refusal(const CandidateRates& r, const Band& band) {
         if (rate > band.high) add(std::string(mode) + " " + Percent(rate) + " above " + Percent(band.high));
     }
     if (r.still > band.stillHigh) add("still " + Percent(r.still) + " above " + Percent(band.stillHigh));
+    for (const auto& [mode, rate] :
+         {std::pair<const char*, double>{"expert hide", r.expertHide}, {"expert seek", r.expertSeek}})
+        if (rate > band.expertHigh) add(std::string(mode) + " " + Percent(rate) + " above " + Percent(band.expertHigh));
     return why;
 }
 
 int MeasureCandidate(const SimulationOptions& base, const std::string& levelFile, const std::string& out,
                      CandidateRates& rates, std::string& why) {
-    SimulationOptions o = base;
-    o.modes = {"hide", "seek", "still"};
-    o.levels = {1};
-    o.bot = "novice";
-    o.levelFile = fs::absolute(levelFile).string();
-    o.out = out;
-    o.pictures = false;
-    o.table = false;
-    o.shard = o.shards = 1;
-    const int rc = RunSimulation(o);
-    if (rc != 0) {
-        why = rc >= 128 ? "stopped" : "a game gave no result";
-        return rc;
-    }
-    try {
-        const nlohmann::json report = engine::ReadJsonFile((fs::path(out) / "balance.json").string());
-        rates = {};
-        for (const auto& row : report.at("rows")) {
-            const std::string mode = row.at("mode").get<std::string>();
-            const double rate = row.at("winRate").get<double>();
-            if (mode == "hide") rates.hide = rate;
-            else if (mode == "seek") rates.seek = rate;
-            else if (mode == "still") rates.still = rate;
-            rates.games = row.at("games").get<int>();
+    rates = {};
+    // The novice's rows and the still player's, then the expert's; the runs' progress adds up.
+    const std::size_t novicePart = 3, expertPart = 2;
+    for (const bool expert : {false, true}) {
+        SimulationOptions o = base;
+        o.modes = expert ? std::vector<std::string>{"hide", "seek"} : std::vector<std::string>{"hide", "seek", "still"};
+        o.levels = {1};
+        o.bot = expert ? "expert" : "novice";
+        o.levelFile = fs::absolute(levelFile).string();
+        o.out = expert ? (fs::path(out) / "expert").string() : out;
+        o.pictures = false;
+        o.table = false;
+        o.shard = o.shards = 1;
+        if (base.onProgress)
+            o.onProgress = [&base, expert, novicePart, expertPart](std::size_t done, std::size_t total) {
+                const std::size_t perRow = total / (expert ? expertPart : novicePart);
+                base.onProgress(done + (expert ? novicePart * perRow : 0), (novicePart + expertPart) * perRow);
+            };
+        const int rc = RunSimulation(o);
+        if (rc != 0) {
+            why = rc >= 128 ? "stopped" : "a game gave no result";
+            return rc;
         }
-    } catch (const std::exception& e) {
-        why = std::string("the report does not read: ") + e.what();
-        return 1;
+        try {
+            const nlohmann::json report = engine::ReadJsonFile((fs::path(o.out) / "balance.json").string());
+            for (const auto& row : report.at("rows")) {
+                const std::string mode = row.at("mode").get<std::string>();
+                const double rate = row.at("winRate").get<double>();
+                if (mode == "hide") (expert ? rates.expertHide : rates.hide) = rate;
+                else if (mode == "seek") (expert ? rates.expertSeek : rates.seek) = rate;
+                else if (mode == "still") rates.still = rate;
+                rates.games = row.at("games").get<int>();
+            }
+        } catch (const std::exception& e) {
+            why = std::string("the report does not read: ") + e.what();
+            return 1;
+        }
     }
     return 0;
 }
@@ -139,7 +151,7 @@ int MakeLevels(const PipelineOptions& po) {
     const fs::path work = fs::path(po.out) / "candidate";
     const int maxCandidates = po.maxCandidates > 0 ? po.maxCandidates : 20 * po.levels;
     PipelineProgress bar(po.progress, po.levels);
-    std::string csv = "seed,subSeed,level,hide,seek,still,kept,reason\n";
+    std::string csv = "seed,subSeed,level,hide,seek,still,expertHide,expertSeek,kept,reason\n";
     std::vector<SheetEntry> sheet;
     int kept = 0, tried = 0, rc = 0;
     for (; kept < po.levels && tried < maxCandidates; ++tried) {
@@ -150,7 +162,7 @@ int MakeLevels(const PipelineOptions& po) {
         if (house.text.empty()) {
             bar.Line("seed " + seedText + ": no valid house in " + std::to_string(level::HouseGenerator::kAttempts) +
                      " sub-seeds");
-            csv += seedText + ",,,,,,no,no valid house\n";
+            csv += seedText + ",,,,,,,,no,no valid house\n";
             continue;
         }
         fs::remove_all(work, ec);
@@ -169,15 +181,17 @@ int MakeLevels(const PipelineOptions& po) {
         }
         if (labRc != 0) {
             bar.Line("seed " + seedText + ": the lab failed (" + why + ")");
-            csv += seedText + "," + std::to_string(house.attempt) + ",,,,,no," + why + "\n";
+            csv += seedText + "," + std::to_string(house.attempt) + ",,,,,,,no," + why + "\n";
             rc = 1;
             continue;
         }
         const std::string refusal = Refusal(rates, po.band);
-        char figures[96];
-        std::snprintf(figures, sizeof figures, "%.3f,%.3f,%.3f", rates.hide, rates.seek, rates.still);
-        const std::string rateText =
-            "hide " + Percent(rates.hide) + ", seek " + Percent(rates.seek) + ", still " + Percent(rates.still);
+        char figures[128];
+        std::snprintf(figures, sizeof figures, "%.3f,%.3f,%.3f,%.3f,%.3f", rates.hide, rates.seek, rates.still,
+                      rates.expertHide, rates.expertSeek);
+        const std::string rateText = "hide " + Percent(rates.hide) + ", seek " + Percent(rates.seek) + ", still " +
+                                     Percent(rates.still) + "; expert hide " + Percent(rates.expertHide) +
+                                     ", seek " + Percent(rates.expertSeek);
         if (!refusal.empty()) {
             bar.Line("seed " + seedText + ": " + rateText + ": refused (" + refusal + ")");
             csv += seedText + "," + std::to_string(house.attempt) + ",," + figures + ",no," + refusal + "\n";

@@ -25,8 +25,10 @@ constexpr double kDoorway = 3.5;
 constexpr double kDoorWidth = 3.2;
 
 // The player's seeker looks farther than the AI seeker (whose cone stays the game's default):
-// the far edge's half width, and the range of depths a house draws from.
-constexpr double kSeekConeHalfWidth = 3.1, kSeekConeNear = 10.5, kSeekConeFar = 13.5;
+// the far edge's half width, and the range of depths a house draws from (with the noise marker
+// to walk by, the novice seeker won about a fifth of its games with a cone 7 deep, about half
+// with one 9 deep).
+constexpr double kSeekConeHalfWidth = 3.1, kSeekConeNear = 8.5, kSeekConeFar = 9.8;
 
 // splitmix64: the same numbers on every platform, unlike the standard distributions.
 class Rng {

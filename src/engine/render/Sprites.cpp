@@ -139,6 +139,13 @@ SpritePtr Make(std::string_view name) {
     }
     if (n == "circle") return Rasterise(n, 128, 128, {{[](vec2 p) { return Circle(p, 62); }, W}});
     if (n == "ring") return Rasterise(n, 128, 128, {{[](vec2 p) { return std::abs(Circle(p, 54)) - 8; }, W}});
+    // A noise: a dot with two rings spreading from it.
+    if (n == "noise")
+        return Rasterise(n, 128, 128, {{[](vec2 p) {
+                                            const float r = glm::length(p);
+                                            return std::min({r - 13.0f, std::abs(r - 34.0f) - 6.0f, std::abs(r - 54.0f) - 5.0f});
+                                        },
+                                        W}});
     if (n == "dot") return Rasterise(n, 64, 64, {{[](vec2 p) { return Circle(p, 4); }, W, 27}});
     if (n == "shadow") return Rasterise(n, 64, 64, {{[](vec2 p) { return Circle(p, 12); }, W, 19}});
     if (n == "rounded")

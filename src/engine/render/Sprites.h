@@ -13,7 +13,7 @@ class Sprites {
 public:
     // Known names: "white", "circle", "ring", "dot" (soft), "shadow", "rounded",
     // "roundedSmall", "pill", "star", "arrow", "coin", "lock", "play", "gear", "check",
-    // "cross", "heart", "footprint", "triangle", "bar". Unknown names give "white".
+    // "cross", "heart", "footprint", "triangle", "bar", "noise". Unknown names give "white".
     static SpritePtr Get(std::string_view name);
 
     static SpritePtr White() { return Get("white"); }

@@ -12,6 +12,7 @@
 #include "gameplay/ui/EndGameHudMediator.h"
 #include "gameplay/ui/GameHud.h"
 #include "gameplay/ui/GameHudMediator.h"
+#include "gameplay/ui/RadarHudMediator.h"
 #include "gameplay/ui/UnitsHolderHudMediator.h"
 #include "gameplay/units/PlayerController.h"
 #include "gameplay/units/UnitView.h"
@@ -51,6 +52,7 @@ void GamePlaySeekState::Initialize() {
 
     AddMediator(std::make_shared<UI::GameHudMediator>(false), _gameView->GameHud);
     AddMediator(std::make_shared<UI::UnitsHolderHudMediator>(false), _gameView->UnitsHolderHud);
+    AddMediator(std::make_shared<UI::RadarHudMediator>(UI::RadarHudMediator::Target::Noises), _gameView->GameHud);
     AddMediator(std::make_shared<HearStepsManager>(true), _levelView);
 
     _timer->ONE_SECOND_TICK += engine::Delegate<void()>(this, &GamePlaySeekState::TimerOnONE_SECOND_TICK);

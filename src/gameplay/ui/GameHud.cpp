@@ -258,6 +258,21 @@ void GameHud::Build(const engine::ScreenSite& site) {
     hud->TrRadarIcon = arrow->rectTransform();
     arrow->gameObject()->SetActive(false);
 
+    // The noise marker: a dark disc with the noise sign, a ripple spreading from it and the arrow
+    // outside it; the marker's box holds the arrow, so that the mediator keeps all of it on screen.
+    RectTransform* noise = engine::CreateUIObject("NoiseMarker", root);
+    noise->Place(W::kCentre, {0, 0}, {2.0f * (GameHud::kNoiseArrowReach + 50.0f), 2.0f * (GameHud::kNoiseArrowReach + 50.0f)});
+    noise->gameObject()->AddComponent<engine::CanvasGroup>();
+    const engine::Color kNoiseColour = ColorRGB(0xFFD23F);
+    engine::Image* ripple = W::Icon(noise, "ring", W::kCentre, {0, 0}, 150, kNoiseColour);
+    hud->TrNoiseRipple = ripple->rectTransform();
+    W::Icon(noise, "circle", W::kCentre, {0, 0}, 124, W::kShade);
+    W::Icon(noise, "noise", W::kCentre, {0, 0}, 96, kNoiseColour);
+    engine::Image* noiseArrow = W::Icon(noise, "arrow", W::kCentre, {0, 0}, 84, kNoiseColour);
+    hud->TrNoiseArrow = noiseArrow->rectTransform();
+    hud->TrNoiseMarker = noise;
+    noise->gameObject()->SetActive(false);
+
     // Call for help while caged.
     engine::Button* help =
         W::TextButton(root, "BtnCallForHelp", "HELP!", ColorRGB(0xFB8C00), {0.5f, 0.0f}, {0, 330}, {460, 150}, 72);

@@ -1,7 +1,7 @@
 #pragma once
 // The heads-up display of a game: the start countdown with its big number pictures, the time
 // left as a text and a filling bar, the coins of this game, the off-screen seeker arrow, the
-// joystick, the call-for-help button and the loading cover the menu state fades out. A
+// marker of a noise, the joystick, the call-for-help button and the loading cover the menu state fades out. A
 // passive view: the mediators and play states drive it.
 
 #include <string>
@@ -43,6 +43,14 @@ public:
     engine::Joystick* Joystick = nullptr;
     // The seeker arrow, placed in screen pixels on the overlay canvas; drawn pointing up.
     engine::RectTransform* TrRadarIcon = nullptr;
+    // Seek mode's marker of the last noise (a door bumped, a puddle splashed, a cage opened),
+    // up for the noise's few seconds: at the screen's edge with its arrow turned towards a noise
+    // off screen, on the spot (no arrow) for one in view. Placed in screen pixels by the radar
+    // mediator; the marker carries a CanvasGroup for its fade, its ripple pulses.
+    engine::RectTransform* TrNoiseMarker = nullptr;
+    engine::RectTransform* TrNoiseArrow = nullptr;  // drawn pointing up, turned about the marker
+    engine::RectTransform* TrNoiseRipple = nullptr;
+    static constexpr float kNoiseArrowReach = 92.0f;  // canvas units from the marker's middle to its arrow's
     engine::Button* BtnCallForHelp = nullptr;
     // Hide mode's "Run and hide!" call and its arrow towards a way out, up during the hide
     // phase only; the arrow is placed in screen pixels and drawn pointing up.

@@ -1,6 +1,6 @@
 // The autoplay bot's skills in the real gameplay scene on the virtual clock, on a wide test level
-// whose AI characters stand still: the expert knows the whole level, the novice only what the
-// screen shows, and that a reaction time late.
+// whose AI characters stand still: both know only what the screen shows, the expert at once and
+// the novice a reaction time late.
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +14,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Joystick.h"
+#include "engine/ui/RectTransform.h"
 #include "gameplay/core/GameManager.h"
 #include "gameplay/core/GameStartBehaviour.h"
 #include "gameplay/core/GameView.h"
@@ -53,9 +54,10 @@ protected:
         level.sizeZ = 30.0f;
         level.characters = {{-24, 0, 0}, {1, 0, 0}, {-12, 0, 0}};
     }
-    // Starts a hide game with the bot at the stick; returns once the play state is on.
-    void StartHide(AutoplayBot::Skill skill) {
-        UserData::SetCurrentPlayMode("Hide");
+    // Starts a hide (or seek) game with the bot at the stick; returns once the play state is on.
+    void StartHide(AutoplayBot::Skill skill, bool hide = true) {
+        _hide = hide;
+        UserData::SetCurrentPlayMode(hide ? "Hide" : "Seek");
         bot.SetSkill(skill);
         bot.Reset(7);
         LoadGameplay();
@@ -65,7 +67,7 @@ protected:
     // One frame with the bot playing, as the autoplay driver runs it.
     void BotFrame() {
         if (Play() && !Play()->GameEnded())
-            bot.PlayFrame(*View(), *Level(), *Bootstrap()->GameManager, true, Play()->StartTime() > 1e30);
+            bot.PlayFrame(*View(), *Level(), *Bootstrap()->GameManager, _hide, Play()->StartTime() > 1e30);
         Frames(1);
     }
     void BotSeconds(double s) {
@@ -83,16 +85,13 @@ protected:
     bool InView(const glm::vec3& p) const { return ScreenSight::OnScreen(*engine::Camera::main(), p); }
 
     AutoplayBot bot;
+    bool _hide = true;
 };
 
-TEST_F(BotSkill, OnlyTheExpertGoesToFreeAHiderCagedOffScreen) {
-    struct Case {
-        AutoplayBot::Skill skill;
-        bool goes;
-    };
-    for (const Case c : {Case{AutoplayBot::Skill::Expert, true}, Case{AutoplayBot::Skill::Novice, false}}) {
-        SCOPED_TRACE(c.goes ? "expert" : "novice");
-        StartHide(c.skill);
+TEST_F(BotSkill, NeitherSkillGoesToFreeAHiderCagedOffScreen) {
+    for (const AutoplayBot::Skill skill : {AutoplayBot::Skill::Expert, AutoplayBot::Skill::Novice}) {
+        SCOPED_TRACE(skill == AutoplayBot::Skill::Expert ? "expert" : "novice");
+        StartHide(skill);
         for (int i = 0; i < 600 && !Hunting(); ++i) BotFrame();
         ASSERT_TRUE(Hunting());
         Bootstrap()->GameManager->Kill(Unit(2));
@@ -104,15 +103,50 @@ TEST_F(BotSkill, OnlyTheExpertGoesToFreeAHiderCagedOffScreen) {
         for (int i = 0; i < 8 * 60 && !Play()->GameEnded(); ++i) {
             BotFrame();
             nearest = std::min(nearest, Flat(At(1), cage));
-            if (c.skill == AutoplayBot::Skill::Novice && !InView(cage)) {
+            if (!InView(cage)) {
                 EXPECT_FALSE(bot.Sight().Sees(2)) << "frame " << i;
             }
         }
-        if (c.goes) {
-            EXPECT_LT(nearest, 1.5f) << "the expert knows where every cage is";
-        } else {
-            EXPECT_GT(nearest, 6.0f) << "the novice never saw the cage, so it did not go there";
+        EXPECT_GT(nearest, 6.0f) << "it never saw the cage, so it did not go there";
+    }
+}
+
+// A noise off the screen is known by the HUD's marker alone: the seeker walks the way its arrow
+// points, the expert at once and the novice a reaction time late, and the marker says which
+// way, not how far.
+TEST_F(BotSkill, TheSeekerWalksTheWayTheNoiseMarkerPointsTheNoviceAReactionTimeLate) {
+    for (const AutoplayBot::Skill skill : {AutoplayBot::Skill::Expert, AutoplayBot::Skill::Novice}) {
+        const bool expert = skill == AutoplayBot::Skill::Expert;
+        SCOPED_TRACE(expert ? "expert" : "novice");
+        StartHide(skill, false);
+        for (int i = 0; i < 600 && !Hunting(); ++i) BotFrame();
+        ASSERT_TRUE(Hunting());
+        BotSeconds(0.5);
+        // The player's seeker stands at the left; a noise far to its right, off the screen.
+        const glm::vec3 noise = At(0) + glm::vec3(22.0f, 0.0f, 3.0f);
+        ASSERT_FALSE(InView(noise));
+        const glm::vec3 start = At(0);
+        Bootstrap()->GameManager->FireSound(noise);
+        Frames(1);  // the marker goes up with the frame's end
+        ASSERT_TRUE(View()->GameHud->TrNoiseMarker->gameObject()->activeInHierarchy());
+        BotFrame();
+        EXPECT_EQ(bot.Sight().NoiseShown(), expert) << "the expert takes the marker in at once";
+        if (!expert) {
+            for (int i = 0; i < 16; ++i) {
+                BotFrame();
+                EXPECT_FALSE(bot.Sight().NoiseShown()) << "frame " << i;
+            }
+            BotSeconds(0.25);
+            EXPECT_TRUE(bot.Sight().NoiseShown()) << "taken in within the reaction time";
         }
+        ASSERT_TRUE(bot.Sight().NoiseShown());
+        EXPECT_FALSE(bot.Sight().NoiseOnSpot());
+        EXPECT_GT(Flat(bot.Sight().NoiseGuess(), noise), 3.0f) << "a way, not the place";
+        BotSeconds(0.3);
+        ASSERT_TRUE(Stick().held());
+        EXPECT_LT(Turn(Stick().Direction(), {1.0f, 0.0f}), 40.0f) << "the way the arrow points";
+        BotSeconds(3.0);
+        EXPECT_LT(Flat(At(0), noise), Flat(start, noise) - 8.0f) << "well on its way to the noise";
     }
 }
 

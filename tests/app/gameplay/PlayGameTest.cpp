@@ -40,6 +40,7 @@
 #include "gameplay/ui/GameHud.h"
 #include "gameplay/ui/LosePanelController.h"
 #include "gameplay/ui/PauseHud.h"
+#include "gameplay/ui/RadarHudMediator.h"
 #include "gameplay/ui/UnitsHolderHud.h"
 #include "gameplay/ui/WinPanelController.h"
 #include "gameplay/units/PlayerController.h"
@@ -587,6 +588,65 @@ TEST_F(PlayGame, HudSaysWhatWinsAndTheHidePhaseCallsToRun) {
                 EXPECT_FALSE(slots->_txtGoal->gameObject()->activeInHierarchy());
             }
         }
+    }
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+// Seek mode's noise marker: a noise off the screen puts it at the screen's edge with its arrow
+// towards the noise, one in view right on its spot without the arrow; it fades and is gone after
+// the noise's seconds. A hide game never shows it.
+TEST_F(PlayGame, NoiseMarkerPointsTowardsANoiseOffScreenInSeekGamesOnly) {
+    using Game::UI::RadarHudMediator;
+    for (const char* mode : {"Seek", "Hide"}) {
+        SCOPED_TRACE(mode);
+        StartHunt(mode);
+        Game::UI::GameHud* hud = View()->GameHud;
+        engine::RectTransform* marker = hud->TrNoiseMarker;
+        auto* cam = engine::Camera::main();
+        ASSERT_NE(cam, nullptr);
+        const bool seek = std::string(mode) == "Seek";
+        const glm::vec3 player = Unit(seek ? 0 : 1)->transform()->position();
+        const glm::vec2 screen{static_cast<float>(cam->pixelWidth()), static_cast<float>(cam->pixelHeight())};
+        struct Noise {
+            const char* where;
+            glm::vec3 offset;
+            bool onScreen;
+        };
+        for (const Noise n : {Noise{"far right", {30, 0, 0}, false}, Noise{"far up and left", {-25, 0, 20}, false},
+                              Noise{"far down", {2, 0, -25}, false}, Noise{"beside the player", {1, 0, 1}, true}}) {
+            SCOPED_TRACE(n.where);
+            ASSERT_FALSE(marker->gameObject()->activeInHierarchy());
+            const glm::vec3 at = player + n.offset;
+            const glm::vec3 s = cam->WorldToScreenPoint(at);
+            const bool inView = s.x >= 0 && s.y >= 0 && s.x <= screen.x && s.y <= screen.y;
+            ASSERT_EQ(inView, n.onScreen);
+            Manager()->FireSound(at);
+            Frames(1);
+            ASSERT_EQ(marker->gameObject()->activeInHierarchy(), seek) << "the marker belongs to seek games";
+            if (!seek) continue;
+            const glm::vec3 m = marker->position();
+            EXPECT_TRUE(m.x > 0 && m.y > 0 && m.x < screen.x && m.y < screen.y) << "on the screen";
+            engine::RectTransform* arrow = hud->TrNoiseArrow;
+            EXPECT_EQ(arrow->gameObject()->activeInHierarchy(), !n.onScreen);
+            if (n.onScreen) {
+                EXPECT_LT(glm::distance(glm::vec2(m), glm::vec2(s)), 1.0f) << "on the noise's spot";
+            } else {
+                const float turn = glm::radians(arrow->transform()->localEulerAngles().z + 90.0f);
+                const glm::vec2 points{std::cos(turn), std::sin(turn)};
+                EXPECT_GT(glm::dot(points, glm::normalize(glm::vec2(s) - glm::vec2(m))), 0.97f) << "towards the noise";
+                EXPECT_GT(glm::dot(glm::vec2(arrow->position()) - glm::vec2(m), points), 0.0f)
+                    << "the arrow stands on the noise's side of the marker";
+            }
+            auto* fade = marker->gameObject()->GetComponent<engine::CanvasGroup>();
+            ASSERT_NE(fade, nullptr);
+            EXPECT_FLOAT_EQ(fade->alpha(), 1.0f);
+            Seconds(RadarHudMediator::kNoiseSeconds - 0.6);
+            ASSERT_TRUE(marker->gameObject()->activeInHierarchy());
+            EXPECT_LT(fade->alpha(), 0.5f) << "fading with the noise";
+            Seconds(0.7);
+            EXPECT_FALSE(marker->gameObject()->activeInHierarchy()) << "gone after the noise's seconds";
+        }
+        EXPECT_FALSE(marker->gameObject()->activeInHierarchy());
     }
     EXPECT_TRUE(errors.empty()) << errors.front();
 }

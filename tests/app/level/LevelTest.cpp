@@ -262,8 +262,8 @@ TEST(LevelFileTest, ShippedLevelsPassAndMeetTheDesignRules) {
         EXPECT_GE(L.coins.size(), 12u) << name;
         EXPECT_LE(L.coins.size(), 25u) << name;
         EXPECT_GE(L.puddles.size(), 2u) << name;
-        EXPECT_LE(L.puddles.size(), 4u) << name;
-        EXPECT_GE(L.duration, 60.0f) << name;
+        EXPECT_LE(L.puddles.size(), 5u) << name;
+        EXPECT_GE(L.duration, 50.0f) << name;
         EXPECT_LE(L.duration, 90.0f) << name;
         EXPECT_EQ(L.spawns.size(), 6u) << name;
         EXPECT_FALSE(L.doors.empty()) << name;
@@ -297,7 +297,7 @@ TEST_F(LevelSceneTest, Level2BuildsObjectsCollidersAndItsMesh) {
     engine::GameObject* root = scene->GetRootGameObjects().at(0);
     auto* info = root->GetComponent<LevelInfo>();
     ASSERT_NE(info, nullptr);
-    EXPECT_FLOAT_EQ(info->data.duration, 60.0f);
+    EXPECT_FLOAT_EQ(info->data.duration, 50.0f);
 
     // The mesh in use is this level's: its triangulation spans the floor inside the walls.
     const auto tri = engine::NavMesh::CalculateTriangulation();
@@ -320,7 +320,7 @@ TEST_F(LevelSceneTest, Level2BuildsObjectsCollidersAndItsMesh) {
     // Puddles are triggers on "Puddle" tagged "Puddle"; pickups carry their tags; walls block lines.
     auto puddles = root->transform()->Find("Puddles");
     ASSERT_NE(puddles, nullptr);
-    ASSERT_EQ(puddles->childCount(), 4u);
+    ASSERT_EQ(puddles->childCount(), 5u);
     engine::GameObject* puddle = puddles->GetChild(0)->gameObject();
     EXPECT_EQ(puddle->tag(), "Puddle");
     EXPECT_EQ(puddle->layer(), engine::LayerMask::NameToLayer("Puddle"));

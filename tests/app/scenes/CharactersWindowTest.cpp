@@ -84,9 +84,9 @@ TEST_F(CharactersWindow, SeekersConeReachesThroughADoorwayAndStopsAtTheWall) {
     ASSERT_TRUE(seeker->_radar->gameObject()->activeInHierarchy());
 
     // The open doorway in the central hall's west wall (3.2 wide, z from -1.6 to 1.6, no door),
-    // the seeker nine units in front of it, looking west through it (nearer, the deep cone's
-    // side rays would all pass the doorway).
-    seeker->SetPosition({2.0f, 0.0f});
+    // the seeker seven and a half units in front of it (its cone reaches 9), looking west through
+    // it (nearer, the cone's side rays would all pass the doorway).
+    seeker->SetPosition({0.5f, 0.0f});
     seeker->SetRotation(-90.0f);
     Frames(90);  // the camera settles, the cone refreshes
 

@@ -168,6 +168,36 @@ TEST_F(HudViewTest, SeekerArrowHidesOnScreenAndPointsFromTheEdgeOffScreen) {
     }
 }
 
+// The noise marker keeps to its noise while it is up: another noise takes it over only when it is
+// nearer the player or made at the same place; once it has faded, any noise does. It stays whole,
+// then fades out by the end of its seconds.
+TEST_F(HudViewTest, NoiseMarkerKeepsToItsNoiseUnlessANearerOneOrTheSameComesAndThenFades) {
+    const glm::vec3 player{0, 0, 0}, shown{10, 0, 0};
+    struct Case {
+        const char* name;
+        double age;
+        glm::vec3 heard;
+        bool takes;
+    };
+    const Case cases[] = {
+        {"a farther noise while up", 1.0, {-14, 0, 3}, false},
+        {"a nearer noise while up", 1.0, {-3, 0, 4}, true},
+        {"the same place again, a little farther", 1.0, {11.5, 0, 1}, true},
+        {"a farther noise once faded", RadarHudMediator::kNoiseSeconds + 0.1, {-14, 0, 3}, true},
+        {"a farther noise while fading", RadarHudMediator::kNoiseSeconds - 0.5, {-14, 0, 3}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(RadarHudMediator::TakesNoise(shown, c.age, c.heard, player), c.takes);
+    }
+    EXPECT_FLOAT_EQ(RadarHudMediator::NoiseAlpha(0.0), 1.0f);
+    EXPECT_FLOAT_EQ(RadarHudMediator::NoiseAlpha(2.0), 1.0f);
+    const float fading = RadarHudMediator::NoiseAlpha(RadarHudMediator::kNoiseSeconds - 0.5);
+    EXPECT_GT(fading, 0.0f);
+    EXPECT_LT(fading, 0.5f);
+    EXPECT_FLOAT_EQ(RadarHudMediator::NoiseAlpha(RadarHudMediator::kNoiseSeconds), 0.0f);
+}
+
 TEST_F(HudViewTest, BonusBarPartsPayTwoThreeFiveThreeTwo) {
     UserData::SetCurrentPlayMode("Hide");
     view->GameHud->gameObject()->SetActive(true);
