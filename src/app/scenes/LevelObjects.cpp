@@ -52,6 +52,8 @@ GameObject* MakeCage(Transform* parent) {
     const engine::MaterialPtr metal = engine::Material::Lit(engine::ColorRGB(0x546E7A), "CageMetal");
     const engine::MeshPtr bar = engine::MeshBuilder::Cylinder(0.035f, 2.1f, 8);
     const engine::MeshPtr hoop = engine::MeshBuilder::Cylinder(0.68f, 0.08f, 28);
+    // The top is a hoop, open in the middle: a solid lid hid whoever stood behind the cage.
+    const engine::MeshPtr rim = engine::MeshBuilder::Ring(0.56f, 0.72f, 28);
     constexpr int kBars = 12;
     constexpr float kRadius = 0.65f;
     for (int i = 0; i < kBars; ++i) {
@@ -60,11 +62,12 @@ GameObject* MakeCage(Transform* parent) {
         b->transform()->SetLocalPosition({kRadius * std::sin(a), 1.05f, kRadius * std::cos(a)});
         engine::MeshRenderer::Attach(b, bar, metal);
     }
-    for (float y : {0.04f, 2.1f}) {
-        GameObject* h = GameObject::Create("Hoop", bars->transform());
-        h->transform()->SetLocalPosition({0, y, 0});
-        engine::MeshRenderer::Attach(h, hoop, metal);
-    }
+    GameObject* base = GameObject::Create("Hoop", bars->transform());
+    base->transform()->SetLocalPosition({0, 0.04f, 0});
+    engine::MeshRenderer::Attach(base, hoop, metal);
+    GameObject* top = GameObject::Create("Hoop", bars->transform());
+    top->transform()->SetLocalPosition({0, 2.1f, 0});
+    engine::MeshRenderer::Attach(top, rim, metal);
     return cage;
 }
 
