@@ -211,17 +211,15 @@ void GameDriver::OnGameplay() {
     // plain claim, which pays exactly that): the end screens and the way home that would follow
     // change nothing the lab reports, and they cost a third of a short game's time.
     if (_options.labLines && _result.win && _options.games > 0 && _finished + 1 >= _options.games) {
-        auto* win = view->EndGameHud ? dynamic_cast<Game::UI::WinPanelController*>(view->EndGameHud->Panel(0)) : nullptr;
-        if (win && win->gameObject()->activeInHierarchy() && win->TotalCoin() > 0) {
-            Finish(win->TotalCoin());
+        if (const int coins = OfferedCoins(*view); coins > 0) {
+            Finish(coins);
             return;
         }
     }
     if (_options.replaying) {
         // A won game's coins are what its win panel offers: the recording's player claimed them
         // after the digest, so the replay waits for the panel to count them.
-        auto* win = view->EndGameHud ? dynamic_cast<Game::UI::WinPanelController*>(view->EndGameHud->Panel(0)) : nullptr;
-        if (win && win->gameObject()->activeInHierarchy() && win->TotalCoin() > 0) Finish(win->TotalCoin());
+        if (const int coins = OfferedCoins(*view); coins > 0) Finish(coins);
         else if (engine::Time::time() - _endedAt > kWinPanelWait) Finish(0);
         return;
     }
@@ -232,6 +230,11 @@ void GameDriver::OnGameplay() {
         if (_options.games > 0 && _finished >= _options.games) return;
     }
     if (_options.autoplay && !_endPressed && _bot.EndScreenFrame(*view)) _endPressed = true;
+}
+
+int GameDriver::OfferedCoins(GameView& view) {
+    auto* win = view.EndGameHud ? dynamic_cast<Game::UI::WinPanelController*>(view.EndGameHud->Panel(0)) : nullptr;
+    return win && win->gameObject()->activeInHierarchy() ? win->TotalCoin() : 0;
 }
 
 void GameDriver::Finish(int coins) {

@@ -69,6 +69,8 @@ private:
     void OnHome();
     void OnGameplay();
     void Finish(int coins);
+    // The coins the win panel offers once it is up; 0 before.
+    static int OfferedCoins(GameView& view);
     static bool TelemetryIdle();
     // True while still waiting (real time, bounded) for `done`.
     static bool WaitReal(std::chrono::steady_clock::time_point since, bool done);
